@@ -1,0 +1,36 @@
+#pragma once
+// Everything that asks the user something or tells them something goes through this
+// interface, so the logic never blocks a test. Texts are Windows-1252 with CR LF breaks.
+
+#include <optional>
+#include <string>
+
+namespace quillarde {
+
+class Prompts {
+ public:
+  virtual ~Prompts() = default;
+
+  // Plain message box: the text, "OK", no icon, the application's title as caption.
+  virtual void Message(const std::string& text) = 0;
+  // Confirmation box ("&Oui" default, "&Non", Escape answers "&Non"); false only for "&Non".
+  virtual bool Confirm(const std::string& text) = 0;
+  // Information box: caption "Information", information icon, "OK".
+  virtual void Information(const std::string& text) = 0;
+  // Error box: caption "Erreur", error icon, "OK".
+  virtual void Error(const std::string& text) = 0;
+  // The application's error box for a failure no command caught: the application's title as
+  // caption, error icon, "OK". `text` is shown as given (see ErrorBoxText).
+  virtual void ApplicationError(const std::string& text) = 0;
+
+  // Modal input box with "OK" (default) and "Annuler"; nothing when cancelled or closed.
+  virtual std::optional<std::string> InputBox(const std::string& caption,
+                                              const std::string& prompt,
+                                              const std::string& initial) = 0;
+  // Folder chooser with an instruction text; the chosen folder's path, or nothing.
+  virtual std::optional<std::string> ChooseFolder(const std::string& instruction) = 0;
+  // File-open chooser with a filter such as "Tous les fichiers (*.*)|*.*"; a path or nothing.
+  virtual std::optional<std::string> ChooseFileToOpen(const std::string& filter) = 0;
+};
+
+}  // namespace quillarde

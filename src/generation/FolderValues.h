@@ -1,0 +1,50 @@
+#pragma once
+// Folder mode: the main window's scanner with the property changes its parameter controls
+// make, and the two handlers that turn the scan's reports into collected values.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/PathStyle.h"
+#include "generation/GenerationEngine.h"
+#include "values/Scrute.h"
+
+namespace quillarde {
+
+// The folder's own name: what follows the path's last separator.
+[[nodiscard]] std::string FolderValueOfFolder(std::string_view folderPath, PathStyle style);
+// The name of the folder that holds the file (the whole remainder when it has no separator).
+[[nodiscard]] std::string FolderValueOfFile(std::string_view filePath, PathStyle style);
+
+class FolderValues : public ValueSource {
+ public:
+  explicit FolderValues(FileSystem& fileSystem = NativeFileSystem(),
+                        PathStyle style = PathStyle::Native());
+
+  // Set up as the main window's form sets it: SousDossier false, the two handlers.
+  TScruteDossier ScruteDossier1;
+
+  void SetParentFolder(const std::string& folder);        // Edit1Change, Button1Click
+  void SetFilterOption(bool ticked);                      // CheckBox2Click
+  void SetFilterFileName(const std::string& fileName);    // Edit3Change
+  void FileChosen(const std::string& fileName);           // Button2Click after a choice
+  [[nodiscard]] const std::string& ParentFolder() const { return parentFolder_; }
+  [[nodiscard]] bool FilterOption() const { return filterOption_; }
+  [[nodiscard]] bool Scanning() const { return values_ != nullptr; }
+
+  // CollectFolderValues: scans the parent folder; returns when the scan ends.
+  void Collect(std::vector<std::string>& values) override;
+
+  void ScruteDossier1Dossier(TScruteDossier& Sender, const std::string& Nom);
+  void ScruteDossier1Fichier(TScruteDossier& Sender, const std::string& Nom);
+
+ private:
+  PathStyle style_;
+  std::string parentFolder_;
+  std::string filterFileName_;
+  bool filterOption_ = false;
+  std::vector<std::string>* values_ = nullptr;  // the running scan's list
+};
+
+}  // namespace quillarde

@@ -1,0 +1,80 @@
+#pragma once
+// The generation command: checks, substitution, appending, sorting and the status text.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Prompts.h"
+#include "common/TextLines.h"
+#include "platform/DirectoryListing.h"
+
+namespace quillarde {
+
+// Longest text an editor takes.
+inline constexpr std::size_t kMaxTextLength = 2147483632;
+
+// Everything one run reads, as the controls hold it when the command starts.
+struct GenerationRequest {
+  bool listMode = false;
+  std::string parentFolder;
+  bool filterOption = false;
+  std::string filterFileName;
+  std::string placeholder;
+  std::string baseScript;
+  std::string valueList;
+  bool appendOption = false;
+  bool sortAtRun = false;
+  std::string finalScript;
+};
+
+// The message of the first check that fails, or nothing.
+[[nodiscard]] std::optional<std::string> CheckGenerationRequest(const GenerationRequest& request,
+                                                                FileSystem& fileSystem);
+
+// The base script with every occurrence of the placeholder, case ignored, replaced by `value`.
+[[nodiscard]] std::string MakeCopy(std::string_view baseScript, std::string_view placeholder,
+                                   std::string_view value);
+
+// The final script with one more copy; pass the final script by move to append in place.
+[[nodiscard]] std::string AppendCopy(std::string finalScript, std::string_view copy);
+
+// Ascending by CompareValues; not stable.
+void SortCollectedValues(std::vector<std::string>& values);
+
+[[nodiscard]] std::string GenerationStatusText(std::size_t copies, std::size_t lines);
+
+// Where a run gets its values.
+class ValueSource {
+ public:
+  virtual ~ValueSource() = default;
+  virtual void Collect(std::vector<std::string>& values) = 0;
+};
+
+// The lines of the value list, in order (list mode).
+void CollectListValues(std::string_view valueList, std::vector<std::string>& values);
+
+// What a run reads from and writes to in the window.
+class GenerationWindow {
+ public:
+  virtual ~GenerationWindow() = default;
+  [[nodiscard]] virtual GenerationRequest ReadRequest() = 0;
+  // Re-read after a folder scan, during which the window took input.
+  [[nodiscard]] virtual std::string ReadBaseScript() = 0;
+  [[nodiscard]] virtual std::string ReadFinalScript() = 0;
+  virtual void ClearFinalScript() = 0;
+  virtual void ShowFinalScriptTab() = 0;
+  // The whole final script, in one step.
+  virtual void SetFinalScript(const std::string& text) = 0;
+  virtual void Redraw() = 0;
+  virtual void SetStatusText(const std::string& text) = 0;
+};
+
+// The whole command. In folder mode `folderValues` gathers the values; in list mode the value
+// list's lines do. A final script that would pass `maxLength` ends the run with a Failure.
+void GenerateFinalScript(GenerationWindow& window, Prompts& prompts, ValueSource& folderValues,
+                         FileSystem& fileSystem, std::size_t maxLength = kMaxTextLength);
+
+}  // namespace quillarde

@@ -1,0 +1,43 @@
+#pragma once
+// The directory listing and folder existence of this platform, behind a small seam so the
+// scanner can be tested on a described tree. Paths and names are Windows-1252 texts; the
+// native implementation converts them to and from the file system's encoding.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace quillarde {
+
+struct DirectoryEntry {
+  std::string name;  // without its folder
+  bool isFolder = false;
+};
+
+// One open listing of one folder for one search pattern. Closing is destruction.
+class DirectoryListing {
+ public:
+  virtual ~DirectoryListing() = default;
+  // The next entry, in the file system's order; false at the end.
+  virtual bool Next(DirectoryEntry& entry) = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // Entries of `folder` whose names match `pattern` (hidden entries included, "." and ".."
+  // when the pattern matches them). A folder that cannot be read gives an empty listing.
+  [[nodiscard]] virtual std::unique_ptr<DirectoryListing> List(const std::string& folder,
+                                                               const std::string& pattern) = 0;
+  // True when `path` names an existing folder (a relative path is taken from the current one).
+  [[nodiscard]] virtual bool FolderExists(const std::string& path) = 0;
+};
+
+// The real file system of this machine.
+[[nodiscard]] FileSystem& NativeFileSystem();
+
+// The Windows name-pattern rules: "*" any run, "?" one character, letters without regard to
+// case, "*.*" every name, "[" and "]" ordinary.
+[[nodiscard]] bool MatchesSearchPattern(std::string_view pattern, std::string_view name);
+
+}  // namespace quillarde
