@@ -1,9 +1,12 @@
 #include <QApplication>
-#include <QMainWindow>
 #include <QSocketNotifier>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include "app/ApplicationTitle.h"
+#include "app/Unit1.h"
+#include "common/QtText.h"
 
 namespace {
 int signalPipe[2];
@@ -14,8 +17,16 @@ void OnTerminate(int) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  using namespace quillarde;
   QApplication app(argc, argv);
-  QMainWindow window;
+  // The title comes from the executable's name. It is the application's name rather than its
+  // display name, which Qt would append to every window caption.
+  QApplication::setApplicationName(
+      ToQt(ApplicationTitle(FromQt(QCoreApplication::applicationFilePath()))));
+
+  TForm1 window;
+
+  QApplication::setWindowIcon(window.windowIcon());
   // A termination request (logout, kill) closes the window as its close box would.
   ::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe);
   QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
@@ -26,6 +37,6 @@ int main(int argc, char* argv[]) {
   });
   std::signal(SIGTERM, OnTerminate);
   std::signal(SIGINT, OnTerminate);
-  window.show();
+  window.showMaximized();
   return app.exec();
 }

@@ -1,0 +1,452 @@
+#include "app/Unit1.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMimeData>
+#include <QPointer>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/QtAnchors.h"
+#include "app/QtTextBox.h"
+#include "common/Failure.h"
+#include "common/QtPrompts.h"
+#include "common/QtText.h"
+#include "platform/CodePage.h"
+#include "ui_Unit1.h"
+
+namespace quillarde {
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+// Formats that carry no content of their own (X11 selection targets such as TIMESTAMP).
+bool IsContentFormat(const QString& format) { return format.contains(u'/'); }
+
+bool IsPlainTextFormat(const QString& format) {
+  return format == QStringLiteral("text/plain") || format.startsWith(QStringLiteral("text/plain;"));
+}
+
+}  // namespace
+
+// The folder scan of a run, with what would change it disabled until it ends.
+class TForm1::ScanGuard final : public ValueSource {
+ public:
+  explicit ScanGuard(TForm1& window) : window_(window) {}
+  void Collect(std::vector<std::string>& values) override {
+    window_.SetScanning(true);
+    struct Reset {
+      TForm1& window;
+      ~Reset() { window.SetScanning(false); }
+    } reset{window_};
+    window_.folderValues_.Collect(values);
+  }
+
+ private:
+  TForm1& window_;
+};
+
+TForm1::TForm1(Prompts* prompts, QWidget* parent)
+    : QMainWindow(parent),
+      ui_(std::make_unique<Ui::TForm1>()),
+      ownPrompts_(prompts ? nullptr : std::make_unique<QtPrompts>()),
+      prompts_(prompts ? prompts : ownPrompts_.get()) {
+  ui_->setupUi(this);
+  BindControls();
+  SetUpFonts();
+  CreateToolBar();
+  CreateStatusBar();
+  SetUpValueButtons();
+  SetUpAnchors();
+  setWindowIcon(QIcon(QStringLiteral(":/icons/quillarde.svg")));
+
+  Label3->hide();
+  Edit3->hide();
+  Button2->hide();
+  GroupBox3->hide();
+  PageControl1->setTabVisible(PageControl1->indexOf(TabSheet3), false);
+
+  folderValues_.ScruteDossier1.Yield = [] { QCoreApplication::processEvents(); };
+
+  ConnectCommands();
+  ConnectEditActions();
+  ConnectParameters();
+  ConnectValueButtons();
+
+  if (const QScreen* screen = this->screen())
+    move(screen->availableGeometry().center() - rect().center());
+  Form1 = this;
+  FormCreate();
+}
+
+TForm1::~TForm1() {
+  FormDestroy();
+  if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::BindControls() {
+  Ui::TForm1& f = *ui_;
+  MainMenu1 = f.MainMenu1;
+  Fichier1 = f.Fichier1;
+  dition1 = f.dition1;
+  Options1 = f.Options1;
+  N1 = f.N1;
+  FileOpen1 = f.FileOpen1;
+  FileSaveAs1 = f.FileSaveAs1;
+  FileExit1 = f.FileExit1;
+  EditUndo1 = f.EditUndo1;
+  EditCut1 = f.EditCut1;
+  EditCopy1 = f.EditCopy1;
+  EditPaste1 = f.EditPaste1;
+  EditSelectAll1 = f.EditSelectAll1;
+  Imprimer1 = f.Imprimer1;
+  Remplacer1 = f.Remplacer1;
+  Gnrerunscriptfinal1 = f.Gnrerunscriptfinal1;
+  Aide1 = f.Aide1;
+  propos1 = f.propos1;
+  ToolBar1 = f.ToolBar1;
+  Panel2 = f.Panel2;
+  PageControl1 = f.PageControl1;
+  TabSheet1 = f.TabSheet1;
+  TabSheet2 = f.TabSheet2;
+  TabSheet3 = f.TabSheet3;
+  RichEdit1 = f.RichEdit1;
+  RichEdit2 = f.RichEdit2;
+  RichEdit3 = f.RichEdit3;
+  GroupBox1 = f.GroupBox1;
+  BitBtn1 = f.BitBtn1;
+  BitBtn2 = f.BitBtn2;
+  BitBtn4 = f.BitBtn4;
+  BitBtn5 = f.BitBtn5;
+  BitBtn6 = f.BitBtn6;
+  BitBtn7 = f.BitBtn7;
+  BitBtn8 = f.BitBtn8;
+  GroupBox3 = f.GroupBox3;
+  CheckBox4 = f.CheckBox4;
+  BitBtn3 = f.BitBtn3;
+  Panel1 = f.Panel1;
+  CheckBox3 = f.CheckBox3;
+  Label1 = f.Label1;
+  Edit1 = f.Edit1;
+  Button1 = f.Button1;
+  CheckBox1 = f.CheckBox1;
+  Label2 = f.Label2;
+  Edit2 = f.Edit2;
+  CheckBox2 = f.CheckBox2;
+  Label3 = f.Label3;
+  Edit3 = f.Edit3;
+  Button2 = f.Button2;
+  StatusBar1 = f.StatusBar1;
+}
+
+void TForm1::SetUpFonts() {
+  // "MS Sans Serif" 8 points is not on this platform; Liberation Sans has the same metrics
+  // as the Arial that stands in for it on Windows.
+  QFont windowFont;
+  windowFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                          QStringLiteral("Arial")});
+  windowFont.setPixelSize(11);
+  setFont(windowFont);
+
+  QFont boxFont(QStringLiteral("Courier New"));
+  boxFont.setStyleHint(QFont::Monospace);
+  boxFont.setPixelSize(13);
+  for (QLineEdit* edit : {Edit1, Edit2, Edit3}) edit->setFont(boxFont);
+}
+
+void TForm1::CreateToolBar() {
+  auto actionButton = [this](QAction* action, const char* icon, const char* name) {
+    action->setIcon(QIcon(QString::fromLatin1(icon)));
+    auto* button = new QToolButton(ToolBar1);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setDefaultAction(action);
+    button->setAutoRaise(true);
+    ToolBar1->addWidget(button);
+    return button;
+  };
+  auto plainButton = [this](const char* icon, const QString& tip, const char* name) {
+    auto* button = new QToolButton(ToolBar1);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(QIcon(QString::fromLatin1(icon)));
+    button->setToolTip(tip);
+    button->setAutoRaise(true);
+    ToolBar1->addWidget(button);
+    return button;
+  };
+  ToolBar1->addSeparator();
+  ToolButton1 = actionButton(FileOpen1, ":/icons/open.svg", "ToolButton1");
+  ToolButton3 = actionButton(FileSaveAs1, ":/icons/saveas.svg", "ToolButton3");
+  ToolButton12 = plainButton(":/icons/print.svg", QString(), "ToolButton12");
+  ToolBar1->addSeparator();
+  ToolButton5 = actionButton(EditCut1, ":/icons/cut.svg", "ToolButton5");
+  ToolButton6 = actionButton(EditCopy1, ":/icons/copy.svg", "ToolButton6");
+  ToolButton7 = actionButton(EditPaste1, ":/icons/paste.svg", "ToolButton7");
+  ToolButton14 = actionButton(EditUndo1, ":/icons/undo.svg", "ToolButton14");
+  ToolButton13 = plainButton(":/icons/replace.svg", Utf8("Remplacer"), "ToolButton13");
+  ToolBar1->addSeparator();
+  ToolButton9 = plainButton(":/icons/generate.svg", Utf8("Générer un script final"), "ToolButton9");
+  ToolBar1->addSeparator();
+  ToolButton11 = plainButton(":/icons/help.svg", Utf8("Guide d'utilisation"), "ToolButton11");
+}
+
+void TForm1::CreateStatusBar() {
+  statusText_ = new QLabel(StatusBar1);
+  statusText_->setObjectName(QStringLiteral("StatusText"));
+  // A long status text is cut, never allowed to widen the window.
+  statusText_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  StatusBar1->addWidget(statusText_, 1);
+  statusText_->setText(Utf8("Complétez les paramètres"));
+}
+
+void TForm1::SetUpAnchors() {
+  // Captions take the width their text needs when this platform's font is wider.
+  for (QWidget* w : std::initializer_list<QWidget*>{CheckBox3, CheckBox1, CheckBox2, Label1,
+                                                    Label2, Label3}) {
+    const int needed = w->sizeHint().width();
+    if (needed > w->width()) w->resize(needed, w->height());
+  }
+
+  panelAnchors_ = new QtAnchors(Panel1, QSize(491, 96));
+  panelAnchors_->Attach(CheckBox3, AnchorLeft | AnchorTop);
+  panelAnchors_->Attach(Label1, AnchorLeft);
+  panelAnchors_->Attach(Edit1, AnchorLeft | AnchorRight);
+  panelAnchors_->Attach(Button1, AnchorRight | AnchorBottom);
+  panelAnchors_->Attach(CheckBox1, AnchorLeft | AnchorBottom);
+  panelAnchors_->Attach(Label2, AnchorRight | AnchorBottom);
+  panelAnchors_->Attach(Edit2, AnchorRight | AnchorBottom);
+  panelAnchors_->Attach(CheckBox2, AnchorLeft | AnchorBottom);
+  panelAnchors_->Attach(Label3, AnchorRight | AnchorBottom);
+  panelAnchors_->Attach(Edit3, AnchorRight | AnchorBottom);
+  panelAnchors_->Attach(Button2, AnchorRight | AnchorBottom);
+
+  valueTabAnchors_ = new QtAnchors(TabSheet3, QSize(483, 275));
+  valueTabAnchors_->Attach(RichEdit3, AnchorLeft | AnchorTop | AnchorRight | AnchorBottom);
+  valueTabAnchors_->Attach(GroupBox1, AnchorTop | AnchorRight);
+  valueTabAnchors_->Attach(GroupBox3, AnchorRight | AnchorBottom);
+  valueTabAnchors_->Attach(BitBtn3, AnchorRight | AnchorBottom);
+}
+
+void TForm1::ConnectCommands() {
+  connect(FileExit1, &QAction::triggered, this, &QWidget::close);
+  connect(Gnrerunscriptfinal1, &QAction::triggered, this, &TForm1::Gnrerunscriptfinal1Click);
+  connect(ToolButton9, &QToolButton::clicked, this, &TForm1::ToolButton9Click);
+  connect(FileOpen1, &QAction::triggered, this, &TForm1::FileOpen1Execute);
+  connect(FileSaveAs1, &QAction::triggered, this, &TForm1::FileSaveAs1Execute);
+  connect(Imprimer1, &QAction::triggered, this, &TForm1::Imprimer1Click);
+  connect(ToolButton12, &QToolButton::clicked, this, &TForm1::ToolButton12Click);
+  connect(Remplacer1, &QAction::triggered, this, &TForm1::Remplacer1Click);
+  connect(ToolButton13, &QToolButton::clicked, this, &TForm1::ToolButton13Click);
+  connect(Aide1, &QAction::triggered, this, &TForm1::Aide1Click);
+  connect(ToolButton11, &QToolButton::clicked, this, &TForm1::ToolButton11Click);
+  connect(propos1, &QAction::triggered, this, &TForm1::propos1Click);
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+    if (s == Qt::ApplicationActive) ApplicationEvents1Activate();
+  });
+}
+
+void TForm1::FormCreate() {
+  PageControl1->setCurrentWidget(TabSheet2);
+  undoSnapshot_.clear();
+}
+
+void TForm1::FormDestroy() { Lines().swap(undoSnapshot_); }
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  // Closing during a folder scan ends the scan at its next yield.
+  if (scanning_) folderValues_.ScruteDossier1.Arret = true;
+  QMainWindow::closeEvent(event);
+}
+
+QString TForm1::StatusText() const { return statusText_->text(); }
+
+void TForm1::SetStatusText(const std::string& text) { statusText_->setText(ToQt(text)); }
+
+// Clipboard plain-text pass ------------------------------------------------------------------
+
+void TForm1::ApplicationEvents1Activate() { PlainTextClipboard(); }
+
+void TForm1::PlainTextClipboard() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  const QMimeData* data = clipboard->mimeData();
+  // A list of files or URLs is no text: a file copy in progress must survive the switch.
+  if (!data || data->hasUrls() || !data->hasText()) return;
+  const QStringList formats = data->formats();
+  const bool onlyPlainText = std::all_of(formats.begin(), formats.end(), [](const QString& f) {
+    return !IsContentFormat(f) || IsPlainTextFormat(f);
+  });
+  // Already plain text alone: replacing it would change nothing but the clipboard's owner,
+  // and on X11 the text would then vanish when this program ends.
+  if (onlyPlainText) return;
+  clipboard->setText(data->text());
+}
+
+bool TForm1::ClipboardHoldsText() const {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  return data && !data->hasUrls() && data->hasText();
+}
+
+void TForm1::BoxMouseDown() {
+  PlainTextClipboard();
+  statusText_->clear();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) BoxMouseDown();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// Edit commands ------------------------------------------------------------------------------
+
+QWidget* TForm1::FocusedBox() const {
+  QWidget* focused = QApplication::focusWidget();
+  for (QWidget* box : std::initializer_list<QWidget*>{RichEdit1, RichEdit2, RichEdit3, Edit1,
+                                                      Edit2, Edit3})
+    if (focused == box) return box;
+  return nullptr;
+}
+
+void TForm1::ConnectEditActions() {
+  auto onBox = [this](auto onText, auto onLine) {
+    return [this, onText, onLine] {
+      QWidget* box = FocusedBox();
+      if (auto* text = qobject_cast<QPlainTextEdit*>(box))
+        onText(text);
+      else if (auto* line = qobject_cast<QLineEdit*>(box))
+        onLine(line);
+    };
+  };
+  connect(EditCut1, &QAction::triggered, this,
+          onBox([](QPlainTextEdit* b) { b->cut(); }, [](QLineEdit* b) { b->cut(); }));
+  connect(EditCopy1, &QAction::triggered, this,
+          onBox([](QPlainTextEdit* b) { b->copy(); }, [](QLineEdit* b) { b->copy(); }));
+  connect(EditPaste1, &QAction::triggered, this,
+          onBox([](QPlainTextEdit* b) { b->paste(); }, [](QLineEdit* b) { b->paste(); }));
+  connect(EditSelectAll1, &QAction::triggered, this,
+          onBox([](QPlainTextEdit* b) { b->selectAll(); }, [](QLineEdit* b) { b->selectAll(); }));
+  connect(EditUndo1, &QAction::triggered, this,
+          onBox([](QPlainTextEdit* b) { b->undo(); }, [](QLineEdit* b) { b->undo(); }));
+
+  // The states follow every change that can alter them, which is what an idle-time update
+  // would see.
+  auto update = [this] { UpdateEditActions(); };
+  connect(qApp, &QApplication::focusChanged, this, update);
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, update);
+  for (QMenu* menu : {Fichier1, dition1, Options1, N1})
+    connect(menu, &QMenu::aboutToShow, this, update);
+  for (QtTextBox* box : {RichEdit1, RichEdit2, RichEdit3}) {
+    connect(box, &QPlainTextEdit::selectionChanged, this, update);
+    connect(box, &QPlainTextEdit::textChanged, this, update);
+    connect(box, &QPlainTextEdit::undoAvailable, this, update);
+    box->viewport()->installEventFilter(this);
+  }
+  for (QLineEdit* box : {Edit1, Edit2, Edit3}) {
+    connect(box, &QLineEdit::selectionChanged, this, update);
+    connect(box, &QLineEdit::textChanged, this, update);
+    box->installEventFilter(this);
+  }
+  UpdateEditActions();
+}
+
+void TForm1::UpdateEditActions() {
+  bool selection = false, editable = false, holdsText = false, canUndo = false;
+  QWidget* box = FocusedBox();
+  if (auto* text = qobject_cast<QPlainTextEdit*>(box)) {
+    selection = text->textCursor().hasSelection();
+    editable = !text->isReadOnly();
+    holdsText = !text->document()->isEmpty();
+    canUndo = text->document()->isUndoAvailable();
+  } else if (auto* line = qobject_cast<QLineEdit*>(box)) {
+    selection = line->hasSelectedText();
+    editable = !line->isReadOnly();
+    holdsText = !line->text().isEmpty();
+    canUndo = line->isUndoAvailable();
+  }
+  EditCut1->setEnabled(selection && editable);
+  EditCopy1->setEnabled(selection);
+  EditPaste1->setEnabled(box && editable && ClipboardHoldsText());
+  EditSelectAll1->setEnabled(holdsText);
+  EditUndo1->setEnabled(canUndo && editable);
+}
+
+// Generation ---------------------------------------------------------------------------------
+
+void TForm1::Gnrerunscriptfinal1Click() { RunGeneration(); }
+
+void TForm1::ToolButton9Click() { RunGeneration(); }
+
+void TForm1::RunGeneration() {
+  // The command is disabled while a run scans; this also covers a shortcut typed meanwhile.
+  if (generating_) return;
+  generating_ = true;
+  RunCommand(*prompts_, [this] {
+    ScanGuard source(*this);
+    GenerateFinalScript(*this, *prompts_, source, NativeFileSystem());
+  });
+  generating_ = false;
+}
+
+void TForm1::SetScanning(bool scanning) {
+  scanning_ = scanning;
+  if (scanning) focusBeforeScan_ = QApplication::focusWidget();
+  for (QWidget* control : std::initializer_list<QWidget*>{Edit1, Button1, CheckBox2, Edit3,
+                                                          Button2, CheckBox3, Edit2, CheckBox1})
+    control->setEnabled(!scanning);
+  Gnrerunscriptfinal1->setEnabled(!scanning);
+  ToolButton9->setEnabled(!scanning);
+  // Disabling moved the focus away from a parameter box; it comes back there.
+  if (!scanning && focusBeforeScan_ && focusBeforeScan_->isEnabled() &&
+      focusBeforeScan_->isVisible() && focusBeforeScan_->window() == this)
+    focusBeforeScan_->setFocus();
+}
+
+GenerationRequest TForm1::ReadRequest() {
+  GenerationRequest request;
+  request.listMode = CheckBox3->isChecked();
+  request.parentFolder = FromQt(Edit1->text());
+  request.filterOption = CheckBox2->isChecked();
+  request.filterFileName = FromQt(Edit3->text());
+  request.placeholder = FromQt(Edit2->text());
+  request.baseScript = FromEditor(RichEdit1->toPlainText());
+  // The value list and the final script can be large: read them only when the run uses them.
+  if (request.listMode) request.valueList = FromEditor(RichEdit3->toPlainText());
+  request.appendOption = CheckBox1->isChecked();
+  request.sortAtRun = CheckBox4->isChecked();
+  if (request.appendOption) request.finalScript = FromEditor(RichEdit2->toPlainText());
+  return request;
+}
+
+std::string TForm1::ReadBaseScript() { return FromEditor(RichEdit1->toPlainText()); }
+
+std::string TForm1::ReadFinalScript() { return FromEditor(RichEdit2->toPlainText()); }
+
+void TForm1::ClearFinalScript() { RichEdit2->clear(); }
+
+void TForm1::ShowFinalScriptTab() { PageControl1->setCurrentWidget(TabSheet1); }
+
+void TForm1::SetFinalScript(const std::string& text) { RichEdit2->setPlainText(ToEditor(text)); }
+
+void TForm1::Redraw() { update(); }
+
+// Commands of the documents, help and about parts ------------------------------------------
+
+void TForm1::FileOpen1Execute() {}
+void TForm1::FileSaveAs1Execute() {}
+void TForm1::Imprimer1Click() {}
+void TForm1::ToolButton12Click() {}
+void TForm1::Remplacer1Click() {}
+void TForm1::ToolButton13Click() {}
+void TForm1::Aide1Click() {}
+void TForm1::ToolButton11Click() {}
+void TForm1::propos1Click() {}
+
+}  // namespace quillarde

@@ -1,0 +1,226 @@
+#pragma once
+// The main window: the three texts on their tabs, the generation parameters below them, the
+// tool bar, the menu and the status bar. It only binds: every command is carried out by the
+// logic it calls.
+
+#include <QMainWindow>
+#include <QPointer>
+#include <memory>
+#include <string>
+
+#include "common/Prompts.h"
+#include "common/QtBusyPointer.h"
+#include "generation/FolderValues.h"
+#include "generation/GenerationEngine.h"
+#include "values/ValueListHost.h"
+
+class QAction;
+class QCheckBox;
+class QDialog;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+
+namespace Ui {
+class TForm1;
+}
+
+namespace quillarde {
+
+class QtAnchors;
+class QtTextBox;
+
+class TForm1 : public QMainWindow,
+               public GenerationWindow,
+               public ValueListHost {
+  Q_OBJECT
+
+ public:
+  // Without `prompts` the window shows the real boxes; tests hand in scripted ones.
+  explicit TForm1(Prompts* prompts = nullptr, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // The list extraction dialog that "Faire une liste..." shows modally.
+  void SetListDialog(QDialog* dialog) { listDialog_ = dialog; }
+
+  // The controls of the form (Unit1.ui), as it names them.
+  QMenuBar* MainMenu1 = nullptr;
+  QMenu* Fichier1 = nullptr;
+  QMenu* dition1 = nullptr;
+  QMenu* Options1 = nullptr;
+  QMenu* N1 = nullptr;
+  // Actions; the menu items tied to an action are the action itself.
+  QAction* FileOpen1 = nullptr;
+  QAction* FileSaveAs1 = nullptr;
+  QAction* FileExit1 = nullptr;
+  QAction* EditUndo1 = nullptr;
+  QAction* EditCut1 = nullptr;
+  QAction* EditCopy1 = nullptr;
+  QAction* EditPaste1 = nullptr;
+  QAction* EditSelectAll1 = nullptr;
+  // Menu items of their own.
+  QAction* Imprimer1 = nullptr;
+  QAction* Remplacer1 = nullptr;
+  QAction* Gnrerunscriptfinal1 = nullptr;
+  QAction* Aide1 = nullptr;
+  QAction* propos1 = nullptr;
+
+  QToolBar* ToolBar1 = nullptr;
+  QWidget* Panel2 = nullptr;
+  QTabWidget* PageControl1 = nullptr;
+  QWidget* TabSheet1 = nullptr;
+  QWidget* TabSheet2 = nullptr;
+  QWidget* TabSheet3 = nullptr;
+  QtTextBox* RichEdit1 = nullptr;  // base script
+  QtTextBox* RichEdit2 = nullptr;  // final script
+  QtTextBox* RichEdit3 = nullptr;  // value list
+  QGroupBox* GroupBox1 = nullptr;
+  QPushButton* BitBtn1 = nullptr;
+  QPushButton* BitBtn2 = nullptr;
+  QPushButton* BitBtn4 = nullptr;
+  QPushButton* BitBtn5 = nullptr;
+  QPushButton* BitBtn6 = nullptr;
+  QPushButton* BitBtn7 = nullptr;
+  QPushButton* BitBtn8 = nullptr;
+  QGroupBox* GroupBox3 = nullptr;
+  QCheckBox* CheckBox4 = nullptr;
+  QPushButton* BitBtn3 = nullptr;
+  QWidget* Panel1 = nullptr;
+  QCheckBox* CheckBox3 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLineEdit* Edit1 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QCheckBox* CheckBox1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLineEdit* Edit2 = nullptr;
+  QCheckBox* CheckBox2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QLineEdit* Edit3 = nullptr;
+  QPushButton* Button2 = nullptr;
+  QStatusBar* StatusBar1 = nullptr;
+
+  // Tool bar buttons, left to right.
+  QToolButton* ToolButton1 = nullptr;
+  QToolButton* ToolButton3 = nullptr;
+  QToolButton* ToolButton12 = nullptr;
+  QToolButton* ToolButton5 = nullptr;
+  QToolButton* ToolButton6 = nullptr;
+  QToolButton* ToolButton7 = nullptr;
+  QToolButton* ToolButton14 = nullptr;
+  QToolButton* ToolButton13 = nullptr;
+  QToolButton* ToolButton9 = nullptr;
+  QToolButton* ToolButton11 = nullptr;
+
+  [[nodiscard]] QString StatusText() const;
+  [[nodiscard]] FolderValues& Folders() { return folderValues_; }
+  // True while a folder-mode run is scanning and the window takes input meanwhile.
+  [[nodiscard]] bool Scanning() const { return scanning_; }
+
+  // GenerationWindow
+  [[nodiscard]] GenerationRequest ReadRequest() override;
+  [[nodiscard]] std::string ReadBaseScript() override;
+  [[nodiscard]] std::string ReadFinalScript() override;
+  void ClearFinalScript() override;
+  void ShowFinalScriptTab() override;
+  void SetFinalScript(const std::string& text) override;
+  void Redraw() override;
+  void SetStatusText(const std::string& text) override;  // also ValueListHost's
+
+  // ValueListHost
+  [[nodiscard]] std::string ValueListText() override;
+  void SetValueListText(const std::string& text) override;
+  Lines& UndoSnapshot() override { return undoSnapshot_; }
+
+  // Event handlers, named after their control and event.
+  void FormCreate();
+  void FormDestroy();
+  void ApplicationEvents1Activate();
+  // RichEdit1MouseDown, RichEdit2MouseDown, RichEdit3MouseDown, Edit1MouseDown,
+  // Edit2MouseDown, Edit3MouseDown: one handler for the six boxes.
+  void BoxMouseDown();
+  void PlainTextClipboard();
+  void UpdateEditActions();
+
+  void Gnrerunscriptfinal1Click();
+  void ToolButton9Click();
+
+  void Edit1Change();
+  void Button1Click();
+  void CheckBox2Click();
+  void Edit3Change();
+  void Button2Click();
+  void CheckBox3Click();
+  void CheckBox4Click();
+
+  void BitBtn1Click();
+  void BitBtn2Click();
+  void BitBtn4Click();
+  void BitBtn5Click();
+  void BitBtn6Click();
+  void BitBtn7Click();
+  void BitBtn8Click();
+  void BitBtn3Click();
+
+  // Commands carried out by the documents, help and about parts of the program.
+  void FileOpen1Execute();
+  void FileSaveAs1Execute();
+  void Imprimer1Click();
+  void ToolButton12Click();
+  void Remplacer1Click();
+  void ToolButton13Click();
+  void Aide1Click();
+  void ToolButton11Click();
+  void propos1Click();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  class ScanGuard;
+
+  void CreateToolBar();
+  void CreateStatusBar();
+  void SetUpFonts();
+  void SetUpAnchors();
+  void ConnectCommands();
+  void ConnectEditActions();
+  void ConnectParameters();
+  void ConnectValueButtons();
+  void SetUpValueButtons();
+
+  void RunGeneration();
+  // Disables (or enables again) what would change a running scan.
+  void SetScanning(bool scanning);
+  // The focused box among the six, or nullptr.
+  [[nodiscard]] QWidget* FocusedBox() const;
+  [[nodiscard]] bool ClipboardHoldsText() const;
+
+  void BindControls();
+
+  std::unique_ptr<Ui::TForm1> ui_;
+  std::unique_ptr<Prompts> ownPrompts_;
+  Prompts* prompts_;
+  QtBusyPointer busyPointer_;
+  FolderValues folderValues_;
+  Lines undoSnapshot_;
+  QDialog* listDialog_ = nullptr;
+  QLabel* statusText_ = nullptr;
+  QtAnchors* panelAnchors_ = nullptr;
+  QtAnchors* valueTabAnchors_ = nullptr;
+  bool scanning_ = false;
+  bool generating_ = false;
+  QPointer<QWidget> focusBeforeScan_;
+};
+
+// The main window, reachable program-wide.
+extern TForm1* Form1;
+
+}  // namespace quillarde

@@ -1,0 +1,120 @@
+#include "common/QtPrompts.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+#include <QVBoxLayout>
+
+#include "common/QtText.h"
+
+namespace quillarde {
+
+namespace {
+
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+// Message texts carry CR LF; the box shows real line breaks.
+QString MessageText(const std::string& text) { return ToEditor(text); }
+
+// The boxes have no owner window, so they come up centred on the screen as the platform's do.
+void ShowBox(QMessageBox::Icon icon, const QString& caption, const std::string& text) {
+  QMessageBox box(icon, caption, MessageText(text), QMessageBox::NoButton);
+  QPushButton* ok = box.addButton(Utf8("OK"), QMessageBox::AcceptRole);
+  box.setDefaultButton(ok);
+  box.setEscapeButton(ok);
+  box.exec();
+}
+
+QString ApplicationTitleCaption() { return QApplication::applicationDisplayName(); }
+
+}  // namespace
+
+void QtPrompts::Message(const std::string& text) {
+  ShowBox(QMessageBox::NoIcon, ApplicationTitleCaption(), text);
+}
+
+bool QtPrompts::Confirm(const std::string& text) {
+  QMessageBox box(QMessageBox::Question, Utf8("Confirmation"), MessageText(text),
+                  QMessageBox::NoButton);
+  QPushButton* yes = box.addButton(Utf8("&Oui"), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(Utf8("&Non"), QMessageBox::NoRole);
+  box.setDefaultButton(yes);
+  box.setEscapeButton(no);
+  box.exec();
+  return box.clickedButton() == yes;
+}
+
+void QtPrompts::Information(const std::string& text) {
+  ShowBox(QMessageBox::Information, Utf8("Information"), text);
+}
+
+void QtPrompts::Error(const std::string& text) {
+  ShowBox(QMessageBox::Critical, Utf8("Erreur"), text);
+}
+
+void QtPrompts::ApplicationError(const std::string& text) {
+  ShowBox(QMessageBox::Critical, ApplicationTitleCaption(), text);
+}
+
+std::optional<std::string> QtPrompts::InputBox(const std::string& caption,
+                                               const std::string& prompt,
+                                               const std::string& initial) {
+  QDialog dialog;
+  dialog.setWindowTitle(ToQt(caption));
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(new QLabel(MessageText(prompt), &dialog));
+  auto* entry = new QLineEdit(ToQt(initial), &dialog);
+  entry->setMaxLength(255);
+  entry->selectAll();
+  layout->addWidget(entry);
+  auto* buttons = new QDialogButtonBox(&dialog);
+  QPushButton* ok = buttons->addButton(Utf8("OK"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(Utf8("Annuler"), QDialogButtonBox::RejectRole);
+  ok->setDefault(true);
+  layout->addWidget(buttons);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  dialog.setMinimumWidth(340);
+  entry->setFocus();
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return FromQt(entry->text());
+}
+
+std::optional<std::string> QtPrompts::ChooseFolder(const std::string& instruction) {
+  const QString folder = QFileDialog::getExistingDirectory(
+      QApplication::activeWindow(), ToQt(instruction), QString(), QFileDialog::ShowDirsOnly);
+  if (folder.isEmpty()) return std::nullopt;
+  return FromQt(folder);
+}
+
+std::optional<std::string> QtPrompts::ChooseFileToOpen(const std::string& filter) {
+  const QString file = QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(),
+                                                    QString(), QtFileFilter(ToQt(filter)));
+  if (file.isEmpty()) return std::nullopt;
+  return FromQt(file);
+}
+
+QString QtFileFilter(const QString& filter) {
+  const QStringList parts = filter.split(u'|');
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+    // "*.*" means every name there; Qt would take it for names holding a dot.
+    for (QString& pattern : patterns)
+      if (pattern == QStringLiteral("*.*")) pattern = QStringLiteral("*");
+    QString description = parts[i].trimmed();
+    // Qt reads the patterns from the parentheses that end each entry.
+    if (description.endsWith(u')') && description.contains(u'('))
+      description = description.left(description.lastIndexOf(u'(')).trimmed();
+    filters << description + QStringLiteral(" (") + patterns.join(u' ') + u')';
+  }
+  return filters.join(QStringLiteral(";;"));
+}
+
+}  // namespace quillarde
