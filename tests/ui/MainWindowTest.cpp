@@ -1,0 +1,452 @@
+// The main window driven through its real controls, with scripted prompts.
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <memory>
+
+#include "app/QtTextBox.h"
+#include "app/Unit1.h"
+#include "common/QtText.h"
+#include "common/ScriptedPrompts.h"
+#include "platform/CodePage.h"
+
+using namespace quillarde;
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// Logic text (CR LF) into an editor, and back.
+void SetText(QtTextBox* box, const char* text) { box->setPlainText(ToEditor(FromUtf8(text))); }
+std::string TextOf(QtTextBox* box) { return FromEditor(box->toPlainText()); }
+
+QStringList VisibleTabs(QTabWidget* tabs) {
+  QStringList titles;
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->isTabVisible(i)) titles << tabs->tabText(i);
+  return titles;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<ScriptedPrompts> prompts;
+  std::unique_ptr<TForm1> form;
+
+  void Generate() { form->ToolButton9->click(); }
+
+ private slots:
+  void init() {
+    prompts = std::make_unique<ScriptedPrompts>();
+    form = std::make_unique<TForm1>(prompts.get());
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+  }
+  void cleanup() {
+    form.reset();
+    prompts.reset();
+  }
+
+  void startState() {
+    QCOMPARE(form->windowTitle(), U("Générateur de scripts"));
+    QCOMPARE(Form1, form.get());
+    QCOMPARE(form->minimumSize(), QSize(475, 450));
+    QCOMPARE(VisibleTabs(form->PageControl1), (QStringList{U("Script final"), U("Script de base")}));
+    QCOMPARE(form->PageControl1->currentWidget(), form->TabSheet2);
+    QCOMPARE(form->StatusText(), U("Complétez les paramètres"));
+    for (QWidget* hidden : std::initializer_list<QWidget*>{form->Label3, form->Edit3, form->Button2,
+                                                           form->GroupBox3})
+      QVERIFY2(!hidden->isVisible(), qPrintable(hidden->objectName()));
+    for (QCheckBox* box : {form->CheckBox1, form->CheckBox2, form->CheckBox3, form->CheckBox4})
+      QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
+
+    const std::pair<QWidget*, const char*> captions[] = {
+        {form->CheckBox3, "Utiliser une liste"},
+        {form->Label1, "Dossier parent :"},
+        {form->Button1, "..."},
+        {form->CheckBox1, "Ajouter au script final actuel"},
+        {form->Label2, "Valeur à remplacer :"},
+        {form->CheckBox2, "Filtrer selon un nom de fichier"},
+        {form->Label3, "Nom du fichier :"},
+        {form->BitBtn3, "Faire une liste..."},
+        {form->BitBtn8, "Annuler"},
+        {form->CheckBox4, "Trier à l'exécution"},
+    };
+    for (const auto& [widget, caption] : captions) {
+      const QString text = widget->property("text").toString();
+      QCOMPARE(text, U(caption));
+    }
+    QCOMPARE(form->GroupBox1->title(), U("Valeurs"));
+    QCOMPARE(form->GroupBox3->title(), U("Trie des valeurs"));
+    QCOMPARE(form->Button1->toolTip(), U("Parcourir"));
+    QCOMPARE(form->CheckBox2->toolTip(),
+             U("Le script est ajouté seulement si le fichier est présent dans le sous dossier"));
+  }
+
+  void menusAndToolBar() {
+    QStringList menus;
+    for (QAction* a : form->MainMenu1->actions()) menus << a->text();
+    QCOMPARE(menus, (QStringList{U("Fichier"), U("Édition"), U("Traitement"), U("?")}));
+
+    auto items = [](QMenu* menu) {
+      QStringList list;
+      for (QAction* a : menu->actions())
+        list << (a->isSeparator() ? U("-") : a->text() + u'\t' + a->shortcut().toString());
+      return list;
+    };
+    QCOMPARE(items(form->Fichier1), (QStringList{U("&Ouvrir...\tCtrl+O"), U("Enregistrer &sous...\t"),
+                                                 U("Imprimer...\t"), U("-"), U("&Quitter\t")}));
+    QCOMPARE(items(form->dition1),
+             (QStringList{U("&Annuler\tCtrl+Z"), U("-"), U("Cou&per\tCtrl+X"), U("&Copier\tCtrl+C"),
+                          U("Co&ller\tCtrl+V"), U("-"), U("Remplacer\t"), U("-"),
+                          U("&Tout sélectionner\tCtrl+A")}));
+    QCOMPARE(items(form->Options1), (QStringList{U("Générer un script final\t")}));
+    QCOMPARE(items(form->N1), (QStringList{U("Aide\t"), U("-"), U("À propos\t")}));
+    for (QMenu* menu : {form->Fichier1, form->dition1, form->Options1, form->N1})
+      for (QAction* a : menu->actions())
+        QVERIFY2(a->isSeparator() || !a->isIconVisibleInMenu(), qPrintable(a->text()));
+
+    // Buttons in order, with their separators, tooltips and icons.
+    QStringList bar;
+    for (QAction* a : form->ToolBar1->actions()) {
+      if (a->isSeparator()) {
+        bar << U("|");
+        continue;
+      }
+      auto* button = qobject_cast<QToolButton*>(form->ToolBar1->widgetForAction(a));
+      QVERIFY(button);
+      QVERIFY2(!button->icon().isNull(), qPrintable(button->objectName()));
+      bar << button->objectName() + u':' + button->toolTip();
+    }
+    QCOMPARE(bar, (QStringList{U("|"), U("ToolButton1:Ouvrir"), U("ToolButton3:Enregistrer sous"),
+                               U("ToolButton12:"), U("|"), U("ToolButton5:Couper"),
+                               U("ToolButton6:Copier"), U("ToolButton7:Coller"),
+                               U("ToolButton14:Annuler"), U("ToolButton13:Remplacer"), U("|"),
+                               U("ToolButton9:Générer un script final"), U("|"),
+                               U("ToolButton11:Guide d'utilisation")}));
+  }
+
+  // Runs through the window in list mode; the worked example needs the sort-at-run option,
+  // which the window never offers but still reads.
+  void generation_data() {
+    QTest::addColumn<QString>("placeholder");
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("values");
+    QTest::addColumn<bool>("sortAtRun");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("append");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("worked_example_sorted")
+        << "NOMREP" << "md D:\\copie\\NomRep\r\ncopy C:\\travail\\nomrep\\liste.txt D:\\copie\\NOMREP"
+        << "beta\r\nAlpha" << true << "old\r\n" << false
+        << "md D:\\copie\\Alpha\r\ncopy C:\\travail\\Alpha\\liste.txt D:\\copie\\Alpha\r\n"
+           "md D:\\copie\\beta\r\ncopy C:\\travail\\beta\\liste.txt D:\\copie\\beta\r\n"
+        << "2 fois et compte 4 lignes";
+    QTest::newRow("list_order_kept_duplicates_repeated")
+        << "xxxx" << "echo xxxx" << "c\r\na\r\nc\r\n" << false << "" << false
+        << "echo c\r\necho a\r\necho c\r\n" << "3 fois et compte 3 lignes";
+    QTest::newRow("base_ending_with_break_leaves_empty_lines")
+        << "VALEUR" << "a VALEUR\r\nb valeur\r\n" << "1\r\n2" << false << "" << false
+        << "a 1\r\nb 1\r\n\r\na 2\r\nb 2\r\n\r\n" << "2 fois et compte 6 lignes";
+    QTest::newRow("empty_line_removes_placeholder")
+        << "PPPP" << "[PPPP]" << "x\r\n\r\ny" << false << "" << false << "[x]\r\n[]\r\n[y]\r\n"
+        << "3 fois et compte 3 lignes";
+    QTest::newRow("append_counts_earlier_lines")
+        << "PPPP" << "run PPPP" << "d\r\ne" << false << "a\r\nb\r\nc\r\n" << true
+        << "a\r\nb\r\nc\r\nrun d\r\nrun e\r\n" << "2 fois et compte 5 lignes";
+    QTest::newRow("append_after_unfinished_line")
+        << "PPPP" << "run PPPP" << "d" << false << "a" << true << "a\r\nrun d"
+        << "1 fois et compte 2 lignes";
+  }
+  void generation() {
+    QFETCH(QString, placeholder);
+    QFETCH(QString, base);
+    QFETCH(QString, values);
+    QFETCH(bool, sortAtRun);
+    QFETCH(QString, before);
+    QFETCH(bool, append);
+    QFETCH(QString, expected);
+    QFETCH(QString, status);
+    form->CheckBox3->click();
+    form->CheckBox4->setChecked(sortAtRun);
+    form->CheckBox1->setChecked(append);
+    form->Edit2->setText(placeholder);
+    form->RichEdit1->setPlainText(ToEditor(FromQt(base)));
+    form->RichEdit3->setPlainText(ToEditor(FromQt(values)));
+    form->RichEdit2->setPlainText(ToEditor(FromQt(before)));
+    form->PageControl1->setCurrentWidget(form->TabSheet2);
+
+    Generate();
+    QCOMPARE(prompts->asked.size(), std::size_t{0});
+    QCOMPARE(ToQt(TextOf(form->RichEdit2)), expected);
+    QCOMPARE(form->PageControl1->currentWidget(), form->TabSheet1);
+    QCOMPARE(form->StatusText(), U("Le script a été reproduit ") + status);
+  }
+
+  void menuItemRunsTheSameCommand() {
+    form->CheckBox3->click();
+    form->Edit2->setText(U("ABCD"));
+    SetText(form->RichEdit1, "<abcd>");
+    SetText(form->RichEdit3, "1\r\n2");
+    form->Gnrerunscriptfinal1->trigger();
+    QCOMPARE(TextOf(form->RichEdit2), std::string("<1>\r\n<2>\r\n"));
+  }
+
+  // A failing check shows its message and leaves the final script, the tab and the status
+  // text of the earlier run in place.
+  void checks_data() {
+    QTest::addColumn<bool>("listMode");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("placeholder");
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("values");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("1_no_parent_folder")
+        << false << "" << "abcd" << "abcd" << ""
+        << "Vous devez localiser un dossier parent,\r\nrecommencez.";
+    QTest::newRow("2_parent_folder_missing_repeated_as_typed")
+        << false << "/pas/de/dossier/ici/" << "abcd" << "abcd" << ""
+        << "Le dossier /pas/de/dossier/ici/ est introuvable,\r\nvérifiez votre saisie.";
+    QTest::newRow("4_placeholder_of_three") << true << "" << "abc" << "abc" << "x"
+        << "La valeur à remplacer dans le script est absente\r\nou comporte moins de 4 "
+           "caractères,\r\nvérifiez votre saisie.";
+    QTest::newRow("5_placeholder_absent") << true << "" << "abcd" << "abc d" << "x"
+        << "La valeur à remplacer est absente dans votre script de base\r\nvérifiez votre saisie.";
+    QTest::newRow("6_first_line_empty") << true << "" << "abcd" << "\r\nabcd" << "x"
+        << "Le script doit comporter une valeur sur la première ligne\r\nvérifiez votre saisie.";
+    QTest::newRow("7_value_list_first_line_empty") << true << "" << "abcd" << "abcd" << "\r\nx"
+        << "La liste doit comporter une valeur sur la première ligne\r\nvérifiez votre saisie.";
+  }
+  void checks() {
+    QFETCH(bool, listMode);
+    QFETCH(QString, folder);
+    QFETCH(QString, placeholder);
+    QFETCH(QString, base);
+    QFETCH(QString, values);
+    QFETCH(QString, message);
+    form->CheckBox3->setChecked(listMode);
+    SetText(form->RichEdit2, "earlier run\r\n");
+    form->SetStatusText("earlier status");
+    form->Edit1->setText(folder);
+    form->Edit2->setText(placeholder);
+    form->RichEdit1->setPlainText(ToEditor(FromQt(base)));
+    form->RichEdit3->setPlainText(ToEditor(FromQt(values)));
+    QWidget* tab = form->PageControl1->currentWidget();
+
+    Generate();
+    QCOMPARE(prompts->asked.size(), std::size_t{1});
+    QCOMPARE(int(prompts->asked[0].kind), int(ScriptedPrompts::Kind::Message));
+    QCOMPARE(ToQt(prompts->asked[0].text), message);
+    QCOMPARE(TextOf(form->RichEdit2), std::string("earlier run\r\n"));
+    QCOMPARE(form->StatusText(), U("earlier status"));
+    QCOMPARE(form->PageControl1->currentWidget(), tab);
+  }
+
+  void modeShowsAndHidesTheValueList() {
+    form->CheckBox2->setChecked(true);
+    form->CheckBox3->click();
+    QCOMPARE(VisibleTabs(form->PageControl1),
+             (QStringList{U("Script final"), U("Script de base"), U("Liste de valeurs")}));
+    QCOMPARE(form->PageControl1->currentWidget(), form->TabSheet3);
+    for (QWidget* w : std::initializer_list<QWidget*>{form->Label1, form->Edit1, form->Button1,
+                                                      form->CheckBox2, form->Label3, form->Edit3,
+                                                      form->Button2})
+      QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+    QVERIFY(form->GroupBox1->isVisible());
+    QVERIFY(form->BitBtn3->isVisible());
+    QVERIFY(!form->GroupBox3->isVisible());
+    SetText(form->RichEdit3, "kept\r\n");
+
+    // Unticking while the list is the active tab leaves "Script de base" active.
+    form->CheckBox3->click();
+    QCOMPARE(VisibleTabs(form->PageControl1), (QStringList{U("Script final"), U("Script de base")}));
+    QCOMPARE(form->PageControl1->currentWidget(), form->TabSheet2);
+    for (QWidget* w : std::initializer_list<QWidget*>{form->Label1, form->Edit1, form->Button1,
+                                                      form->CheckBox2, form->Label3, form->Edit3,
+                                                      form->Button2})
+      QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
+    QCOMPARE(TextOf(form->RichEdit3), std::string("kept\r\n"));
+
+    // From another tab the active tab stays.
+    form->CheckBox3->click();
+    form->PageControl1->setCurrentWidget(form->TabSheet1);
+    form->CheckBox3->click();
+    QCOMPARE(form->PageControl1->currentWidget(), form->TabSheet1);
+  }
+
+  void filterOptionShowsItsControlsAndKeepsTheName() {
+    form->CheckBox2->click();
+    QVERIFY(form->Label3->isVisible() && form->Edit3->isVisible() && form->Button2->isVisible());
+    form->Edit3->setText(U("x.txt"));
+    form->CheckBox2->click();
+    QVERIFY(!form->Label3->isVisible() && !form->Edit3->isVisible() && !form->Button2->isVisible());
+    form->CheckBox2->click();
+    QCOMPARE(form->Edit3->text(), U("x.txt"));
+  }
+
+  void hintSwitch() {
+    form->CheckBox4->setChecked(true);
+    QCOMPARE(form->CheckBox4->toolTip(),
+             U("Le script final sera trié selon l'ordre alphabétique des valeurs"));
+    form->CheckBox4->setChecked(false);
+    QCOMPARE(form->CheckBox4->toolTip(), U("Le script final reflétera l'ordre actuel des valeurs"));
+  }
+
+  void editActionsFollowTheFocusedBox() {
+    QApplication::clipboard()->setText(U("collé"));
+    auto states = [this] {
+      return QList<bool>{form->EditCut1->isEnabled(), form->EditCopy1->isEnabled(),
+                         form->EditPaste1->isEnabled(), form->EditSelectAll1->isEnabled(),
+                         form->EditUndo1->isEnabled()};
+    };
+    // cut, copy, paste, select all, undo
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form->CheckBox1->setFocus();
+    QCOMPARE(states(), (QList<bool>{false, false, false, false, false}));
+
+    form->Edit2->setFocus();
+    QCOMPARE(states(), (QList<bool>{false, false, true, false, false}));
+    QTest::keyClicks(form->Edit2, U("abcd"));
+    QCOMPARE(states(), (QList<bool>{false, false, true, true, true}));
+    form->Edit2->setSelection(0, 2);
+    QCOMPARE(states(), (QList<bool>{true, true, true, true, true}));
+    form->Edit2->setReadOnly(true);
+    form->UpdateEditActions();
+    QCOMPARE(states(), (QList<bool>{false, true, false, true, false}));
+    form->Edit2->setReadOnly(false);
+    form->UpdateEditActions();
+
+    // The actions act on the focused box.
+    form->EditCut1->trigger();
+    QCOMPARE(form->Edit2->text(), U("cd"));
+    QCOMPARE(QApplication::clipboard()->text(), U("ab"));
+    form->EditSelectAll1->trigger();
+    QCOMPARE(form->Edit2->selectedText(), U("cd"));
+    form->EditPaste1->trigger();
+    QCOMPARE(form->Edit2->text(), U("ab"));
+
+    form->RichEdit1->setFocus();
+    QCOMPARE(states(), (QList<bool>{false, false, true, false, false}));
+    QTest::keyClicks(form->RichEdit1, U("texte"));
+    QCOMPARE(states(), (QList<bool>{false, false, true, true, true}));
+    form->EditUndo1->trigger();
+    QCOMPARE(form->RichEdit1->toPlainText(), QString());
+
+    // A clipboard holding files holds no text to paste.
+    auto* files = new QMimeData;
+    files->setUrls({QUrl::fromLocalFile(U("/tmp/a.txt"))});
+    QApplication::clipboard()->setMimeData(files);
+    QCOMPARE(form->EditPaste1->isEnabled(), false);
+  }
+
+  void clipboardPassKeepsPlainTextOnly() {
+    QClipboard* clipboard = QApplication::clipboard();
+    auto* rich = new QMimeData;
+    rich->setHtml(U("<b>gras</b> et <i>italique</i>"));
+    rich->setText(U("gras et italique\nligne 2"));
+    clipboard->setMimeData(rich);
+    form->ApplicationEvents1Activate();
+    QCOMPARE(clipboard->mimeData()->formats(), QStringList{U("text/plain")});
+    QCOMPARE(clipboard->text(), U("gras et italique\nligne 2"));
+
+    // A mouse press in a box runs the pass and empties the status text.
+    rich = new QMimeData;
+    rich->setHtml(U("<p>x</p>"));
+    rich->setText(U("x"));
+    clipboard->setMimeData(rich);
+    form->SetStatusText("Le script a ...");
+    QTest::mouseClick(form->Edit2, Qt::LeftButton);
+    QCOMPARE(clipboard->mimeData()->formats(), QStringList{U("text/plain")});
+    QCOMPARE(form->StatusText(), QString());
+    form->SetStatusText("encore");
+    QTest::mouseClick(form->RichEdit1->viewport(), Qt::RightButton);
+    QCOMPARE(form->StatusText(), QString());
+  }
+
+  void clipboardPassLeavesFilesAndNoText() {
+    QClipboard* clipboard = QApplication::clipboard();
+    auto* files = new QMimeData;
+    files->setUrls({QUrl::fromLocalFile(U("/tmp/a.txt")), QUrl::fromLocalFile(U("/tmp/b"))});
+    files->setText(U("/tmp/a.txt\n/tmp/b"));
+    files->setData(U("x-special/gnome-copied-files"), "copy\nfile:///tmp/a.txt");
+    clipboard->setMimeData(files);
+    const QStringList before = clipboard->mimeData()->formats();
+    form->ApplicationEvents1Activate();
+    QCOMPARE(clipboard->mimeData()->formats(), before);
+    QCOMPARE(clipboard->mimeData()->urls().size(), 2);
+
+    auto* image = new QMimeData;
+    image->setData(U("image/png"), QByteArray("\x89PNG", 4));
+    clipboard->setMimeData(image);
+    form->ApplicationEvents1Activate();
+    QCOMPARE(clipboard->mimeData()->formats(), QStringList{U("image/png")});
+  }
+
+  void panelKeepsItsHeightAtTheBottom() {
+    form->showNormal();
+    form->resize(500, 500);
+    QTest::qWait(20);
+    const int panelHeight = form->Panel1->height();
+    const int tabsHeight = form->PageControl1->height();
+    const int edit1Width = form->Edit1->width();
+    const int button1Right = form->Panel1->width() - form->Button1->geometry().right();
+    QCOMPARE(panelHeight, 96);
+
+    form->resize(900, 800);
+    QTRY_COMPARE(form->width(), 900);
+    QTest::qWait(20);
+    QCOMPARE(form->Panel1->height(), panelHeight);
+    QCOMPARE(form->PageControl1->height(), tabsHeight + 300);
+    QCOMPARE(form->Panel1->mapTo(form.get(), QPoint(0, form->Panel1->height())).y(),
+             form->StatusBar1->geometry().top());
+    // Edit1 stretches, the browse button keeps its distance to the right edge.
+    QCOMPARE(form->Edit1->width(), edit1Width + 400);
+    QCOMPARE(form->Panel1->width() - form->Button1->geometry().right(), button1Right);
+
+    form->resize(300, 300);
+    QTest::qWait(20);
+    QCOMPARE(form->size(), QSize(475, 450));
+  }
+
+  void screenshots() {
+    const QString dir = qEnvironmentVariable("QUILLARDE_SCREENSHOT_DIR");
+    if (dir.isEmpty()) QSKIP("QUILLARDE_SCREENSHOT_DIR is not set");
+    QDir().mkpath(dir);
+    form->showNormal();
+    form->resize(640, 480);
+    SetText(form->RichEdit1, "md D:\\copie\\NomRep\r\ncopy C:\\travail\\nomrep\\liste.txt D:\\copie\\NOMREP");
+    form->Edit2->setText(U("NOMREP"));
+    form->Edit1->setText(U("/home/utilisateur/projets/"));
+    QTest::qWait(50);
+    QVERIFY(form->grab().save(dir + U("/main-window.png")));
+    form->CheckBox3->click();
+    SetText(form->RichEdit3, "beta\r\nAlpha\r\n");
+    QTest::qWait(50);
+    QVERIFY(form->grab().save(dir + U("/main-window-value-list.png")));
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
