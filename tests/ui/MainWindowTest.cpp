@@ -4,18 +4,21 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -23,6 +26,7 @@
 
 #include "app/QtTextBox.h"
 #include "app/Unit1.h"
+#include "common/QtPrompts.h"
 #include "common/QtText.h"
 #include "common/ScriptedPrompts.h"
 #include "platform/CodePage.h"
@@ -42,6 +46,27 @@ QStringList VisibleTabs(QTabWidget* tabs) {
   for (int i = 0; i < tabs->count(); ++i)
     if (tabs->isTabVisible(i)) titles << tabs->tabText(i);
   return titles;
+}
+
+// Runs `inspect` on the modal box that `ask` opens, once it is up; `inspect` must close it.
+template <class Inspect>
+void WhenModal(Inspect inspect) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, inspect] {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      poll->stop();
+      poll->deleteLater();
+      inspect(box);
+    }
+  });
+  poll->start(10);
+}
+
+QStringList ButtonTexts(QWidget* box) {
+  QStringList texts;
+  for (QPushButton* b : box->findChildren<QPushButton*>()) texts << b->text();
+  texts.sort();
+  return texts;
 }
 
 }  // namespace
@@ -428,6 +453,109 @@ class MainWindowTest : public QObject {
     form->resize(300, 300);
     QTest::qWait(20);
     QCOMPARE(form->size(), QSize(475, 450));
+  }
+
+  void textBoxesRefuseTextBeyondTheirLength() {
+    form->RichEdit1->setMaxLength(6);
+    SetText(form->RichEdit1, "abcd");
+    form->RichEdit1->setFocus();
+    form->RichEdit1->moveCursor(QTextCursor::End);
+    QTest::keyClicks(form->RichEdit1, U("efgh"));
+    QCOMPARE(form->RichEdit1->toPlainText(), U("abcdef"));
+    QApplication::clipboard()->setText(U("xy"));
+    form->RichEdit1->paste();
+    QCOMPARE(form->RichEdit1->toPlainText(), U("abcdef"));
+    // Replacing a selection by text of its own length fits.
+    form->RichEdit1->selectAll();
+    QApplication::clipboard()->setText(U("123456"));
+    form->RichEdit1->paste();
+    QCOMPARE(form->RichEdit1->toPlainText(), U("123456"));
+  }
+
+  // The real boxes: captions, icons, buttons and their defaults.
+  void realMessageBoxes() {
+    QCoreApplication::setApplicationName(U("Quillarde"));
+    QtPrompts real;
+    struct Seen {
+      QString caption, text;
+      QMessageBox::Icon icon = QMessageBox::NoIcon;
+      QStringList buttons;
+      QString defaultButton;
+    };
+    auto look = [](Seen& seen, int key) {
+      WhenModal([&seen, key](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        seen = {box->windowTitle(), box->text(), box->icon(), ButtonTexts(box),
+                box->defaultButton() ? box->defaultButton()->text() : QString()};
+        QTest::keyClick(box, Qt::Key(key));
+      });
+    };
+
+    Seen seen;
+    look(seen, Qt::Key_Escape);
+    QCOMPARE(real.Confirm(FromUtf8("Écraser ?\r\nLe fichier existe.")), false);
+    QCOMPARE(seen.caption, U("Confirmation"));
+    QCOMPARE(seen.icon, QMessageBox::Question);
+    QCOMPARE(seen.buttons, (QStringList{U("&Non"), U("&Oui")}));
+    QCOMPARE(seen.defaultButton, U("&Oui"));
+    QCOMPARE(seen.text, U("Écraser ?\nLe fichier existe."));
+    look(seen, Qt::Key_Return);
+    QCOMPARE(real.Confirm("?"), true);
+
+    const struct {
+      void (QtPrompts::*show)(const std::string&);
+      const char* caption;
+      QMessageBox::Icon icon;
+    } kinds[] = {{&QtPrompts::Message, "Quillarde", QMessageBox::NoIcon},
+                 {&QtPrompts::Information, "Information", QMessageBox::Information},
+                 {&QtPrompts::Error, "Erreur", QMessageBox::Critical},
+                 {&QtPrompts::ApplicationError, "Quillarde", QMessageBox::Critical}};
+    for (const auto& kind : kinds) {
+      look(seen, Qt::Key_Return);
+      (real.*kind.show)("ligne 1\r\nligne 2");
+      QCOMPARE(seen.caption, U(kind.caption));
+      QCOMPARE(seen.icon, kind.icon);
+      QCOMPARE(seen.buttons, QStringList{U("OK")});
+      QCOMPARE(seen.text, U("ligne 1\nligne 2"));
+    }
+  }
+
+  void realInputBox() {
+    QtPrompts real;
+    QString caption, label, selected;
+    int maxLength = 0;
+    QStringList buttons;
+    auto look = [&](const QString& typed, bool cancel) {
+      WhenModal([&, typed, cancel](QWidget* dialog) {
+        auto* entry = dialog->findChild<QLineEdit*>();
+        caption = dialog->windowTitle();
+        label = dialog->findChild<QLabel*>()->text();
+        selected = entry->selectedText();
+        maxLength = entry->maxLength();
+        buttons = ButtonTexts(dialog);
+        if (!typed.isEmpty()) QTest::keyClicks(entry, typed);
+        QTest::keyClick(entry, cancel ? Qt::Key_Escape : Qt::Key_Return);
+      });
+    };
+    look(U("007"), false);
+    const auto answer = real.InputBox(FromUtf8("Choix du numéro du dossier"),
+                                      "Veuillez indiquer le rang du dossier ", "1");
+    QCOMPARE(answer.value_or("none"), std::string("007"));
+    QCOMPARE(caption, U("Choix du numéro du dossier"));
+    QCOMPARE(label, U("Veuillez indiquer le rang du dossier "));
+    QCOMPARE(selected, U("1"));
+    QCOMPARE(maxLength, 255);
+    QCOMPARE(buttons, (QStringList{U("Annuler"), U("OK")}));
+    look(QString(), false);
+    QCOMPARE(real.InputBox("c", "p", "1").value_or("none"), std::string("1"));
+    look(U("5"), true);
+    QCOMPARE(real.InputBox("c", "p", "1").has_value(), false);
+  }
+
+  void fileFilterInQtForm() {
+    QCOMPARE(QtFileFilter(U("Tous les fichiers (*.*)|*.*")), U("Tous les fichiers (*)"));
+    QCOMPARE(QtFileFilter(U("Fichier Batch (*.bat)|*.bat|Texte|*.txt;*.log")),
+             U("Fichier Batch (*.bat);;Texte (*.txt *.log)"));
   }
 
   void screenshots() {
