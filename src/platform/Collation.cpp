@@ -175,6 +175,91 @@ void AppendKey(const icu::Collator& collator, std::string_view value, Split& spl
 
 int Sign(int v) { return (v > 0) - (v < 0); }
 
+// A value waiting to be sorted: where its key lies in the shared buffer, and the 8 key bytes
+// from the current depth on (padded with zeros) with how many of them are real.
+struct KeyedEntry {
+  std::uint64_t head = 0;
+  std::size_t offset = 0;
+  std::uint32_t size = 0;
+  std::uint32_t index = 0;
+  std::uint32_t filled = 0;
+};
+
+void LoadHeads(KeyedEntry* begin, KeyedEntry* end, std::size_t depth, const char* data) {
+  for (KeyedEntry* e = begin; e != end; ++e) {
+    e->filled = static_cast<std::uint32_t>(std::min<std::size_t>(e->size - depth, 8));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data + e->offset + depth);
+    std::uint64_t head = 0;
+    for (std::uint32_t k = 0; k < 8; ++k) head = (head << 8) | (k < e->filled ? bytes[k] : 0u);
+    e->head = head;
+  }
+}
+
+// A shorter run of real bytes under the same padded head is a prefix of the other: it is less.
+int CompareHeads(const KeyedEntry& x, const KeyedEntry& y) {
+  if (x.head != y.head) return x.head < y.head ? -1 : 1;
+  return x.filled == y.filled ? 0 : x.filled < y.filled ? -1 : 1;
+}
+
+// Multikey quicksort on the key bytes, 8 at a time: a three-way split on the current 8 bytes,
+// and only the entries equal there go on to the next 8. Keys that share long prefixes (paths
+// of the same folders) are then read once per 8 shared bytes, not once per comparison.
+void SortByKey(std::vector<KeyedEntry>& entries, const std::string& keys) {
+  const char* data = keys.data();
+  // The prefix that all keys share tells nothing apart: start after it.
+  const std::string_view first(data + entries[0].offset, entries[0].size);
+  std::size_t common = first.size();
+  for (const KeyedEntry& e : entries) {
+    const std::string_view key(data + e.offset, std::min<std::size_t>(e.size, common));
+    common = static_cast<std::size_t>(
+        std::mismatch(key.begin(), key.end(), first.begin()).first - key.begin());
+  }
+  struct Range {
+    KeyedEntry* begin;
+    KeyedEntry* end;
+    std::size_t depth;  // heads hold the key bytes from here
+  };
+  LoadHeads(entries.data(), entries.data() + entries.size(), common, data);
+  std::vector<Range> work = {{entries.data(), entries.data() + entries.size(), common}};
+  while (!work.empty()) {
+    const Range r = work.back();
+    work.pop_back();
+    const std::ptrdiff_t n = r.end - r.begin;
+    if (n <= 16) {  // small: compare the rest of the keys directly
+      std::sort(r.begin, r.end, [data, depth = r.depth](const KeyedEntry& x, const KeyedEntry& y) {
+        return std::string_view(data + x.offset + depth, x.size - depth) <
+               std::string_view(data + y.offset + depth, y.size - depth);
+      });
+      continue;
+    }
+    // Median of three as the pivot, then lt | eq | gt in one pass.
+    const KeyedEntry* a = r.begin;
+    const KeyedEntry* b = r.begin + n / 2;
+    const KeyedEntry* c = r.end - 1;
+    if (CompareHeads(*a, *b) > 0) std::swap(a, b);
+    if (CompareHeads(*b, *c) > 0) b = CompareHeads(*a, *c) > 0 ? a : c;
+    const KeyedEntry pivot = *b;
+    KeyedEntry* lt = r.begin;
+    KeyedEntry* i = r.begin;
+    KeyedEntry* gt = r.end;
+    while (i < gt) {
+      const int order = CompareHeads(*i, pivot);
+      if (order < 0)
+        std::swap(*lt++, *i++);
+      else if (order > 0)
+        std::swap(*i, *--gt);
+      else
+        ++i;
+    }
+    if (r.begin != lt) work.push_back({r.begin, lt, r.depth});
+    if (gt != r.end) work.push_back({gt, r.end, r.depth});
+    if (gt - lt > 1 && pivot.filled == 8) {
+      LoadHeads(lt, gt, r.depth + 8, data);
+      work.push_back({lt, gt, r.depth + 8});
+    }
+  }
+}
+
 }  // namespace
 
 int CompareValues(std::string_view a, std::string_view b) {
@@ -201,42 +286,24 @@ void SortValues(std::vector<std::string>& values) {
   if (values.size() < 2) return;
   const icu::Collator& collator = TheCollator();
   Split& split = Scratch(0);
-
-  // All keys in one buffer; each entry carries its first 8 key bytes for the quick test.
-  struct Entry {
-    std::uint64_t head;
-    std::size_t offset;
-    std::uint32_t size;
-    std::uint32_t index;
-  };
-  std::string keys;
-  keys.reserve(values.size() * 48);
-  std::vector<Entry> entries(values.size());
+  std::string keys;  // all keys in one buffer
+  keys.reserve(values.size() * 64);
+  thread_local std::string key;  // ICU writes into spare room; only the key itself is kept
+  std::vector<KeyedEntry> entries(values.size());
   for (std::size_t i = 0; i < values.size(); ++i) {
     const std::size_t offset = keys.size();
-    AppendKey(collator, values[i], split, keys);
-    entries[i] = {0, offset, static_cast<std::uint32_t>(keys.size() - offset),
-                  static_cast<std::uint32_t>(i)};
+    key.clear();
+    AppendKey(collator, values[i], split, key);
+    keys += key;
+    entries[i].offset = offset;
+    entries[i].size = static_cast<std::uint32_t>(keys.size() - offset);
+    entries[i].index = static_cast<std::uint32_t>(i);
   }
-  for (Entry& e : entries) {
-    std::uint64_t head = 0;
-    for (std::uint32_t k = 0; k < 8; ++k)
-      head = (head << 8) | (k < e.size ? static_cast<unsigned char>(keys[e.offset + k]) : 0u);
-    e.head = head;
-  }
-
-  const char* data = keys.data();
-  std::sort(entries.begin(), entries.end(), [data](const Entry& x, const Entry& y) {
-    if (x.head != y.head) return x.head < y.head;
-    // Equal heads: the first min(8, sizes) bytes are equal, the rest decides.
-    const std::uint32_t skip = std::min({8u, x.size, y.size});
-    return std::string_view(data + x.offset + skip, x.size - skip) <
-           std::string_view(data + y.offset + skip, y.size - skip);
-  });
+  SortByKey(entries, keys);
 
   std::vector<std::string> sorted;
   sorted.reserve(values.size());
-  for (const Entry& e : entries) sorted.push_back(std::move(values[e.index]));
+  for (const KeyedEntry& e : entries) sorted.push_back(std::move(values[e.index]));
   values.swap(sorted);
 }
 
