@@ -46,6 +46,7 @@ const std::vector<std::string>& Paths(std::size_t count) {
 }
 
 void BM_SortKey(benchmark::State& state) {
+  const quillarde::ScopedCollationLocale french("fr_FR");
   const auto& paths = Paths(static_cast<std::size_t>(state.range(0)));
   std::uint64_t bytes = 0;
   for (auto _ : state) {
@@ -62,6 +63,7 @@ void BM_SortKey(benchmark::State& state) {
 BENCHMARK(BM_SortKey)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 void BM_SortValues(benchmark::State& state) {
+  const quillarde::ScopedCollationLocale french("fr_FR");
   const auto& paths = Paths(static_cast<std::size_t>(state.range(0)));
   std::vector<std::string> values;
   for (auto _ : state) {
@@ -77,6 +79,7 @@ BENCHMARK(BM_SortValues)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillise
 
 // The single comparison, as an insertion into a sorted list uses it.
 void BM_CompareValues(benchmark::State& state) {
+  const quillarde::ScopedCollationLocale french("fr_FR");
   const auto& paths = Paths(100'000);
   std::size_t i = 0;
   for (auto _ : state) {

@@ -126,11 +126,15 @@ struct Split {
     for (std::size_t i = 0; i < value.size(); ++i) {
       const auto b = static_cast<unsigned char>(value[i]);
       if (t.weak[b]) {
-        const auto at = static_cast<std::uint32_t>(i);
-        const char mark[5] = {static_cast<char>(at >> 24), static_cast<char>(at >> 16),
-                              static_cast<char>(at >> 8), static_cast<char>(at),
-                              static_cast<char>(b)};
-        tie.append(mark, sizeof mark);
+        // The position as its number of base-255 digits, then the digits (1 to 255 each):
+        // ordered like the numbers, and free of 0 bytes like the rest of the key.
+        char digits[8];
+        int count = 0;
+        for (std::size_t at = i; count == 0 || at != 0; at /= 255)
+          digits[count++] = static_cast<char>(1 + at % 255);
+        tie += static_cast<char>(count);
+        while (count > 0) tie += digits[--count];
+        tie += static_cast<char>(b);
       } else {
         units[n++] = t.unicode[b];
       }
@@ -175,30 +179,29 @@ void AppendKey(const icu::Collator& collator, std::string_view value, Split& spl
 
 int Sign(int v) { return (v > 0) - (v < 0); }
 
-// A value waiting to be sorted: where its key lies in the shared buffer, and the 8 key bytes
-// from the current depth on (padded with zeros) with how many of them are real.
+// A value waiting to be sorted: where its key lies in the shared buffer, and 8 key bytes from
+// the current depth on, padded with zeros. Keys hold no 0 byte but the one that ends the ICU
+// part, so the padded heads alone order them (a key that ends is less than one that goes on).
 struct KeyedEntry {
   std::uint64_t head = 0;
   std::size_t offset = 0;
   std::uint32_t size = 0;
   std::uint32_t index = 0;
-  std::uint32_t filled = 0;
 };
 
-void LoadHeads(KeyedEntry* begin, KeyedEntry* end, std::size_t depth, const char* data) {
+// Whether any of the keys goes on at the depth (else they are all equal).
+bool LoadHeads(KeyedEntry* begin, KeyedEntry* end, std::size_t depth, const char* data) {
+  bool more = false;
   for (KeyedEntry* e = begin; e != end; ++e) {
-    e->filled = static_cast<std::uint32_t>(std::min<std::size_t>(e->size - depth, 8));
+    const std::size_t rest = e->size > depth ? e->size - depth : 0;  // 0: the key has ended
+    const std::size_t filled = std::min<std::size_t>(rest, 8);
+    more = more || rest > 0;
     const auto* bytes = reinterpret_cast<const unsigned char*>(data + e->offset + depth);
     std::uint64_t head = 0;
-    for (std::uint32_t k = 0; k < 8; ++k) head = (head << 8) | (k < e->filled ? bytes[k] : 0u);
+    for (std::size_t k = 0; k < 8; ++k) head = (head << 8) | (k < filled ? bytes[k] : 0u);
     e->head = head;
   }
-}
-
-// A shorter run of real bytes under the same padded head is a prefix of the other: it is less.
-int CompareHeads(const KeyedEntry& x, const KeyedEntry& y) {
-  if (x.head != y.head) return x.head < y.head ? -1 : 1;
-  return x.filled == y.filled ? 0 : x.filled < y.filled ? -1 : 1;
+  return more;
 }
 
 // Multikey quicksort on the key bytes, 8 at a time: a three-way split on the current 8 bytes,
@@ -219,7 +222,7 @@ void SortByKey(std::vector<KeyedEntry>& entries, const std::string& keys) {
     KeyedEntry* end;
     std::size_t depth;  // heads hold the key bytes from here
   };
-  LoadHeads(entries.data(), entries.data() + entries.size(), common, data);
+  if (!LoadHeads(entries.data(), entries.data() + entries.size(), common, data)) return;
   std::vector<Range> work = {{entries.data(), entries.data() + entries.size(), common}};
   while (!work.empty()) {
     const Range r = work.back();
@@ -227,8 +230,8 @@ void SortByKey(std::vector<KeyedEntry>& entries, const std::string& keys) {
     const std::ptrdiff_t n = r.end - r.begin;
     if (n <= 16) {  // small: compare the rest of the keys directly
       std::sort(r.begin, r.end, [data, depth = r.depth](const KeyedEntry& x, const KeyedEntry& y) {
-        return std::string_view(data + x.offset + depth, x.size - depth) <
-               std::string_view(data + y.offset + depth, y.size - depth);
+        return std::string_view(data + x.offset, x.size).substr(std::min<std::size_t>(depth, x.size)) <
+               std::string_view(data + y.offset, y.size).substr(std::min<std::size_t>(depth, y.size));
       });
       continue;
     }
@@ -236,27 +239,24 @@ void SortByKey(std::vector<KeyedEntry>& entries, const std::string& keys) {
     const KeyedEntry* a = r.begin;
     const KeyedEntry* b = r.begin + n / 2;
     const KeyedEntry* c = r.end - 1;
-    if (CompareHeads(*a, *b) > 0) std::swap(a, b);
-    if (CompareHeads(*b, *c) > 0) b = CompareHeads(*a, *c) > 0 ? a : c;
-    const KeyedEntry pivot = *b;
+    if (a->head > b->head) std::swap(a, b);
+    if (b->head > c->head) b = a->head > c->head ? a : c;
+    const std::uint64_t pivot = b->head;
     KeyedEntry* lt = r.begin;
     KeyedEntry* i = r.begin;
     KeyedEntry* gt = r.end;
     while (i < gt) {
-      const int order = CompareHeads(*i, pivot);
-      if (order < 0)
+      if (i->head < pivot)
         std::swap(*lt++, *i++);
-      else if (order > 0)
+      else if (i->head > pivot)
         std::swap(*i, *--gt);
       else
         ++i;
     }
     if (r.begin != lt) work.push_back({r.begin, lt, r.depth});
     if (gt != r.end) work.push_back({gt, r.end, r.depth});
-    if (gt - lt > 1 && pivot.filled == 8) {
-      LoadHeads(lt, gt, r.depth + 8, data);
+    if (gt - lt > 1 && LoadHeads(lt, gt, r.depth + 8, data))
       work.push_back({lt, gt, r.depth + 8});
-    }
   }
 }
 
@@ -288,13 +288,13 @@ void SortValues(std::vector<std::string>& values) {
   Split& split = Scratch(0);
   std::string keys;  // all keys in one buffer
   keys.reserve(values.size() * 64);
-  thread_local std::string key;  // ICU writes into spare room; only the key itself is kept
   std::vector<KeyedEntry> entries(values.size());
   for (std::size_t i = 0; i < values.size(); ++i) {
     const std::size_t offset = keys.size();
-    key.clear();
-    AppendKey(collator, values[i], split, key);
-    keys += key;
+    // ICU writes into spare room at the end: grow by doubling, never by a little.
+    const std::size_t room = 3 * values[i].size() + 16;
+    if (keys.capacity() - offset < room) keys.reserve(std::max(2 * keys.capacity(), offset + room));
+    AppendKey(collator, values[i], split, keys);
     entries[i].offset = offset;
     entries[i].size = static_cast<std::uint32_t>(keys.size() - offset);
     entries[i].index = static_cast<std::uint32_t>(i);

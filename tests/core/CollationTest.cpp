@@ -146,12 +146,13 @@ TEST(Collation, SortValuesAgreesWithCompareValues) {
                         "œuvre", "oeuvre", "côte", "cote", "coter", "e", "é", "É", "è", "éa",
                         "eb", "straße", "strasse", "-", "--", "co--op", "co'op"})
     values.push_back(FromUtf8(v));
-  // Generated paths mixing the characters that the rules care about.
+  // Generated paths mixing the characters that the rules care about, many under one long
+  // shared folder so that the sort has to look deep into the keys.
   const std::string pieces[] = {"/", "a", "B", "é", "È", "-", "'", " ", "_", ".", "1", "9", "œ",
                                 "oe", "ss", "ß", "~", "+", "z"};
   std::mt19937 random(7);
-  for (int i = 0; i < 400; ++i) {
-    std::string v;
+  for (int i = 0; i < 3000; ++i) {
+    std::string v = i % 2 == 0 ? "/home/projets/archives/" : "";
     const int length = static_cast<int>(random() % 8);
     for (int k = 0; k < length; ++k) v += FromUtf8(pieces[random() % std::size(pieces)]);
     values.push_back(v);
