@@ -10,7 +10,6 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -49,8 +48,8 @@ const ByteTables& Tables() {
 }
 
 std::unique_ptr<icu::Collator> BuildCollator(const std::string& localeId) {
-  const icu::Locale locale = localeId.empty() ? icu::Locale::getRoot()
-                                              : icu::Locale::createCanonical(localeId.c_str());
+  const icu::Locale locale =
+      localeId.empty() ? icu::Locale::getRoot() : icu::Locale::createCanonical(localeId.c_str());
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::Collator> base(icu::Collator::createInstance(locale, status));
   if (U_FAILURE(status)) base.reset();
@@ -102,10 +101,10 @@ const icu::Collator& TheCollator() {
   if (const icu::Collator* c = holder.current.load(std::memory_order_acquire)) return *c;
   std::lock_guard lock(holder.mutex);
   if (!holder.collator) {
-    holder.collator = BuildCollator(
-        holder.pinned ? *holder.pinned
-                      : CollationLocaleId(std::getenv("LC_ALL"), std::getenv("LC_COLLATE"),
-                                          std::getenv("LANG")));
+    holder.collator = BuildCollator(holder.pinned ? *holder.pinned
+                                                  : CollationLocaleId(std::getenv("LC_ALL"),
+                                                                      std::getenv("LC_COLLATE"),
+                                                                      std::getenv("LANG")));
     holder.current.store(holder.collator.get(), std::memory_order_release);
   }
   return *holder.collator;
@@ -128,7 +127,7 @@ struct Split {
       if (t.weak[b]) {
         // The position as its number of base-255 digits, then the digits (1 to 255 each):
         // ordered like the numbers, and free of 0 bytes like the rest of the key.
-        char digits[8];
+        char digits[10];
         int count = 0;
         for (std::size_t at = i; count == 0 || at != 0; at /= 255)
           digits[count++] = static_cast<char>(1 + at % 255);
@@ -159,10 +158,9 @@ void AppendKey(const icu::Collator& collator, std::string_view value, Split& spl
   std::size_t room = 3 * static_cast<std::size_t>(split.length) + 8;
   for (;;) {
     out.resize(base + room);
-    const std::int32_t size =
-        collator.getSortKey(split.units.data(), split.length,
-                            reinterpret_cast<std::uint8_t*>(out.data() + base),
-                            static_cast<std::int32_t>(std::min<std::size_t>(room, INT32_MAX)));
+    const std::int32_t size = collator.getSortKey(
+        split.units.data(), split.length, reinterpret_cast<std::uint8_t*>(out.data() + base),
+        static_cast<std::int32_t>(std::min<std::size_t>(room, INT32_MAX)));
     if (size <= 0) {  // ICU failure: keep the value non-empty and after the empty one
       out.resize(base);
       out += '\x01';
@@ -214,8 +212,8 @@ void SortByKey(std::vector<KeyedEntry>& entries, const std::string& keys) {
   std::size_t common = first.size();
   for (const KeyedEntry& e : entries) {
     const std::string_view key(data + e.offset, std::min<std::size_t>(e.size, common));
-    common = static_cast<std::size_t>(
-        std::mismatch(key.begin(), key.end(), first.begin()).first - key.begin());
+    common = static_cast<std::size_t>(std::mismatch(key.begin(), key.end(), first.begin()).first -
+                                      key.begin());
   }
   struct Range {
     KeyedEntry* begin;
@@ -229,10 +227,12 @@ void SortByKey(std::vector<KeyedEntry>& entries, const std::string& keys) {
     work.pop_back();
     const std::ptrdiff_t n = r.end - r.begin;
     if (n <= 16) {  // small: compare the rest of the keys directly
-      std::sort(r.begin, r.end, [data, depth = r.depth](const KeyedEntry& x, const KeyedEntry& y) {
-        return std::string_view(data + x.offset, x.size).substr(std::min<std::size_t>(depth, x.size)) <
-               std::string_view(data + y.offset, y.size).substr(std::min<std::size_t>(depth, y.size));
-      });
+      const auto rest = [data, depth = r.depth](const KeyedEntry& e) {
+        return std::string_view(data + e.offset, e.size)
+            .substr(std::min<std::size_t>(depth, e.size));
+      };
+      std::sort(r.begin, r.end,
+                [&rest](const KeyedEntry& x, const KeyedEntry& y) { return rest(x) < rest(y); });
       continue;
     }
     // Median of three as the pivot, then lt | eq | gt in one pass.
@@ -255,8 +255,7 @@ void SortByKey(std::vector<KeyedEntry>& entries, const std::string& keys) {
     }
     if (r.begin != lt) work.push_back({r.begin, lt, r.depth});
     if (gt != r.end) work.push_back({gt, r.end, r.depth});
-    if (gt - lt > 1 && LoadHeads(lt, gt, r.depth + 8, data))
-      work.push_back({lt, gt, r.depth + 8});
+    if (gt - lt > 1 && LoadHeads(lt, gt, r.depth + 8, data)) work.push_back({lt, gt, r.depth + 8});
   }
 }
 

@@ -141,15 +141,16 @@ TEST(Collation, LocaleIdFromEnvironment) {
 TEST(Collation, SortValuesAgreesWithCompareValues) {
   const ScopedCollationLocale french("fr_FR");
   std::vector<std::string> values;
-  for (const char* v : {"", "", "b", "B", "a", "co op", "co.op", "co_op", "coop", "co-op",
-                        "Co-Op", "coopa", "l'eau", "leau", "file10", "file9", "10", "9",
-                        "œuvre", "oeuvre", "côte", "cote", "coter", "e", "é", "É", "è", "éa",
-                        "eb", "straße", "strasse", "-", "--", "co--op", "co'op"})
+  for (const char* v :
+       {"",      "",       "b",      "B",       "a",     "co op",  "co.op",  "co_op", "coop",
+        "co-op", "Co-Op",  "coopa",  "l'eau",   "leau",  "file10", "file9",  "10",    "9",
+        "œuvre", "oeuvre", "côte",   "cote",    "coter", "e",      "é",      "É",     "è",
+        "éa",    "eb",     "straße", "strasse", "-",     "--",     "co--op", "co'op"})
     values.push_back(FromUtf8(v));
   // Generated paths mixing the characters that the rules care about, many under one long
   // shared folder so that the sort has to look deep into the keys.
-  const std::string pieces[] = {"/", "a", "B", "é", "È", "-", "'", " ", "_", ".", "1", "9", "œ",
-                                "oe", "ss", "ß", "~", "+", "z"};
+  const std::string pieces[] = {"/", "a", "B", "é",  "È",  "-", "'", " ", "_", ".",
+                                "1", "9", "œ", "oe", "ss", "ß", "~", "+", "z"};
   std::mt19937 random(7);
   for (int i = 0; i < 3000; ++i) {
     std::string v = i % 2 == 0 ? "/home/projets/archives/" : "";
