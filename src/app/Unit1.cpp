@@ -19,6 +19,7 @@
 #include "common/Failure.h"
 #include "common/QtPrompts.h"
 #include "common/QtText.h"
+#include "common/QtYield.h"
 #include "platform/CodePage.h"
 #include "ui_Unit1.h"
 
@@ -76,7 +77,7 @@ TForm1::TForm1(Prompts* prompts, QWidget* parent)
   GroupBox3->hide();
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheet3), false);
 
-  folderValues_.ScruteDossier1.Yield = [] { QCoreApplication::processEvents(); };
+  folderValues_.ScruteDossier1.Yield = WindowYield();
 
   ConnectCommands();
   ConnectEditActions();

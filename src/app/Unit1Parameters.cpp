@@ -31,11 +31,7 @@ void TForm1::Button1Click() {
   RunCommand(*prompts_, [this] {
     const auto chosen = prompts_->ChooseFolder(FromUtf8("Choix du dossier"));
     if (!chosen) return;
-    // The box shows the folder with one trailing separator; a root already has it.
-    const char separator = PathStyle::Native().separator;
-    std::string box = *chosen;
-    if (box.empty() || box.back() != separator) box += separator;
-    Edit1->setText(ToQt(box));
+    Edit1->setText(ToQt(ParentFolderBoxText(*chosen, PathStyle::Native())));
     folderValues_.SetParentFolder(*chosen);
   });
 }

@@ -6,6 +6,8 @@
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -29,6 +32,7 @@
 #include "common/QtPrompts.h"
 #include "common/QtText.h"
 #include "common/ScriptedPrompts.h"
+#include "common/TextLines.h"
 #include "platform/CodePage.h"
 
 using namespace quillarde;
@@ -46,6 +50,18 @@ QStringList VisibleTabs(QTabWidget* tabs) {
   for (int i = 0; i < tabs->count(); ++i)
     if (tabs->isTabVisible(i)) titles << tabs->tabText(i);
   return titles;
+}
+
+// Builds a tree under `root`: names ending with "/" are folders, the others empty files.
+void MakeTree(const QString& root, const QStringList& entries) {
+  for (const QString& entry : entries) {
+    if (entry.endsWith(u'/')) {
+      QDir().mkpath(root + u'/' + entry);
+    } else {
+      QDir().mkpath(QFileInfo(root + u'/' + entry).path());
+      QFile(root + u'/' + entry).open(QIODevice::WriteOnly);
+    }
+  }
 }
 
 // Runs `inspect` on the modal box that `ask` opens, once it is up; `inspect` must close it.
@@ -286,6 +302,158 @@ class MainWindowTest : public QObject {
     QCOMPARE(TextOf(form->RichEdit2), std::string("earlier run\r\n"));
     QCOMPARE(form->StatusText(), U("earlier status"));
     QCOMPARE(form->PageControl1->currentWidget(), tab);
+  }
+
+  void folderChoice() {
+    prompts->folderAnswers = {"/srv/donn\xe9" "es", "/", std::nullopt};
+    form->Button1->click();
+    QCOMPARE(prompts->asked.back().text, std::string("Choix du dossier"));
+    QCOMPARE(form->Edit1->text(), U("/srv/données/"));
+    QCOMPARE(form->Folders().ParentFolder(), std::string("/srv/donn\xe9" "es"));
+    form->Button1->click();
+    QCOMPARE(form->Edit1->text(), U("/"));
+    form->Button1->click();  // cancelled
+    QCOMPARE(form->Edit1->text(), U("/"));
+    QCOMPARE(form->Folders().ParentFolder(), std::string("/"));
+    form->Edit1->setText(U("typed"));
+    QCOMPARE(form->Folders().ParentFolder(), std::string("typed"));
+  }
+
+  void fileChoiceKeepsTheNameOnly() {
+    form->CheckBox2->click();
+    prompts->fileAnswers = {"/home/u/docs/x.txt", std::nullopt};
+    form->Button2->click();
+    QCOMPARE(prompts->asked.back().text, std::string("Tous les fichiers (*.*)|*.*"));
+    QCOMPARE(form->Edit3->text(), U("x.txt"));
+    QCOMPARE(form->Folders().ScruteDossier1.Filtre, std::string("x.txt"));
+    QVERIFY(form->Folders().ScruteDossier1.SousDossier);
+    form->Button2->click();  // cancelled
+    QCOMPARE(form->Edit3->text(), U("x.txt"));
+  }
+
+  // The worked example in folder mode: sub-folders sorted, hidden ones included, files and
+  // deeper folders ignored.
+  void folderModeGeneration() {
+    QTemporaryDir dir;
+    MakeTree(dir.path(), {U("beta/deeper/"), U("Alpha/"), U(".cache/"), U("f.txt")});
+    prompts->folderAnswers = {FromQt(dir.path())};
+    form->Button1->click();
+    form->Edit2->setText(U("NOMREP"));
+    SetText(form->RichEdit1, "md D:\\copie\\NomRep\r\ncopy C:\\travail\\nomrep\\liste.txt D:\\copie\\NOMREP");
+    Generate();
+    QCOMPARE(prompts->asked.size(), std::size_t{1});  // the folder chooser only
+    QCOMPARE(TextOf(form->RichEdit2),
+             std::string("md D:\\copie\\.cache\r\ncopy C:\\travail\\.cache\\liste.txt D:\\copie\\.cache\r\n"
+                         "md D:\\copie\\Alpha\r\ncopy C:\\travail\\Alpha\\liste.txt D:\\copie\\Alpha\r\n"
+                         "md D:\\copie\\beta\r\ncopy C:\\travail\\beta\\liste.txt D:\\copie\\beta\r\n"));
+    QCOMPARE(form->StatusText(), U("Le script a été reproduit 3 fois et compte 6 lignes"));
+    QCOMPARE(form->PageControl1->currentWidget(), form->TabSheet1);
+  }
+
+  void folderModeWithFilter() {
+    QTemporaryDir dir;
+    const QString parent = dir.path() + U("/P");
+    MakeTree(parent, {U("x.txt"), U("S1/x.txt"), U("S2/"), U("S3/deeper/x.txt"), U("S4/a.txt"),
+                      U("S4/b.txt")});
+    form->Edit1->setText(parent + u'/');
+    form->CheckBox2->click();
+    form->Edit2->setText(U("NOMREP"));
+    SetText(form->RichEdit1, "<NOMREP>");
+    form->Edit3->setText(U("x.txt"));
+    Generate();
+    QCOMPARE(TextOf(form->RichEdit2), std::string("<P>\r\n<S1>\r\n"));
+    form->Edit3->setText(U("*.txt"));
+    Generate();
+    QCOMPARE(TextOf(form->RichEdit2), std::string("<P>\r\n<S1>\r\n<S4>\r\n<S4>\r\n"));
+    // Unticked, the filter is off again: every sub-folder, once.
+    form->CheckBox2->click();
+    Generate();
+    QCOMPARE(TextOf(form->RichEdit2), std::string("<S1>\r\n<S2>\r\n<S3>\r\n<S4>\r\n"));
+    QCOMPARE(prompts->asked.size(), std::size_t{0});
+  }
+
+  void folderModeChecks() {
+    QTemporaryDir dir;
+    MakeTree(dir.path(), {U("file"), U("S/")});
+    form->Edit2->setText(U("abcd"));
+    SetText(form->RichEdit1, "abcd");
+    form->Edit1->setText(dir.path() + U("/file"));
+    Generate();
+    QCOMPARE(ToQt(prompts->LastText()),
+             U("Le dossier ") + dir.path() + U("/file est introuvable,\r\nvérifiez votre saisie."));
+    form->Edit1->setText(dir.path());
+    form->CheckBox2->click();
+    Generate();
+    QCOMPARE(ToQt(prompts->LastText()),
+             U("Il n'y a aucune valeur d'inscrite dans la zone de saisie\r\nvérifiez vos paramètres."));
+    QCOMPARE(form->RichEdit2->toPlainText(), QString());
+    // An empty parent folder is no failure: no copy.
+    form->CheckBox2->click();
+    form->Edit1->setText(dir.path() + U("/S"));
+    SetText(form->RichEdit2, "old\r\n");
+    Generate();
+    QCOMPARE(form->RichEdit2->toPlainText(), QString());
+    QCOMPARE(form->StatusText(), U("Le script a été reproduit 0 fois et compte 0 lignes"));
+  }
+
+  // While a run scans, the window takes input: the command and the parameter controls are
+  // disabled, and a second run cannot start.
+  void scanDisablesItsReentry() {
+    QTemporaryDir dir;
+    MakeTree(dir.path(), {U("a/"), U("b/"), U("c/")});
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form->Edit1->setText(dir.path());
+    form->Edit2->setText(U("VVVV"));
+    SetText(form->RichEdit1, "VVVV");
+    form->Edit2->setFocus();
+    QList<bool> enabledDuringScan;
+    bool scanning = false;
+    int yields = 0;
+    form->Folders().ScruteDossier1.Yield = [&] {
+      if (yields++ > 0) return;
+      scanning = form->Scanning();
+      for (QWidget* w : std::initializer_list<QWidget*>{form->Edit1, form->Button1,
+                                                        form->CheckBox2, form->Edit3,
+                                                        form->Button2, form->CheckBox3,
+                                                        form->Edit2, form->CheckBox1,
+                                                        form->ToolButton9})
+        enabledDuringScan << w->isEnabled();
+      enabledDuringScan << form->Gnrerunscriptfinal1->isEnabled();
+      QCoreApplication::processEvents();
+      form->ToolButton9Click();  // refused: the run has not ended
+      form->Gnrerunscriptfinal1Click();
+    };
+    Generate();
+    QVERIFY(scanning);
+    QCOMPARE(enabledDuringScan, QList<bool>(10, false));
+    QCOMPARE(TextOf(form->RichEdit2), std::string("a\r\nb\r\nc\r\n"));
+    QCOMPARE(prompts->asked.size(), std::size_t{0});
+    QVERIFY(!form->Scanning());
+    for (QWidget* w : std::initializer_list<QWidget*>{form->Edit1, form->Button1, form->CheckBox2,
+                                                      form->Edit3, form->Button2, form->CheckBox3,
+                                                      form->Edit2, form->CheckBox1,
+                                                      form->ToolButton9})
+      QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
+    QVERIFY(form->Gnrerunscriptfinal1->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), form->Edit2);
+    // The next run starts again.
+    Generate();
+    QCOMPARE(form->StatusText(), U("Le script a été reproduit 3 fois et compte 3 lignes"));
+  }
+
+  void closingDuringAScanStopsIt() {
+    QTemporaryDir dir;
+    QStringList folders;
+    for (int i = 0; i < 50; ++i) folders << QStringLiteral("d%1/").arg(i, 2, 10, QChar(u'0'));
+    MakeTree(dir.path(), folders);
+    form->Edit1->setText(dir.path());
+    form->Edit2->setText(U("VVVV"));
+    SetText(form->RichEdit1, "VVVV");
+    form->Folders().ScruteDossier1.Yield = [&] { form->close(); };
+    Generate();
+    QVERIFY(!form->isVisible());
+    QVERIFY(CountLines(TextOf(form->RichEdit2)) < 50);
   }
 
   void modeShowsAndHidesTheValueList() {
