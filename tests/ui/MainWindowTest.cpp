@@ -144,6 +144,25 @@ class MainWindowTest : public QObject {
              U("Le script est ajouté seulement si le fichier est présent dans le sous dossier"));
   }
 
+  void panelTabOrderSkipsHiddenControls() {
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    auto order = [this] {
+      QStringList names;
+      form->Edit1->setFocus();
+      for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        names << QApplication::focusWidget()->objectName();
+      }
+      return names;
+    };
+    QCOMPARE(order().mid(0, 5), (QStringList{U("Button1"), U("CheckBox1"), U("Edit2"),
+                                             U("CheckBox2"), U("CheckBox3")}));
+    form->CheckBox2->setChecked(true);
+    QCOMPARE(order(), (QStringList{U("Button1"), U("CheckBox1"), U("Edit2"), U("CheckBox2"),
+                                   U("Edit3"), U("Button2")}));
+  }
+
   void menusAndToolBar() {
     QStringList menus;
     for (QAction* a : form->MainMenu1->actions()) menus << a->text();
