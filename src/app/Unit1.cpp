@@ -3,11 +3,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMimeData>
-#include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -274,7 +272,11 @@ void TForm1::SetStatusText(const std::string& text) { statusText_->setText(ToQt(
 
 // Clipboard plain-text pass ------------------------------------------------------------------
 
-void TForm1::ApplicationEvents1Activate() { PlainTextClipboard(); }
+void TForm1::ApplicationEvents1Activate() {
+  PlainTextClipboard();
+  // Another program may have changed the clipboard while this one was in the background.
+  ClipboardChanged();
+}
 
 void TForm1::PlainTextClipboard() {
   QClipboard* clipboard = QGuiApplication::clipboard();
@@ -291,9 +293,10 @@ void TForm1::PlainTextClipboard() {
   clipboard->setText(data->text());
 }
 
-bool TForm1::ClipboardHoldsText() const {
+void TForm1::ClipboardChanged() {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-  return data && !data->hasUrls() && data->hasText();
+  clipboardHoldsText_ = data && !data->hasUrls() && data->hasText();
+  UpdateEditActions();
 }
 
 void TForm1::BoxMouseDown() {
@@ -341,7 +344,9 @@ void TForm1::ConnectEditActions() {
   // would see.
   auto update = [this] { UpdateEditActions(); };
   connect(qApp, &QApplication::focusChanged, this, update);
-  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, update);
+  // Asking the clipboard about its content may be a round trip to another program: it is asked
+  // once per change, not at every keystroke.
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TForm1::ClipboardChanged);
   for (QMenu* menu : {Fichier1, dition1, Options1, N1})
     connect(menu, &QMenu::aboutToShow, this, update);
   for (QtTextBox* box : {RichEdit1, RichEdit2, RichEdit3}) {
@@ -355,7 +360,7 @@ void TForm1::ConnectEditActions() {
     connect(box, &QLineEdit::textChanged, this, update);
     box->installEventFilter(this);
   }
-  UpdateEditActions();
+  ClipboardChanged();
 }
 
 void TForm1::UpdateEditActions() {
@@ -374,7 +379,7 @@ void TForm1::UpdateEditActions() {
   }
   EditCut1->setEnabled(selection && editable);
   EditCopy1->setEnabled(selection);
-  EditPaste1->setEnabled(box && editable && ClipboardHoldsText());
+  EditPaste1->setEnabled(box && editable && clipboardHoldsText_);
   EditSelectAll1->setEnabled(holdsText);
   EditUndo1->setEnabled(canUndo && editable);
 }

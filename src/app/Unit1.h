@@ -201,7 +201,7 @@ class TForm1 : public QMainWindow,
   void SetScanning(bool scanning);
   // The focused box among the six, or nullptr.
   [[nodiscard]] QWidget* FocusedBox() const;
-  [[nodiscard]] bool ClipboardHoldsText() const;
+  void ClipboardChanged();
 
   void BindControls();
 
@@ -215,6 +215,7 @@ class TForm1 : public QMainWindow,
   QLabel* statusText_ = nullptr;
   QtAnchors* panelAnchors_ = nullptr;
   QtAnchors* valueTabAnchors_ = nullptr;
+  bool clipboardHoldsText_ = false;
   bool scanning_ = false;
   bool generating_ = false;
   QPointer<QWidget> focusBeforeScan_;
