@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -640,6 +641,81 @@ class MainWindowTest : public QObject {
     form->resize(300, 300);
     QTest::qWait(20);
     QCOMPARE(form->size(), QSize(475, 450));
+  }
+
+  void listButtonShowsTheListDialogModally() {
+    form->BitBtn3->click();  // no dialog set yet: nothing happens
+    QDialog dialog;
+    form->SetListDialog(&dialog);
+    bool modal = false;
+    WhenModal([&](QWidget* w) {
+      modal = w == &dialog;
+      dialog.reject();
+    });
+    form->CheckBox3->click();
+    form->BitBtn3->click();
+    QVERIFY(modal);
+  }
+
+  // Each value button runs its tool on the value list; the rank comes from the input box.
+  void valueButtons() {
+    form->CheckBox3->click();
+    form->SetStatusText("avant");
+    const struct {
+      QPushButton* button;
+      const char* before;
+      const char* after;
+      const char* status;
+    } steps[] = {
+        {form->BitBtn1, "abc\r\n\r\na\"b", "\"abc\"\r\n\r\n\"a\"\"b\"", "avant"},
+        {form->BitBtn2, "\"abc\"\r\n\r\n\"a\"\"b\"", "abc\r\n\r\na\"b", "avant"},
+        {form->BitBtn4, "c\r\na\r\nb", "a\r\nb\r\nc\r\n", "avant"},
+        {form->BitBtn5, "c\r\na\r\nb", "c\r\nb\r\na\r\n", "avant"},
+        {form->BitBtn6, "/srv/b/x\r\n/srv/a/y\r\n/srv/a/y", "srv/a/y\r\nsrv/b/x\r\n",
+         "Le nombre de lignes de la liste de valeurs est : 2"},
+        {form->BitBtn7, "srv/b/x\r\nsrv/a/y\r\nsrv/a/z", "a\r\nb\r\n",
+         "Le nombre de lignes de la liste de valeurs est : 2"},
+    };
+    prompts->inputAnswers = {std::string("2")};
+    for (const auto& step : steps) {
+      SetText(form->RichEdit3, step.before);
+      step.button->click();
+      QCOMPARE(TextOf(form->RichEdit3), std::string(step.after));
+      QCOMPARE(form->StatusText(), U(step.status));
+      QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+    QCOMPARE(prompts->asked.size(), std::size_t{1});
+    QCOMPARE(prompts->asked[0].caption, FromUtf8("Choix du numéro du dossier"));
+    QCOMPARE(prompts->asked[0].text, std::string("Veuillez indiquer le rang du dossier désiré"));
+    QCOMPARE(prompts->asked[0].initial, std::string("1"));
+
+    // Undo exchanges the list with the snapshot the last tool took: twice is back.
+    form->BitBtn8->click();
+    QCOMPARE(TextOf(form->RichEdit3), std::string("srv/b/x\r\nsrv/a/y\r\nsrv/a/z\r\n"));
+    form->BitBtn8->click();
+    QCOMPARE(TextOf(form->RichEdit3), std::string("a\r\nb\r\n"));
+  }
+
+  void valueButtonRefusals() {
+    form->CheckBox3->click();
+    SetText(form->RichEdit3, "a/b\r\n");
+    prompts->inputAnswers = {std::string("abc"), std::string(""), std::nullopt};
+    using Kind = ScriptedPrompts::Kind;
+    auto kinds = [this] {
+      QList<int> list;
+      for (const auto& a : prompts->asked) list << int(a.kind);
+      return list;
+    };
+    form->BitBtn7->click();
+    QCOMPARE(kinds(), (QList<int>{int(Kind::InputBox), int(Kind::Message)}));
+    QCOMPARE(prompts->LastText(), FromUtf8("Le numéro saisie n'est pas valide."));
+    form->BitBtn7->click();
+    QCOMPARE(kinds().mid(2), (QList<int>{int(Kind::InputBox), int(Kind::ApplicationError)}));
+    QCOMPARE(prompts->LastText(), std::string("'' n'est pas une valeur enti\xe8re correcte."));
+    form->BitBtn7->click();  // cancelled
+    QCOMPARE(kinds().mid(4), QList<int>{int(Kind::InputBox)});
+    QCOMPARE(TextOf(form->RichEdit3), std::string("a/b\r\n"));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
   }
 
   void textBoxesRefuseTextBeyondTheirLength() {
