@@ -836,6 +836,9 @@ class MainWindowTest : public QObject {
     SetText(form->RichEdit3, "beta\r\nAlpha\r\n");
     QTest::qWait(50);
     QVERIFY(form->grab().save(dir + U("/main-window-value-list.png")));
+    form->resize(form->minimumSize());
+    QTest::qWait(50);
+    QVERIFY(form->grab().save(dir + U("/main-window-smallest.png")));
   }
 };
 
