@@ -1,0 +1,229 @@
+#include "values/ValueTools.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+
+#include "common/Failure.h"
+#include "common/TextLines.h"
+#include "platform/CodePage.h"
+#include "platform/Collation.h"
+
+namespace quillarde {
+
+namespace {
+
+constexpr char kQuote = '"';
+
+bool HasDrivePrefix(std::string_view line, PathStyle style) {
+  return style.drivePrefixes && line.size() >= 3 && line[1] == ':' && line[2] == style.separator;
+}
+
+std::string_view WithoutDrivePrefix(std::string_view line, PathStyle style) {
+  return HasDrivePrefix(line, style) ? line.substr(3) : line;
+}
+
+void AppendQuoted(std::string_view line, std::string& out) {
+  out += kQuote;
+  for (const char c : line) {
+    if (c == kQuote) out += kQuote;
+    out += c;
+  }
+  out += kQuote;
+}
+
+// The line order of CompareValues, lines that compare equal in list order. Each key is
+// computed once; a million lines would otherwise spend their time in the collator.
+std::vector<std::uint32_t> SortedOrder(const Lines& lines, std::vector<std::string>& keys) {
+  keys.clear();
+  keys.reserve(lines.size());
+  for (const auto& line : lines) keys.push_back(SortKey(line));
+  std::vector<std::uint32_t> order(lines.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const int c = keys[a].compare(keys[b]);
+    return c < 0 || (c == 0 && a < b);
+  });
+  return order;
+}
+
+Lines SortedLines(Lines lines) {
+  std::vector<std::string> keys;
+  const auto order = SortedOrder(lines, keys);
+  keys = {};
+  Lines sorted;
+  sorted.reserve(lines.size());
+  for (const auto index : order) sorted.push_back(std::move(lines[index]));
+  return sorted;
+}
+
+// Line edit: every line replaced in place by `edit(line)`; the breaks, including a final one
+// or its absence, stay as they were. Built in one pass and handed over once.
+template <class Edit>
+void EditLines(ValueListHost& host, const std::string& text, Edit&& edit) {
+  std::string result;
+  result.reserve(text.size() + text.size() / 8);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t brk = text.find(kLineBreak, start);
+    const std::size_t end = brk == std::string::npos ? text.size() : brk;
+    edit(std::string_view(text).substr(start, end - start), result);
+    if (brk == std::string::npos) break;
+    result += kLineBreak;
+    start = brk + kLineBreak.size();
+  }
+  host.SetValueListText(result);
+}
+
+void SortTool(ValueListHost& host, BusyPointer& pointer, bool descending) {
+  Lines lines = SplitLines(host.ValueListText());
+  host.UndoSnapshot() = lines;
+  BusyPointerGuard busy(pointer);
+  Lines sorted = SortedLines(std::move(lines));
+  if (descending) std::reverse(sorted.begin(), sorted.end());
+  host.SetValueListText(WriteList(sorted));
+}
+
+// Shared end of the two folder tools: each line cut by `cut`, then sorted without repeats.
+template <class Cut>
+void FolderTool(ValueListHost& host, BusyPointer& pointer, Lines lines, Cut&& cut) {
+  std::size_t count = 0;
+  {
+    BusyPointerGuard busy(pointer);
+    for (auto& line : lines) line = cut(line);
+    const Lines result = SortDistinct(lines);
+    count = result.size();
+    host.SetValueListText(WriteList(result));
+  }
+  host.SetStatusText(LineCountMessage(count));
+}
+
+}  // namespace
+
+std::string QuoteLine(std::string_view line) {
+  std::string result;
+  result.reserve(line.size() + 2);
+  AppendQuoted(line, result);
+  return result;
+}
+
+std::string UnquoteLine(std::string_view line) {
+  if (line.empty() || line.front() != kQuote) return std::string(line);
+  std::string result;
+  bool closed = false;
+  std::size_t i = 1;
+  while (i < line.size()) {
+    if (line[i] == kQuote) {
+      if (i + 1 < line.size() && line[i + 1] == kQuote) {
+        result += kQuote;
+        i += 2;
+        continue;
+      }
+      closed = true;
+      break;
+    }
+    result += line[i++];
+  }
+  // Without a closing mark the last character read is taken for it.
+  if (!closed && !result.empty()) result.pop_back();
+  if (result.empty()) return std::string(line);
+  return result;
+}
+
+std::string RemoveFirstFolder(std::string_view line, PathStyle style) {
+  std::string_view rest = WithoutDrivePrefix(line, style);
+  const std::size_t sep = rest.find(style.separator);
+  if (sep != std::string_view::npos) rest.remove_prefix(sep + 1);
+  return std::string(rest);
+}
+
+std::string ExtractFolder(std::string_view line, std::int32_t n, PathStyle style) {
+  std::string_view rest = WithoutDrivePrefix(line, style);
+  std::string_view folder;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::size_t sep = rest.find(style.separator);
+    if (sep == std::string_view::npos) return {};
+    folder = rest.substr(0, sep);
+    rest.remove_prefix(sep + 1);
+  }
+  return std::string(folder);
+}
+
+Lines SortDistinct(const Lines& lines) {
+  std::vector<std::string> keys;
+  const auto order = SortedOrder(lines, keys);
+  Lines result;
+  const std::string* previousKey = nullptr;
+  for (const auto index : order) {
+    // Equal lines are adjacent and in list order, so the first of each run is the one kept.
+    if (previousKey && *previousKey == keys[index]) continue;
+    previousKey = &keys[index];
+    result.push_back(lines[index]);
+  }
+  if (!result.empty() && result.front().empty()) result.erase(result.begin());
+  return result;
+}
+
+void QuoteValues(ValueListHost& host) {
+  const std::string text = host.ValueListText();
+  host.UndoSnapshot() = SplitLines(text);
+  EditLines(host, text, [](std::string_view line, std::string& out) {
+    if (!line.empty()) AppendQuoted(line, out);
+  });
+}
+
+void UnquoteValues(ValueListHost& host) {
+  const std::string text = host.ValueListText();
+  host.UndoSnapshot() = SplitLines(text);
+  EditLines(host, text,
+            [](std::string_view line, std::string& out) { out += UnquoteLine(line); });
+}
+
+void SortValuesAscending(ValueListHost& host, BusyPointer& pointer) {
+  SortTool(host, pointer, false);
+}
+
+void SortValuesDescending(ValueListHost& host, BusyPointer& pointer) {
+  SortTool(host, pointer, true);
+}
+
+void RemoveFirstFolders(ValueListHost& host, BusyPointer& pointer, PathStyle style) {
+  Lines lines = SplitLines(host.ValueListText());
+  if (lines.empty()) return;
+  host.UndoSnapshot() = lines;
+  FolderTool(host, pointer, std::move(lines),
+             [style](const std::string& line) { return RemoveFirstFolder(line, style); });
+}
+
+void ExtractFolders(ValueListHost& host, BusyPointer& pointer, Prompts& prompts, PathStyle style) {
+  Lines lines = SplitLines(host.ValueListText());
+  if (lines.empty()) return;
+  const auto entry = prompts.InputBox(FromUtf8("Choix du numéro du dossier"),
+                                      FromUtf8("Veuillez indiquer le rang du dossier désiré"), "1");
+  if (!entry) return;
+  // The snapshot is taken before the entry is judged, so a refusal leaves an undo that
+  // changes nothing visible.
+  host.UndoSnapshot() = lines;
+  if (!std::all_of(entry->begin(), entry->end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    prompts.Message(FromUtf8("Le numéro saisie n'est pas valide."));
+    return;
+  }
+  std::int64_t rank = 0;
+  for (const char c : *entry) {
+    rank = rank * 10 + (c - '0');
+    if (rank > 2147483647) break;
+  }
+  if (entry->empty() || rank > 2147483647)
+    throw Failure("'" + *entry + FromUtf8("' n'est pas une valeur entière correcte"));
+  const auto n = static_cast<std::int32_t>(rank);
+  FolderTool(host, pointer, std::move(lines),
+             [n, style](const std::string& line) { return ExtractFolder(line, n, style); });
+}
+
+void UndoValueTool(ValueListHost& host) {
+  Lines kept = SplitLines(host.ValueListText());
+  host.SetValueListText(WriteList(host.UndoSnapshot()));
+  host.UndoSnapshot() = std::move(kept);
+}
+
+}  // namespace quillarde
