@@ -32,18 +32,70 @@ void AppendQuoted(std::string_view line, std::string& out) {
   out += kQuote;
 }
 
+// Sorting by key bytes, 7 bytes at a time: each item carries the next 7 bytes of its key and
+// how many remain (up to 8, meaning "more follow"), so one std::sort over plain integers
+// settles most items; only runs that agree on all of them go deeper. Keys of a value list share
+// long prefixes (the start folder): a run first skips the bytes all its keys share, which
+// string comparisons would read again on every comparison.
+struct KeyedItem {
+  std::uint64_t chunk;
+  const char* key;
+  std::uint32_t size;
+  std::uint32_t index;
+};
+
+std::uint64_t ChunkAt(const KeyedItem& item, std::size_t depth) {
+  std::uint64_t chunk = 0;
+  const std::size_t remaining = item.size > depth ? item.size - depth : 0;
+  const std::size_t take = std::min<std::size_t>(remaining, 7);
+  for (std::size_t i = 0; i < 7; ++i) {
+    chunk <<= 8;
+    if (i < take) chunk |= static_cast<unsigned char>(item.key[depth + i]);
+  }
+  // A shorter key sorts before a longer one that it begins.
+  return (chunk << 8) | std::min<std::size_t>(remaining, 8);
+}
+
+// How many bytes from `depth` on every key of the run shares with the first.
+std::size_t SharedBytes(const KeyedItem* first, const KeyedItem* last, std::size_t depth) {
+  std::size_t shared = first->size - depth;
+  for (const KeyedItem* item = first + 1; item != last && shared > 0; ++item) {
+    const std::size_t limit = std::min<std::size_t>(shared, item->size - depth);
+    const auto mismatch =
+        std::mismatch(first->key + depth, first->key + depth + limit, item->key + depth);
+    shared = static_cast<std::size_t>(mismatch.first - (first->key + depth));
+  }
+  return shared;
+}
+
+void SortKeyed(KeyedItem* first, KeyedItem* last, std::size_t depth) {
+  if (last - first > 16) depth += SharedBytes(first, last, depth);
+  for (KeyedItem* item = first; item != last; ++item) item->chunk = ChunkAt(*item, depth);
+  std::sort(first, last, [](const KeyedItem& a, const KeyedItem& b) {
+    return a.chunk < b.chunk || (a.chunk == b.chunk && a.index < b.index);
+  });
+  for (KeyedItem* run = first; run != last;) {
+    KeyedItem* end = run + 1;
+    while (end != last && end->chunk == run->chunk) ++end;
+    // Equal chunks with more bytes to come: the order inside the run is not known yet.
+    if (end - run > 1 && (run->chunk & 0xFF) == 8) SortKeyed(run, end, depth + 7);
+    run = end;
+  }
+}
+
 // The line order of CompareValues, lines that compare equal in list order. Each key is
 // computed once; a million lines would otherwise spend their time in the collator.
 std::vector<std::uint32_t> SortedOrder(const Lines& lines, std::vector<std::string>& keys) {
   keys.clear();
   keys.reserve(lines.size());
   for (const auto& line : lines) keys.push_back(SortKey(line));
-  std::vector<std::uint32_t> order(lines.size());
-  std::iota(order.begin(), order.end(), 0u);
-  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    const int c = keys[a].compare(keys[b]);
-    return c < 0 || (c == 0 && a < b);
-  });
+  std::vector<KeyedItem> items(lines.size());
+  for (std::size_t i = 0; i < items.size(); ++i)
+    items[i] = {0, keys[i].data(), static_cast<std::uint32_t>(keys[i].size()),
+                static_cast<std::uint32_t>(i)};
+  SortKeyed(items.data(), items.data() + items.size(), 0);
+  std::vector<std::uint32_t> order(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) order[i] = items[i].index;
   return order;
 }
 
