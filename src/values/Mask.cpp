@@ -1,6 +1,7 @@
 #include "values/Mask.h"
 
 #include <bitset>
+#include <cstdint>
 #include <vector>
 
 #include "platform/CodePage.h"
@@ -16,22 +17,15 @@ constexpr unsigned char Raise(unsigned char c) { return c >= 'a' && c <= 'z' ? c
 
 enum class Kind : unsigned char { Literal, Any, Set, End };
 
+using CharacterSet = std::bitset<256>;
+
+// Small, so that compiling a mask for every entry of a walk stays cheap; sets live apart.
 struct Element {
   Kind kind = Kind::End;
   bool star = false;  // a run of "*" stands before this element
   bool negated = false;
   unsigned char literal = 0;
-  std::bitset<256> members;
-
-  [[nodiscard]] bool Accepts(unsigned char c) const {
-    switch (kind) {
-      case Kind::Literal: return Raise(c) == literal;
-      case Kind::Any: return true;
-      case Kind::Set: return members[Raise(c)] != negated;
-      case Kind::End: return false;
-    }
-    return false;
-  }
+  std::uint32_t set = 0;  // index into the mask's sets
 };
 
 Element MakeElement(Kind kind, unsigned char literal = 0) {
@@ -50,6 +44,17 @@ Element MakeElement(Kind kind, unsigned char literal = 0) {
 
 struct TMask::Compiled {
   std::vector<Element> elements;  // always ends with an End element
+  std::vector<CharacterSet> sets;
+
+  [[nodiscard]] bool Accepts(const Element& element, unsigned char c) const {
+    switch (element.kind) {
+      case Kind::Literal: return Raise(c) == element.literal;
+      case Kind::Any: return true;
+      case Kind::Set: return sets[element.set][Raise(c)] != element.negated;
+      case Kind::End: return false;
+    }
+    return false;
+  }
 };
 
 TMask::TMask(std::string_view mask) : compiled_(std::make_unique<Compiled>()) {
@@ -80,6 +85,8 @@ TMask::TMask(std::string_view mask) : compiled_(std::make_unique<Compiled>()) {
       ++i;
     } else if (c == '[') {
       Element set = MakeElement(Kind::Set);
+      set.set = static_cast<std::uint32_t>(compiled_->sets.size());
+      CharacterSet& members = compiled_->sets.emplace_back();
       ++i;
       if (i < size && mask[i] == '!') {
         set.negated = true;
@@ -99,10 +106,10 @@ TMask::TMask(std::string_view mask) : compiled_(std::make_unique<Compiled>()) {
           if (i + 2 >= size) Invalid(mask, size + 1);
           const unsigned from = Raise(m);
           const unsigned to = Raise(static_cast<unsigned char>(mask[i + 2]));
-          for (unsigned x = from; x <= to; ++x) set.members.set(x);
+          for (unsigned x = from; x <= to; ++x) members.set(x);
           i += 3;
         } else {
-          set.members.set(Raise(m));
+          members.set(Raise(m));
           ++i;
         }
         hasMember = true;
@@ -141,7 +148,7 @@ bool TMask::Matches(std::string_view subject) const {
     }
     if (element.kind == Kind::End) {
       if (s == size) return true;
-    } else if (s < size && element.Accepts(static_cast<unsigned char>(subject[s]))) {
+    } else if (s < size && compiled_->Accepts(element, static_cast<unsigned char>(subject[s]))) {
       ++e;
       ++s;
       continue;

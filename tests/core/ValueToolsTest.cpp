@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 #include "common/Failure.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TextLines.h"
 #include "platform/CodePage.h"
+#include "platform/Collation.h"
 
 namespace quillarde {
 namespace {
@@ -236,6 +238,38 @@ TEST(SortDistinctRule, DropsRepeatsKeepingTheFirstAndTheLeadingEmptyLine) {
   EXPECT_EQ(SortDistinct({"zoo", "Zoo"}), Lines{"zoo"});
   EXPECT_EQ(SortDistinct({""}), Lines{});
   EXPECT_EQ(SortDistinct({}), Lines{});
+}
+
+// Many lines with long shared beginnings, lines that begin others, and lines equal but for
+// case, against a plain stable sort by CompareValues.
+TEST(SortDistinctRule, AgreesWithAStableSortByCompareValues) {
+  std::mt19937 random(7);
+  const std::string alphabet[] = {"a", "A", "b", "B", "z", "_", "\\", "1", "9", " "};
+  Lines lines;
+  for (int i = 0; i < 4000; ++i) {
+    std::string line = random() % 2 ? "C:\\Projets\\Client_" : "";
+    const int length = static_cast<int>(random() % 24);
+    for (int j = 0; j < length; ++j) line += alphabet[random() % std::size(alphabet)];
+    lines.push_back(line);
+    if (random() % 4 == 0) lines.push_back(line.substr(0, random() % (line.size() + 1)));
+  }
+  Lines expected = lines;
+  std::stable_sort(expected.begin(), expected.end(),
+                   [](const std::string& a, const std::string& b) { return CompareValues(a, b) < 0; });
+
+  NoBusyPointer pointer;
+  FakeHost host(WriteList(lines));
+  SortValuesAscending(host, pointer);
+  const Lines sorted = SplitLines(host.text);
+  ASSERT_EQ(sorted.size(), expected.size());
+  for (std::size_t i = 0; i < sorted.size(); ++i)
+    ASSERT_EQ(CompareValues(sorted[i], expected[i]), 0) << i << ": " << sorted[i];
+
+  Lines distinct;
+  for (const auto& line : expected)
+    if (distinct.empty() || CompareValues(distinct.back(), line) != 0) distinct.push_back(line);
+  if (!distinct.empty() && distinct.front().empty()) distinct.erase(distinct.begin());
+  EXPECT_EQ(SortDistinct(lines), distinct);
 }
 
 TEST(RemoveFirstFolders, EmptyListDoesNothingAtAll) {
