@@ -83,29 +83,37 @@ void SortKeyed(KeyedItem* first, KeyedItem* last, std::size_t depth) {
   }
 }
 
-// The line order of CompareValues, lines that compare equal in list order. Each key is
-// computed once; a million lines would otherwise spend their time in the collator.
-std::vector<std::uint32_t> SortedOrder(const Lines& lines, std::vector<std::string>& keys) {
-  keys.clear();
-  keys.reserve(lines.size());
-  for (const auto& line : lines) keys.push_back(SortKey(line));
+// The lines in the order of CompareValues, lines that compare equal in list order. Each key
+// is computed once, and kept in one buffer rather than a million small strings.
+std::vector<KeyedItem> SortedItems(const Lines& lines, std::string& keyBuffer) {
+  std::vector<std::size_t> ends;
+  ends.reserve(lines.size());
+  keyBuffer.clear();
+  for (const auto& line : lines) {
+    keyBuffer += SortKey(line);
+    ends.push_back(keyBuffer.size());
+  }
   std::vector<KeyedItem> items(lines.size());
-  for (std::size_t i = 0; i < items.size(); ++i)
-    items[i] = {0, keys[i].data(), static_cast<std::uint32_t>(keys[i].size()),
+  std::size_t begin = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    items[i] = {0, keyBuffer.data() + begin, static_cast<std::uint32_t>(ends[i] - begin),
                 static_cast<std::uint32_t>(i)};
+    begin = ends[i];
+  }
   SortKeyed(items.data(), items.data() + items.size(), 0);
-  std::vector<std::uint32_t> order(items.size());
-  for (std::size_t i = 0; i < items.size(); ++i) order[i] = items[i].index;
-  return order;
+  return items;
+}
+
+bool SameKey(const KeyedItem& a, const KeyedItem& b) {
+  return a.size == b.size && std::memcmp(a.key, b.key, a.size) == 0;
 }
 
 Lines SortedLines(Lines lines) {
-  std::vector<std::string> keys;
-  const auto order = SortedOrder(lines, keys);
-  keys = {};
+  std::string keyBuffer;
+  const auto items = SortedItems(lines, keyBuffer);
   Lines sorted;
   sorted.reserve(lines.size());
-  for (const auto index : order) sorted.push_back(std::move(lines[index]));
+  for (const auto& item : items) sorted.push_back(std::move(lines[item.index]));
   return sorted;
 }
 
@@ -202,15 +210,13 @@ std::string ExtractFolder(std::string_view line, std::int32_t n, PathStyle style
 }
 
 Lines SortDistinct(const Lines& lines) {
-  std::vector<std::string> keys;
-  const auto order = SortedOrder(lines, keys);
+  std::string keyBuffer;
+  const auto items = SortedItems(lines, keyBuffer);
   Lines result;
-  const std::string* previousKey = nullptr;
-  for (const auto index : order) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
     // Equal lines are adjacent and in list order, so the first of each run is the one kept.
-    if (previousKey && *previousKey == keys[index]) continue;
-    previousKey = &keys[index];
-    result.push_back(lines[index]);
+    if (i > 0 && SameKey(items[i - 1], items[i])) continue;
+    result.push_back(lines[items[i].index]);
   }
   if (!result.empty() && result.front().empty()) result.erase(result.begin());
   return result;
