@@ -20,9 +20,9 @@ const std::vector<std::string>& MillionFolders() {
     std::vector<std::string> result;
     result.reserve(1000000);
     for (int i = 0; i < 1000000; ++i) {
-      result.push_back(std::string("C:\\") + top[random() % 4] + "\\Client_" +
-                       std::to_string(random() % 5000) + "\\" + std::to_string(2000 + random() % 25) +
-                       "\\Lot_" + std::to_string(random() % 100));
+      result.push_back(
+          std::string("C:\\") + top[random() % 4] + "\\Client_" + std::to_string(random() % 5000) +
+          "\\" + std::to_string(2000 + random() % 25) + "\\Lot_" + std::to_string(random() % 100));
     }
     return result;
   }();

@@ -35,7 +35,8 @@ class FileHost : public ValueListHost {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4 || (std::strcmp(argv[1], "ascending") != 0 && std::strcmp(argv[1], "distinct") != 0)) {
+  if (argc != 4 ||
+      (std::strcmp(argv[1], "ascending") != 0 && std::strcmp(argv[1], "distinct") != 0)) {
     std::cerr << "usage: bench_sortvalues ascending|distinct IN OUT\n";
     return 2;
   }

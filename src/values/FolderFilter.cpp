@@ -63,8 +63,8 @@ bool FileEntrySelected(const std::vector<std::string>& pieces, std::string_view 
       cut == std::string_view::npos ? std::string_view{} : filePath.substr(0, cut + 1);
   // A file directly in a drive root ("C:\"), or in "/" natively, has no stretch between two
   // separators; the root itself stands in for it.
-  const bool inRoot = style.drivePrefixes ? folder.size() == 3
-                                          : folder.size() == 1 && folder[0] == style.separator;
+  const bool inRoot =
+      style.drivePrefixes ? folder.size() == 3 : folder.size() == 1 && folder[0] == style.separator;
   for (const auto& piece : pieces) {
     if (MatchesMask(WrappedMask(piece, style.separator), folder)) return true;
     if (inRoot) {

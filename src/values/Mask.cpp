@@ -48,10 +48,14 @@ struct TMask::Compiled {
 
   [[nodiscard]] bool Accepts(const Element& element, unsigned char c) const {
     switch (element.kind) {
-      case Kind::Literal: return Raise(c) == element.literal;
-      case Kind::Any: return true;
-      case Kind::Set: return sets[element.set][Raise(c)] != element.negated;
-      case Kind::End: return false;
+      case Kind::Literal:
+        return Raise(c) == element.literal;
+      case Kind::Any:
+        return true;
+      case Kind::Set:
+        return sets[element.set][Raise(c)] != element.negated;
+      case Kind::End:
+        return false;
     }
     return false;
   }

@@ -233,8 +233,7 @@ void QuoteValues(ValueListHost& host) {
 void UnquoteValues(ValueListHost& host) {
   const std::string text = host.ValueListText();
   host.UndoSnapshot() = SplitLines(text);
-  EditLines(host, text,
-            [](std::string_view line, std::string& out) { out += UnquoteLine(line); });
+  EditLines(host, text, [](std::string_view line, std::string& out) { out += UnquoteLine(line); });
 }
 
 void SortValuesAscending(ValueListHost& host, BusyPointer& pointer) {

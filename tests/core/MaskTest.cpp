@@ -53,7 +53,8 @@ TEST(Mask, Matching) {
       {"- later in a set is a member", "[a-c-]", "-", true},
       {"set takes one character", "[ab]", "ab", false},
   };
-  for (const auto& row : rows) EXPECT_EQ(MatchesMask(row.mask, row.subject), row.matches) << row.name;
+  for (const auto& row : rows)
+    EXPECT_EQ(MatchesMask(row.mask, row.subject), row.matches) << row.name;
 }
 
 TEST(Mask, InvalidMasksAndTheirPositions) {

@@ -76,8 +76,8 @@ void CheckFolderRows(const std::vector<FolderRow>& rows, PathStyle style) {
 TEST(FolderRules, WindowsStyle) {
   CheckFolderRows(
       {
-          {"drive, two folders, file", R"(C:\Data\Projets\Plan.dwg)", R"(Projets\Plan.dwg)",
-           "Data", "Projets", ""},
+          {"drive, two folders, file", R"(C:\Data\Projets\Plan.dwg)", R"(Projets\Plan.dwg)", "Data",
+           "Projets", ""},
           {"no drive, trailing separator", R"(Data\Projets\)", R"(Projets\)", "Data", "Projets",
            ""},
           {"file in drive root", R"(C:\Plan.dwg)", "Plan.dwg", "", "", ""},
@@ -254,8 +254,9 @@ TEST(SortDistinctRule, AgreesWithAStableSortByCompareValues) {
     if (random() % 4 == 0) lines.push_back(line.substr(0, random() % (line.size() + 1)));
   }
   Lines expected = lines;
-  std::stable_sort(expected.begin(), expected.end(),
-                   [](const std::string& a, const std::string& b) { return CompareValues(a, b) < 0; });
+  std::stable_sort(
+      expected.begin(), expected.end(),
+      [](const std::string& a, const std::string& b) { return CompareValues(a, b) < 0; });
 
   NoBusyPointer pointer;
   FakeHost host(WriteList(lines));
