@@ -108,13 +108,20 @@ bool SameKey(const KeyedItem& a, const KeyedItem& b) {
   return a.size == b.size && std::memcmp(a.key, b.key, a.size) == 0;
 }
 
-Lines SortedLines(Lines lines) {
+// Indexes of the lines in ascending order; with `distinct`, only the first line of each run
+// of equal lines (the first in list order) and no leading empty line.
+std::vector<std::uint32_t> SortedOrder(const Lines& lines, bool distinct) {
   std::string keyBuffer;
   const auto items = SortedItems(lines, keyBuffer);
-  Lines sorted;
-  sorted.reserve(lines.size());
-  for (const auto& item : items) sorted.push_back(std::move(lines[item.index]));
-  return sorted;
+  std::vector<std::uint32_t> order;
+  order.reserve(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    // Equal lines are adjacent and in list order, so the first of each run is the one kept.
+    if (distinct && i > 0 && SameKey(items[i - 1], items[i])) continue;
+    order.push_back(items[i].index);
+  }
+  if (distinct && !order.empty() && lines[order.front()].empty()) order.erase(order.begin());
+  return order;
 }
 
 // Line edit: every line replaced in place by `edit(line)`; the breaks, including a final one
@@ -136,24 +143,27 @@ void EditLines(ValueListHost& host, const std::string& text, Edit&& edit) {
 }
 
 void SortTool(ValueListHost& host, BusyPointer& pointer, bool descending) {
-  Lines lines = SplitLines(host.ValueListText());
-  host.UndoSnapshot() = lines;
+  host.UndoSnapshot() = SplitLines(host.ValueListText());
+  const Lines& lines = host.UndoSnapshot();
   BusyPointerGuard busy(pointer);
-  Lines sorted = SortedLines(std::move(lines));
-  if (descending) std::reverse(sorted.begin(), sorted.end());
-  host.SetValueListText(WriteList(sorted));
+  auto order = SortedOrder(lines, false);
+  if (descending) std::reverse(order.begin(), order.end());
+  host.SetValueListText(WriteList(lines, order));
 }
 
-// Shared end of the two folder tools: each line cut by `cut`, then sorted without repeats.
+// Shared end of the two folder tools, once the snapshot holds the list: each line cut by
+// `cut`, then sorted without repeats.
 template <class Cut>
-void FolderTool(ValueListHost& host, BusyPointer& pointer, Lines lines, Cut&& cut) {
+void FolderTool(ValueListHost& host, BusyPointer& pointer, Cut&& cut) {
   std::size_t count = 0;
   {
     BusyPointerGuard busy(pointer);
-    for (auto& line : lines) line = cut(line);
-    const Lines result = SortDistinct(lines);
-    count = result.size();
-    host.SetValueListText(WriteList(result));
+    Lines lines;
+    lines.reserve(host.UndoSnapshot().size());
+    for (const auto& line : host.UndoSnapshot()) lines.push_back(cut(line));
+    const auto order = SortedOrder(lines, true);
+    count = order.size();
+    host.SetValueListText(WriteList(lines, order));
   }
   host.SetStatusText(LineCountMessage(count));
 }
@@ -210,15 +220,8 @@ std::string ExtractFolder(std::string_view line, std::int32_t n, PathStyle style
 }
 
 Lines SortDistinct(const Lines& lines) {
-  std::string keyBuffer;
-  const auto items = SortedItems(lines, keyBuffer);
   Lines result;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    // Equal lines are adjacent and in list order, so the first of each run is the one kept.
-    if (i > 0 && SameKey(items[i - 1], items[i])) continue;
-    result.push_back(lines[items[i].index]);
-  }
-  if (!result.empty() && result.front().empty()) result.erase(result.begin());
+  for (const auto index : SortedOrder(lines, true)) result.push_back(lines[index]);
   return result;
 }
 
@@ -247,8 +250,8 @@ void SortValuesDescending(ValueListHost& host, BusyPointer& pointer) {
 void RemoveFirstFolders(ValueListHost& host, BusyPointer& pointer, PathStyle style) {
   Lines lines = SplitLines(host.ValueListText());
   if (lines.empty()) return;
-  host.UndoSnapshot() = lines;
-  FolderTool(host, pointer, std::move(lines),
+  host.UndoSnapshot() = std::move(lines);
+  FolderTool(host, pointer,
              [style](const std::string& line) { return RemoveFirstFolder(line, style); });
 }
 
@@ -260,7 +263,7 @@ void ExtractFolders(ValueListHost& host, BusyPointer& pointer, Prompts& prompts,
   if (!entry) return;
   // The snapshot is taken before the entry is judged, so a refusal leaves an undo that
   // changes nothing visible.
-  host.UndoSnapshot() = lines;
+  host.UndoSnapshot() = std::move(lines);
   if (!std::all_of(entry->begin(), entry->end(), [](char c) { return c >= '0' && c <= '9'; })) {
     prompts.Message(FromUtf8("Le numéro saisie n'est pas valide."));
     return;
@@ -273,7 +276,7 @@ void ExtractFolders(ValueListHost& host, BusyPointer& pointer, Prompts& prompts,
   if (entry->empty() || rank > 2147483647)
     throw Failure("'" + *entry + FromUtf8("' n'est pas une valeur entière correcte"));
   const auto n = static_cast<std::int32_t>(rank);
-  FolderTool(host, pointer, std::move(lines),
+  FolderTool(host, pointer,
              [n, style](const std::string& line) { return ExtractFolder(line, n, style); });
 }
 
