@@ -68,17 +68,50 @@ std::size_t SharedBytes(const KeyedItem* first, const KeyedItem* last, std::size
   return shared;
 }
 
-void SortKeyed(KeyedItem* first, KeyedItem* last, std::size_t depth) {
+constexpr std::size_t kRadixThreshold = 2048;
+
+// Stable sort by chunk, byte by byte from the lowest: items of equal chunks keep their order,
+// which is list order here. A byte that every item shares costs no pass.
+void RadixSortByChunk(KeyedItem* first, KeyedItem* last, std::vector<KeyedItem>& scratch) {
+  const std::size_t count = static_cast<std::size_t>(last - first);
+  std::size_t histogram[8][256] = {};
+  for (const KeyedItem* item = first; item != last; ++item)
+    for (int digit = 0; digit < 8; ++digit) ++histogram[digit][(item->chunk >> (8 * digit)) & 0xFF];
+  scratch.resize(std::max(scratch.size(), count));
+  KeyedItem* from = first;
+  KeyedItem* to = scratch.data();
+  for (int digit = 0; digit < 8; ++digit) {
+    std::size_t* counts = histogram[digit];
+    if (counts[(first->chunk >> (8 * digit)) & 0xFF] == count) continue;
+    std::size_t offset = 0;
+    for (int b = 0; b < 256; ++b) {
+      const std::size_t n = counts[b];
+      counts[b] = offset;
+      offset += n;
+    }
+    for (KeyedItem* item = from; item != from + count; ++item)
+      to[counts[(item->chunk >> (8 * digit)) & 0xFF]++] = *item;
+    std::swap(from, to);
+  }
+  if (from != first) std::copy(from, from + count, first);
+}
+
+void SortKeyed(KeyedItem* first, KeyedItem* last, std::size_t depth,
+               std::vector<KeyedItem>& scratch) {
   if (last - first > 16) depth += SharedBytes(first, last, depth);
   for (KeyedItem* item = first; item != last; ++item) item->chunk = ChunkAt(*item, depth);
-  std::sort(first, last, [](const KeyedItem& a, const KeyedItem& b) {
-    return a.chunk < b.chunk || (a.chunk == b.chunk && a.index < b.index);
-  });
+  if (static_cast<std::size_t>(last - first) >= kRadixThreshold) {
+    RadixSortByChunk(first, last, scratch);
+  } else {
+    std::sort(first, last, [](const KeyedItem& a, const KeyedItem& b) {
+      return a.chunk < b.chunk || (a.chunk == b.chunk && a.index < b.index);
+    });
+  }
   for (KeyedItem* run = first; run != last;) {
     KeyedItem* end = run + 1;
     while (end != last && end->chunk == run->chunk) ++end;
     // Equal chunks with more bytes to come: the order inside the run is not known yet.
-    if (end - run > 1 && (run->chunk & 0xFF) == 8) SortKeyed(run, end, depth + 7);
+    if (end - run > 1 && (run->chunk & 0xFF) == 8) SortKeyed(run, end, depth + 7, scratch);
     run = end;
   }
 }
@@ -100,7 +133,8 @@ std::vector<KeyedItem> SortedItems(const Lines& lines, std::string& keyBuffer) {
                 static_cast<std::uint32_t>(i)};
     begin = ends[i];
   }
-  SortKeyed(items.data(), items.data() + items.size(), 0);
+  std::vector<KeyedItem> scratch;
+  SortKeyed(items.data(), items.data() + items.size(), 0, scratch);
   return items;
 }
 
