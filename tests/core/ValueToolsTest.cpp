@@ -182,6 +182,7 @@ TEST(QuoteTools, EmptyListOnlyReplacesTheSnapshot) {
 }
 
 TEST(SortTools, KeepDuplicatesAndEmptyLinesDescendingIsTheExactReverse) {
+  const ScopedCollationLocale french("fr_FR");
   CountingPointer pointer;
   const std::string original = "b\r\n\r\nB\r\na";
   FakeHost ascending(original, &pointer);
@@ -206,6 +207,7 @@ TEST(SortTools, KeepDuplicatesAndEmptyLinesDescendingIsTheExactReverse) {
 }
 
 TEST(SortTools, CaseIsIgnored) {
+  const ScopedCollationLocale french("fr_FR");
   NoBusyPointer pointer;
   FakeHost host("pomme\r\nBanane\r\ncerise\r\nabricot\r\nPoire\r\n");
   SortValuesAscending(host, pointer);
@@ -233,16 +235,21 @@ TEST(SortTools, PointerComesBackWhenTheWriteFails) {
 }
 
 TEST(SortDistinctRule, DropsRepeatsKeepingTheFirstAndTheLeadingEmptyLine) {
+  const ScopedCollationLocale french("fr_FR");
   EXPECT_EQ(SortDistinct({"b", "B", "", "a", "A", "", "c"}), (Lines{"a", "b", "c"}));
   EXPECT_EQ(SortDistinct({"Zoo", "zoo", "ZOO"}), Lines{"Zoo"});
   EXPECT_EQ(SortDistinct({"zoo", "Zoo"}), Lines{"zoo"});
   EXPECT_EQ(SortDistinct({""}), Lines{});
+  // Accents are not case: they stay apart, after the plain letter.
+  EXPECT_EQ(SortDistinct({FromUtf8("écrire"), FromUtf8("école"), "Ecole", "ECOLE"}),
+            (Lines{"Ecole", FromUtf8("école"), FromUtf8("écrire")}));
   EXPECT_EQ(SortDistinct({}), Lines{});
 }
 
 // Many lines with long shared beginnings, lines that begin others, and lines equal but for
 // case, against a plain stable sort by CompareValues.
 TEST(SortDistinctRule, AgreesWithAStableSortByCompareValues) {
+  const ScopedCollationLocale french("fr_FR");
   std::mt19937 random(7);
   const std::string alphabet[] = {"a", "A", "b", "B", "z", "_", "\\", "1", "9", " "};
   Lines lines;
@@ -285,6 +292,7 @@ TEST(RemoveFirstFolders, EmptyListDoesNothingAtAll) {
 }
 
 TEST(RemoveFirstFolders, CutsSortsWithoutRepeatsAndCounts) {
+  const ScopedCollationLocale french("fr_FR");
   CountingPointer pointer;
   FakeHost host("C:\\A\\B\\f\r\nC:\\a\\b\\F\r\nD:\\x\r\nC:\\", &pointer);
   RemoveFirstFolders(host, pointer, PathStyle::Windows());
@@ -301,6 +309,7 @@ TEST(RemoveFirstFolders, CutsSortsWithoutRepeatsAndCounts) {
 
 class ExtractFoldersTest : public ::testing::Test {
  protected:
+  const ScopedCollationLocale french{"fr_FR"};
   CountingPointer pointer;
   FakeHost host{"C:\\A\\x\r\nC:\\a\\y\r\nC:\\B\\z", &pointer};
   ScriptedPrompts prompts;
