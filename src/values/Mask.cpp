@@ -157,7 +157,7 @@ bool TMask::Matches(std::string_view subject) const {
       ++s;
       continue;
     }
-    // Let the latest run take one more character and try again from the element after it.
+    // Let the latest run take one more character and try its element again after it.
     if (backElement == kNone || backSubject >= size) return false;
     s = ++backSubject;
     e = backElement;  // re-entering it sets the same point again

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <numeric>
 
 #include "common/Failure.h"
 #include "common/TextLines.h"
@@ -33,8 +32,8 @@ void AppendQuoted(std::string_view line, std::string& out) {
 }
 
 // Sorting by key bytes, 7 bytes at a time: each item carries the next 7 bytes of its key and
-// how many remain (up to 8, meaning "more follow"), so one std::sort over plain integers
-// settles most items; only runs that agree on all of them go deeper. Keys of a value list share
+// how many remain (up to 8, meaning "more follow"), so sorting plain integers settles most
+// items; only runs that agree on all of them go deeper. Keys of a value list share
 // long prefixes (the start folder): a run first skips the bytes all its keys share, which
 // string comparisons would read again on every comparison.
 struct KeyedItem {
