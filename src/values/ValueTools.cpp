@@ -118,20 +118,27 @@ void SortKeyed(KeyedItem* first, KeyedItem* last, std::size_t depth,
 // The lines in the order of CompareValues, lines that compare equal in list order. Each key
 // is computed once, and kept in one buffer rather than a million small strings.
 std::vector<KeyedItem> SortedItems(const Lines& lines, std::string& keyBuffer) {
-  std::vector<std::size_t> ends;
-  ends.reserve(lines.size());
+  // Where each line's key lies in the buffer; a line equal to the one before it (files of one
+  // folder cut to the same folder name, say) shares that line's key.
+  struct Span {
+    std::size_t begin;
+    std::uint32_t size;
+  };
+  std::vector<Span> spans;
+  spans.reserve(lines.size());
   keyBuffer.clear();
-  for (const auto& line : lines) {
-    keyBuffer += SortKey(line);
-    ends.push_back(keyBuffer.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0 && lines[i] == lines[i - 1]) {
+      spans.push_back(spans.back());
+      continue;
+    }
+    const std::size_t begin = keyBuffer.size();
+    keyBuffer += SortKey(lines[i]);
+    spans.push_back({begin, static_cast<std::uint32_t>(keyBuffer.size() - begin)});
   }
   std::vector<KeyedItem> items(lines.size());
-  std::size_t begin = 0;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    items[i] = {0, keyBuffer.data() + begin, static_cast<std::uint32_t>(ends[i] - begin),
-                static_cast<std::uint32_t>(i)};
-    begin = ends[i];
-  }
+  for (std::size_t i = 0; i < items.size(); ++i)
+    items[i] = {0, keyBuffer.data() + spans[i].begin, spans[i].size, static_cast<std::uint32_t>(i)};
   std::vector<KeyedItem> scratch;
   SortKeyed(items.data(), items.data() + items.size(), 0, scratch);
   return items;
