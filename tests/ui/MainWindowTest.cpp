@@ -686,7 +686,7 @@ class MainWindowTest : public QObject {
     }
     QCOMPARE(prompts->asked.size(), std::size_t{1});
     QCOMPARE(prompts->asked[0].caption, FromUtf8("Choix du numéro du dossier"));
-    QCOMPARE(prompts->asked[0].text, std::string("Veuillez indiquer le rang du dossier désiré"));
+    QCOMPARE(prompts->asked[0].text, FromUtf8("Veuillez indiquer le rang du dossier désiré"));
     QCOMPARE(prompts->asked[0].initial, std::string("1"));
 
     // Undo exchanges the list with the snapshot the last tool took: twice is back.
