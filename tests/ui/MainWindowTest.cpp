@@ -65,7 +65,7 @@ void MakeTree(const QString& root, const QStringList& entries) {
   }
 }
 
-// Runs `inspect` on the modal box that `ask` opens, once it is up; `inspect` must close it.
+// Runs `inspect` on the next modal box once it is up; `inspect` must close it.
 template <class Inspect>
 void WhenModal(Inspect inspect) {
   auto* poll = new QTimer;
