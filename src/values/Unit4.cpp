@@ -1,5 +1,6 @@
 #include "values/Unit4.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -68,6 +69,13 @@ TForm4::TForm4(ValueListHost& host, Prompts& prompts, QWidget* parent)
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFixedSize(431, 369);
+
+  // The substitute font runs a little wider than the form's: a caption that would be clipped
+  // widens its box rather than lose letters.
+  for (QAbstractButton* box : std::initializer_list<QAbstractButton*>{
+           CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, RadioButton2,
+           RadioButton3})
+    if (box->sizeHint().width() > box->width()) box->resize(box->sizeHint().width(), box->height());
 
   depthPalette_ = SpinEdit1->palette();
   SpinEdit1->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
@@ -161,7 +169,11 @@ void TForm4::RadioButton3Click() {
 void TForm4::SetDepthBoxEnabled(bool enabled) {
   SpinEdit1->setEnabled(enabled);
   QPalette palette = depthPalette_;
-  if (!enabled) palette.setColor(QPalette::All, QPalette::Base, kSilver);
+  if (!enabled) {
+    palette.setColor(QPalette::All, QPalette::Base, kSilver);
+    // The usual disabled text would vanish on silver: the system's grey text instead.
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+  }
   SpinEdit1->setPalette(palette);
 }
 

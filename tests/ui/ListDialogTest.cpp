@@ -115,6 +115,9 @@ class ListDialogTest : public QObject {
     QVERIFY(!f.CheckBox2->isEnabled());
     QVERIFY(!f.SpinEdit1->isEnabled());
     QCOMPARE(f.SpinEdit1->palette().color(QPalette::Base), silver);
+    f.RadioButton2->setChecked(true);
+    Screenshot(f, "ListDialogDisabled.png");
+    f.RadioButton3->setChecked(true);
 
     f.CheckBox2->setChecked(true);  // while disabled: the depth box stays disabled
     f.CheckBox1->setChecked(true);
@@ -193,6 +196,7 @@ class ListDialogTest : public QObject {
     bool secondRunRefused = false;
     QTimer::singleShot(0, &f, [&] {
       stopVisible = f.Button3->isVisible() && f.focusWidget() == f.Button3;
+      Screenshot(f, "ListDialogRunning.png");
       f.Button2->click();  // a second run does not start
       secondRunRefused = f.Extraction().Running() && prompts_->asked.empty();
       f.Button4->click();  // closes once the run has ended
@@ -211,7 +215,7 @@ class ListDialogTest : public QObject {
 
   void invalidMaskShowsTheErrorBox() {
     TForm4& f = *form_;
-    MakeFile("sub/a.txt");
+    MakeFile("a.txt");  // files only tests the folder filter once a file is found
     host_->text = "old\r\n";
     f.Edit3->setText(tree_->path());
     f.Edit1->setText("[x");
