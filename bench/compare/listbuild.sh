@@ -28,7 +28,7 @@ files=$(wc -l < "$work/out-f.txt")
 if cmp -s "$work/out-q.txt" "$work/out-f.txt"; then
   same="same list"
 else
-  same="lists differ: $(diff "$work/out-q.txt" "$work/out-f.txt" | grep -c '^[<>]') lines"
+  same="lists differ: $( (diff "$work/out-q.txt" "$work/out-f.txt" || true) | grep -c '^[<>]' || true) lines"
   if cmp -s <(sort "$work/out-q.txt") <(sort "$work/out-f.txt"); then same="$same (same files, order differs)"; fi
 fi
 printf '%-34s %10s %10s %8s\n' "case" "quillarde" "find|sort" "ratio"
