@@ -92,6 +92,20 @@ class ListDialogTest : public QObject {
       QVERIFY(!button->isDefault() && !button->autoDefault());
     Screenshot(f, "ListDialog.png");
 
+    // Tab order of the form, the group's options in their place.
+    const QStringList tabOrder = {"Button4",   "Edit2",        "Edit3",     "Button1",
+                                  "CheckBox1", "CheckBox2",    "SpinEdit1", "RadioButton2",
+                                  "CheckBox3", "RadioButton3", "CheckBox4", "CheckBox5",
+                                  "Button2",   "Button3",      "CheckBox6", "Edit1"};
+    QStringList chain;
+    QWidget* w = f.Button4;
+    do {
+      if (tabOrder.contains(w->objectName()) && !chain.contains(w->objectName()))
+        chain << w->objectName();
+      w = w->nextInFocusChain();
+    } while (w != f.Button4);
+    QCOMPARE(chain, tabOrder);
+
     // Enter and Escape press nothing; Escape does not close the dialog.
     QTest::keyClick(&f, Qt::Key_Escape);
     QTest::keyClick(&f, Qt::Key_Return);
