@@ -185,6 +185,7 @@ void ListExtraction::Run(ListExtractionSettings& settings) {
   settings_ = settings;
   liveSettings_ = &settings;
   found_.clear();
+  lastFolderPartValid_ = false;
   view_.SetUpperLine({});
   host_.UndoSnapshot().clear();
   depthLimit_ = DepthLimit(settings_, depthLimit_);
@@ -286,7 +287,20 @@ void ListExtraction::ScruteDossier1Dossier(TScruteDossier&, const std::string& N
 
 void ListExtraction::ScruteDossier1Fichier(TScruteDossier&, const std::string& Nom) {
   if (settings_.outputMode == OutputMode::FoldersOnly) return;
-  if (FileEntrySelected(pieces_, Nom, style_)) Add(Nom);
+  // The test looks at the folder part alone, and the files of one folder come in a row: one
+  // test per folder answers for all of them.
+  const std::size_t cut = Nom.find_last_of(style_.drivePrefixes
+                                               ? std::string_view(pathEndsWithDrive_)
+                                               : std::string_view(pathEnds_));
+  const std::string_view folderPart =
+      std::string_view(Nom).substr(0, cut == std::string::npos ? 0 : cut + 1);
+  if (!lastFolderPartValid_ || folderPart != lastFolderPart_) {
+    lastFolderPartValid_ = false;
+    lastFolderSelected_ = FileEntrySelected(pieces_, Nom, style_);
+    lastFolderPart_.assign(folderPart);
+    lastFolderPartValid_ = true;
+  }
+  if (lastFolderSelected_) Add(Nom);
 }
 
 }  // namespace quillarde

@@ -131,6 +131,12 @@ class ListExtraction {
   // Entries in the order reported; sorted and rid of repeats when the walk ends, which gives
   // the same list as keeping it sorted throughout, at a fraction of the cost.
   std::vector<std::string> found_;
+  // The folder part of the file last tested, and whether it passed the folder filter.
+  std::string lastFolderPart_;
+  bool lastFolderPartValid_ = false;
+  bool lastFolderSelected_ = false;
+  const std::string pathEnds_{style_.separator};
+  const std::string pathEndsWithDrive_{style_.separator, ':'};
 };
 
 }  // namespace quillarde
