@@ -1,7 +1,13 @@
 #pragma once
 // Value comparison: the user's locale collation with letter case ignored, the empty string
 // first. Texts are Windows-1252.
+//
+// It follows the platform's word sort: accents count only after the letters, œ æ ß equal oe ae
+// ss, space and punctuation are ordinary characters that sort before digits and letters,
+// digits compare one by one, and hyphens and apostrophes decide only between values that are
+// otherwise equal (the value without them first).
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,5 +23,23 @@ namespace quillarde {
 
 // Sorts ascending by CompareValues, computing each key once. Not stable.
 void SortValues(std::vector<std::string>& values);
+
+// The ICU locale id of the user's collation from the values of LC_ALL, LC_COLLATE and LANG
+// (the first one set and not empty; null for unset), without code set or modifier
+// ("fr_FR.UTF-8" -> "fr_FR"). "C", "POSIX" and nothing give "" (the root collation).
+[[nodiscard]] std::string CollationLocaleId(const char* lcAll, const char* lcCollate,
+                                            const char* lang);
+
+// Pins the collation to one locale id (tests) and restores the previous choice when it ends.
+class ScopedCollationLocale {
+ public:
+  explicit ScopedCollationLocale(std::string localeId);
+  ~ScopedCollationLocale();
+  ScopedCollationLocale(const ScopedCollationLocale&) = delete;
+  ScopedCollationLocale& operator=(const ScopedCollationLocale&) = delete;
+
+ private:
+  std::optional<std::string> previous_;
+};
 
 }  // namespace quillarde

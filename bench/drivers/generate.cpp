@@ -1,0 +1,77 @@
+// Times the generation engine on files: bench_generate BASE VALUES OUT
+// Reads the base script and the value list, runs the whole command in list mode with the
+// placeholder NOMREP, writes the final script and prints the seconds the run took.
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "common/ScriptedPrompts.h"
+#include "generation/GenerationEngine.h"
+
+using namespace quillarde;
+
+namespace {
+
+std::string ReadFile(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class FileWindow : public GenerationWindow {
+ public:
+  GenerationRequest request;
+  std::string finalScript;
+  GenerationRequest ReadRequest() override { return request; }
+  std::string ReadBaseScript() override { return request.baseScript; }
+  std::string ReadFinalScript() override { return finalScript; }
+  void ClearFinalScript() override { finalScript.clear(); }
+  void ShowFinalScriptTab() override {}
+  void SetFinalScript(const std::string& text) override { finalScript = text; }
+  void Redraw() override {}
+  void SetStatusText(const std::string&) override {}
+};
+
+class NoFileSystem : public FileSystem {
+ public:
+  std::unique_ptr<DirectoryListing> List(const std::string&, const std::string&) override {
+    return nullptr;
+  }
+  bool FolderExists(const std::string&) override { return false; }
+};
+
+class NoFolder : public ValueSource {
+ public:
+  void Collect(std::vector<std::string>&) override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::cerr << "usage: bench_generate BASE VALUES OUT\n";
+    return 2;
+  }
+  FileWindow window;
+  window.request.listMode = true;
+  window.request.placeholder = "NOMREP";
+  const auto start = std::chrono::steady_clock::now();
+  window.request.baseScript = ReadFile(argv[1]);
+  window.request.valueList = ReadFile(argv[2]);
+  ScriptedPrompts prompts;
+  NoFolder folder;
+  NoFileSystem fileSystem;
+  GenerateFinalScript(window, prompts, folder, fileSystem);
+  std::ofstream(argv[3], std::ios::binary) << window.finalScript;
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!prompts.asked.empty()) {
+    std::cerr << "generation refused: " << prompts.asked.front().text << "\n";
+    return 1;
+  }
+  std::printf("%.3f\n", seconds);
+  return 0;
+}

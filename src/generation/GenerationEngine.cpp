@@ -1,0 +1,173 @@
+#include "generation/GenerationEngine.h"
+
+#include <algorithm>
+#include <string>
+
+#include "common/Failure.h"
+#include "platform/CaseMapping.h"
+#include "platform/CodePage.h"
+#include "platform/Collation.h"
+
+namespace quillarde {
+
+std::optional<std::string> CheckGenerationRequest(const GenerationRequest& request,
+                                                  FileSystem& fileSystem) {
+  if (!request.listMode) {
+    if (request.parentFolder.empty())
+      return FromUtf8("Vous devez localiser un dossier parent,\r\nrecommencez.");
+    if (!fileSystem.FolderExists(request.parentFolder))
+      return FromUtf8("Le dossier ") + request.parentFolder +
+             FromUtf8(" est introuvable,\r\nvérifiez votre saisie.");
+    if (request.filterOption && request.filterFileName.empty())
+      return FromUtf8(
+          "Il n'y a aucune valeur d'inscrite dans la zone de saisie\r\nvérifiez vos paramètres.");
+  }
+  if (request.placeholder.size() < 4)
+    return FromUtf8(
+        "La valeur à remplacer dans le script est absente\r\nou comporte moins de 4 "
+        "caractères,\r\nvérifiez votre saisie.");
+  if (LowerText(request.baseScript).find(LowerText(request.placeholder)) == std::string::npos)
+    return FromUtf8("La valeur à remplacer est absente dans votre script de base\r\nvérifiez votre saisie.");
+  if (FirstLine(request.baseScript).empty())
+    return FromUtf8(
+        "Le script doit comporter une valeur sur la première ligne\r\nvérifiez votre saisie.");
+  if (request.listMode && FirstLine(request.valueList).empty())
+    return FromUtf8(
+        "La liste doit comporter une valeur sur la première ligne\r\nvérifiez votre saisie.");
+  return std::nullopt;
+}
+
+namespace {
+
+// The base script cut at the placeholder's occurrences, found once per run: a copy is then
+// the pieces joined by the value, with no search per copy.
+struct Template {
+  std::vector<std::string_view> pieces;  // occurrences + 1 pieces
+};
+
+Template CutAtOccurrences(std::string_view baseScript, std::string_view placeholder) {
+  Template t;
+  if (placeholder.empty()) {
+    t.pieces.push_back(baseScript);
+    return t;
+  }
+  const std::string upperText = UpperText(baseScript);
+  const std::string upperPlaceholder = UpperText(placeholder);
+  std::size_t position = 0;
+  for (;;) {
+    const std::size_t found = upperText.find(upperPlaceholder, position);
+    if (found == std::string::npos) break;
+    t.pieces.push_back(baseScript.substr(position, found - position));
+    position = found + placeholder.size();
+  }
+  t.pieces.push_back(baseScript.substr(position));
+  return t;
+}
+
+void AppendTemplateCopy(std::string& out, const Template& t, std::string_view value) {
+  out += t.pieces.front();
+  for (std::size_t i = 1; i < t.pieces.size(); ++i) {
+    out += value;
+    out += t.pieces[i];
+  }
+}
+
+std::size_t CopySize(const Template& t, std::string_view value) {
+  std::size_t size = (t.pieces.size() - 1) * value.size();
+  for (const auto& piece : t.pieces) size += piece.size();
+  return size;
+}
+
+}  // namespace
+
+std::string MakeCopy(std::string_view baseScript, std::string_view placeholder,
+                     std::string_view value) {
+  const Template t = CutAtOccurrences(baseScript, placeholder);
+  std::string copy;
+  copy.reserve(CopySize(t, value));
+  AppendTemplateCopy(copy, t, value);
+  return copy;
+}
+
+std::string AppendCopy(std::string finalScript, std::string_view copy) {
+  if (finalScript.empty() || EndsWithLineBreak(finalScript)) {
+    finalScript += copy;
+    finalScript += kLineBreak;
+  } else {
+    finalScript += kLineBreak;
+    finalScript += copy;
+  }
+  return finalScript;
+}
+
+void SortCollectedValues(std::vector<std::string>& values) { SortValues(values); }
+
+std::string GenerationStatusText(std::size_t copies, std::size_t lines) {
+  return FromUtf8("Le script a été reproduit ") + std::to_string(copies) + " fois et compte " +
+         std::to_string(lines) + " lignes";
+}
+
+void CollectListValues(std::string_view valueList, std::vector<std::string>& values) {
+  ForEachLine(valueList, [&](std::string_view line) { values.emplace_back(line); });
+}
+
+void GenerateFinalScript(GenerationWindow& window, Prompts& prompts, ValueSource& folderValues,
+                         FileSystem& fileSystem, std::size_t maxLength) {
+  const GenerationRequest request = window.ReadRequest();
+  if (auto message = CheckGenerationRequest(request, fileSystem)) {
+    prompts.Message(*message);
+    return;
+  }
+  const std::string placeholder = request.placeholder;
+  if (!request.appendOption) window.ClearFinalScript();
+  window.ShowFinalScriptTab();
+
+  std::size_t copies = 0;
+  std::vector<std::string> values;
+  std::string baseScript;
+  std::string finalScript;
+  if (request.listMode) {
+    CollectListValues(request.valueList, values);
+    if (request.sortAtRun) SortCollectedValues(values);
+    baseScript = request.baseScript;
+    finalScript = request.appendOption ? request.finalScript : std::string{};
+  } else {
+    folderValues.Collect(values);
+    SortCollectedValues(values);
+    // The window took input during the scan: copy what the boxes hold now.
+    baseScript = window.ReadBaseScript();
+    finalScript = window.ReadFinalScript();
+  }
+
+  const Template t = CutAtOccurrences(baseScript, placeholder);
+  std::size_t total = finalScript.size();
+  for (const auto& value : values) total += CopySize(t, value) + kLineBreak.size();
+  finalScript.reserve(std::min(total, maxLength));
+
+  for (const auto& value : values) {
+    const std::size_t size = CopySize(t, value) + kLineBreak.size();
+    if (finalScript.size() + size > maxLength) {
+      // The editor refuses the copy: what was appended before stays.
+      window.SetFinalScript(finalScript);
+      throw Failure("Erreur d'insertion de ligne RichEdit");
+    }
+    // As AppendCopy, in place.
+    if (finalScript.empty() || EndsWithLineBreak(finalScript)) {
+      AppendTemplateCopy(finalScript, t, value);
+      finalScript += kLineBreak;
+    } else {
+      finalScript += kLineBreak;
+      AppendTemplateCopy(finalScript, t, value);
+    }
+    ++copies;
+  }
+  values.clear();
+  values.shrink_to_fit();
+
+  const std::size_t lines = CountLines(finalScript);
+  window.SetFinalScript(finalScript);
+  window.Redraw();
+  window.SetStatusText(GenerationStatusText(copies, lines));
+}
+
+}  // namespace quillarde

@@ -1,0 +1,178 @@
+#include "platform/Collation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/CodePage.h"
+
+namespace quillarde {
+namespace {
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+// Both directions of the comparison and the keys must agree.
+void ExpectOrder(const std::string& a, const std::string& b, int expected, const char* name) {
+  EXPECT_EQ(Sign(CompareValues(a, b)), expected) << name;
+  EXPECT_EQ(Sign(CompareValues(b, a)), -expected) << name;
+  EXPECT_EQ(Sign(SortKey(a).compare(SortKey(b))), expected) << name;
+}
+
+struct Pair {
+  const char* name;
+  const char* a;  // UTF-8, converted to Windows-1252
+  const char* b;
+};
+
+TEST(Collation, OrderedPairsInFrench) {
+  const ScopedCollationLocale french("fr_FR");
+  const Pair pairs[] = {
+      {"empty before space", "", " "},
+      {"empty before hyphen alone", "", "-"},
+      {"empty before control character", "", "\x01"},
+      {"case ignored for order", "Alpha", "beta"},
+      {"plain before accented", "e", "é"},
+      {"acute before grave", "é", "è"},
+      {"upper acute before grave", "É", "è"},
+      {"letters before accents", "éa", "eb"},
+      {"accent decides when letters equal", "cote", "côte"},
+      {"accented before longer", "côte", "coter"},
+      {"space before full stop", "co op", "co.op"},
+      {"full stop before underscore", "co.op", "co_op"},
+      {"underscore before letter", "co_op", "coop"},
+      {"space before letters", "a b", "ab"},
+      {"symbol before digit", ">", "0"},
+      {"punctuation before digit", "a_", "a0"},
+      {"digit before letter", "9", "a"},
+      {"digits one by one", "10", "9"},
+      {"digits one by one in names", "file10", "file9"},
+      {"without hyphen first", "coop", "co-op"},
+      {"hyphen only breaks ties", "co-op", "coopa"},
+      {"space counts where hyphen does not", "co op", "co-op"},
+      {"without apostrophe first", "leau", "l'eau"},
+      {"apostrophe only breaks ties", "l'eau", "leaux"},
+      {"right single quote breaks ties", "leau", "l’eau"},
+      {"en dash breaks ties", "coop", "co–op"},
+      {"em dash breaks ties", "coop", "co—op"},
+      {"soft hyphen breaks ties", "coop", "co\u00ADop"},
+      {"accents decide before hyphens", "co-op", "coöp"},
+      {"one hyphen before two", "co-op", "co--op"},
+      {"ligature with its letters", "œuvre", "oeuvres"},
+      {"sharp s with its letters", "strasse", "straßez"},
+  };
+  for (const Pair& p : pairs) ExpectOrder(FromUtf8(p.a), FromUtf8(p.b), -1, p.name);
+
+  // The platform's order of the ASCII punctuation, all before digits.
+  const std::string chain = " !\"#$%&()*,./:;?@[\\]^_`{|}~+<=>0";
+  for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+    const std::string name = "punctuation " + chain.substr(i, 2);
+    ExpectOrder("x" + chain.substr(i, 1), "x" + chain.substr(i + 1, 1), -1, name.c_str());
+  }
+}
+
+TEST(Collation, EqualValuesInFrench) {
+  const ScopedCollationLocale french("fr_FR");
+  const Pair pairs[] = {
+      {"empty", "", ""},
+      {"case only", "Alpha", "aLPHA"},
+      {"accented case only", "é", "É"},
+      {"hyphenated case only", "Co-Op", "cO-oP"},
+      {"oe ligature", "œuvre", "oeuvre"},
+      {"upper oe ligature", "Œuvre", "oeuvre"},
+      {"ae ligature", "æther", "aether"},
+      {"upper ae ligature", "Æther", "AETHER"},
+      {"sharp s", "straße", "STRASSE"},
+  };
+  for (const Pair& p : pairs) {
+    const std::string a = FromUtf8(p.a);
+    const std::string b = FromUtf8(p.b);
+    EXPECT_EQ(CompareValues(a, b), 0) << p.name;
+    EXPECT_EQ(SortKey(a), SortKey(b)) << p.name;
+  }
+  // Different marks are different values, even where the rest is equal.
+  EXPECT_NE(CompareValues("co-op", "co'op"), 0);
+  EXPECT_NE(SortKey("co-op"), SortKey("co'op"));
+  EXPECT_NE(CompareValues("co-op", "coo-p"), 0);
+}
+
+TEST(Collation, LocaleRulesKeepWordSortTailoring) {
+  const ScopedCollationLocale french("fr_FR");
+  const std::string oUmlaut = FromUtf8("ö");
+  EXPECT_LT(CompareValues(oUmlaut, "z"), 0);
+  {
+    const ScopedCollationLocale swedish("sv_SE");
+    EXPECT_GT(CompareValues(oUmlaut, "z"), 0);  // Swedish puts ö after z
+    EXPECT_LT(CompareValues("co.op", "co_op"), 0);
+    EXPECT_EQ(CompareValues(FromUtf8("œ"), "oe"), 0);
+    EXPECT_LT(CompareValues("coop", "co-op"), 0);
+  }
+  EXPECT_LT(CompareValues(oUmlaut, "z"), 0);  // back to French
+  const ScopedCollationLocale root("");
+  EXPECT_LT(CompareValues("co.op", "co_op"), 0);
+  EXPECT_LT(CompareValues("10", "9"), 0);
+}
+
+TEST(Collation, LocaleIdFromEnvironment) {
+  struct Case {
+    const char* name;
+    const char* lcAll;
+    const char* lcCollate;
+    const char* lang;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"nothing set", nullptr, nullptr, nullptr, ""},
+      {"LC_ALL first", "fr_FR.UTF-8", "de_DE.UTF-8", "en_US.UTF-8", "fr_FR"},
+      {"empty LC_ALL skipped", "", "de_DE.UTF-8", "en_US", "de_DE"},
+      {"LANG last", nullptr, "", "sv_SE.ISO-8859-1", "sv_SE"},
+      {"modifier stripped", "fr_FR@euro", nullptr, nullptr, "fr_FR"},
+      {"code set and modifier stripped", "fr_BE.UTF-8@euro", nullptr, nullptr, "fr_BE"},
+      {"C is root", "C", "fr_FR.UTF-8", nullptr, ""},
+      {"C.UTF-8 is root", nullptr, nullptr, "C.UTF-8", ""},
+      {"POSIX is root", nullptr, "POSIX", "fr_FR", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CollationLocaleId(c.lcAll, c.lcCollate, c.lang), c.expected) << c.name;
+}
+
+TEST(Collation, SortValuesAgreesWithCompareValues) {
+  const ScopedCollationLocale french("fr_FR");
+  std::vector<std::string> values;
+  for (const char* v :
+       {"",      "",       "b",      "B",       "a",     "co op",  "co.op",  "co_op", "coop",
+        "co-op", "Co-Op",  "coopa",  "l'eau",   "leau",  "file10", "file9",  "10",    "9",
+        "œuvre", "oeuvre", "côte",   "cote",    "coter", "e",      "é",      "É",     "è",
+        "éa",    "eb",     "straße", "strasse", "-",     "--",     "co--op", "co'op"})
+    values.push_back(FromUtf8(v));
+  // Generated paths mixing the characters that the rules care about, many under one long
+  // shared folder so that the sort has to look deep into the keys.
+  const std::string pieces[] = {"/", "a", "B", "é",  "È",  "-", "'", " ", "_", ".",
+                                "1", "9", "œ", "oe", "ss", "ß", "~", "+", "z"};
+  std::mt19937 random(7);
+  for (int i = 0; i < 3000; ++i) {
+    std::string v = i % 2 == 0 ? "/home/projets/archives/" : "";
+    const int length = static_cast<int>(random() % 8);
+    for (int k = 0; k < length; ++k) v += FromUtf8(pieces[random() % std::size(pieces)]);
+    values.push_back(v);
+  }
+  std::shuffle(values.begin(), values.end(), random);
+  std::vector<std::string> sorted = values;
+  SortValues(sorted);
+
+  ASSERT_EQ(sorted.size(), values.size());
+  EXPECT_TRUE(std::is_permutation(sorted.begin(), sorted.end(), values.begin()));
+  EXPECT_EQ(sorted[0], "");
+  EXPECT_EQ(sorted[1], "");
+  for (std::size_t i = 0; i + 1 < sorted.size(); ++i) {
+    EXPECT_LE(CompareValues(sorted[i], sorted[i + 1]), 0) << sorted[i] << " | " << sorted[i + 1];
+    EXPECT_EQ(Sign(CompareValues(sorted[i], sorted[i + 1])),
+              Sign(SortKey(sorted[i]).compare(SortKey(sorted[i + 1]))))
+        << sorted[i] << " | " << sorted[i + 1];
+  }
+}
+
+}  // namespace
+}  // namespace quillarde

@@ -1,0 +1,264 @@
+#include "generation/GenerationEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "common/Failure.h"
+#include "common/ScriptedPrompts.h"
+#include "platform/CodePage.h"
+
+namespace quillarde {
+namespace {
+
+// Knows which folders exist; lists nothing.
+class FolderSet : public FileSystem {
+ public:
+  std::set<std::string> folders;
+  std::unique_ptr<DirectoryListing> List(const std::string&, const std::string&) override {
+    return nullptr;
+  }
+  bool FolderExists(const std::string& path) override { return folders.count(path) > 0; }
+};
+
+class FixedValues : public ValueSource {
+ public:
+  std::vector<std::string> values;
+  void Collect(std::vector<std::string>& out) override {
+    out.insert(out.end(), values.begin(), values.end());
+  }
+};
+
+class FakeWindow : public GenerationWindow {
+ public:
+  GenerationRequest request;
+  std::string finalScript;
+  std::string status = "before";
+  bool finalTabShown = false;
+  int finalWrites = 0;
+
+  GenerationRequest ReadRequest() override {
+    GenerationRequest r = request;
+    r.finalScript = finalScript;
+    return r;
+  }
+  std::string ReadBaseScript() override { return request.baseScript; }
+  std::string ReadFinalScript() override { return finalScript; }
+  void ClearFinalScript() override { finalScript.clear(); }
+  void ShowFinalScriptTab() override { finalTabShown = true; }
+  void SetFinalScript(const std::string& text) override {
+    finalScript = text;
+    ++finalWrites;
+  }
+  void Redraw() override {}
+  void SetStatusText(const std::string& text) override { status = text; }
+};
+
+struct GenerationRun {
+  FakeWindow window;
+  ScriptedPrompts prompts;
+  FixedValues folderValues;
+  FolderSet fileSystem;
+
+  GenerationRun() { fileSystem.folders = {"C:\\Data\\", "C:\\Data"}; }
+  void Generate(std::size_t maxLength = kMaxTextLength) {
+    RunCommand(prompts, [&] {
+      GenerateFinalScript(window, prompts, folderValues, fileSystem, maxLength);
+    });
+  }
+};
+
+GenerationRequest FolderRequest() {
+  GenerationRequest r;
+  r.parentFolder = "C:\\Data\\";
+  r.placeholder = "NOMREP";
+  r.baseScript = "md D:\\copie\\NomRep";
+  return r;
+}
+
+TEST(CheckGenerationRequest, FirstFailingCheckGivesItsMessage) {
+  struct Case {
+    const char* name;
+    void (*change)(GenerationRequest&);
+    const char* message;  // UTF-8; nullptr when the request passes
+  };
+  const Case cases[] = {
+      {"passes", [](GenerationRequest&) {}, nullptr},
+      {"no parent folder", [](GenerationRequest& r) { r.parentFolder.clear(); r.placeholder.clear(); },
+       "Vous devez localiser un dossier parent,\r\nrecommencez."},
+      {"missing folder, as typed", [](GenerationRequest& r) { r.parentFolder = "C:\\Nulle\\"; },
+       "Le dossier C:\\Nulle\\ est introuvable,\r\nvérifiez votre saisie."},
+      {"filter ticked without a name", [](GenerationRequest& r) { r.filterOption = true; },
+       "Il n'y a aucune valeur d'inscrite dans la zone de saisie\r\nvérifiez vos paramètres."},
+      {"filter unticked ignores the name", [](GenerationRequest& r) { r.filterFileName.clear(); }, nullptr},
+      {"placeholder of 3", [](GenerationRequest& r) { r.placeholder = "NOM"; r.baseScript.clear(); },
+       "La valeur à remplacer dans le script est absente\r\nou comporte moins de 4 caractères,\r\n"
+       "vérifiez votre saisie."},
+      {"placeholder of 4 spaces passes", [](GenerationRequest& r) { r.placeholder = "    "; r.baseScript = "a    b"; }, nullptr},
+      {"placeholder absent", [](GenerationRequest& r) { r.placeholder = "NOMREPX"; },
+       "La valeur à remplacer est absente dans votre script de base\r\nvérifiez votre saisie."},
+      {"accented placeholder in other case", [](GenerationRequest& r) {
+         r.placeholder = FromUtf8("ÉTÉS"); r.baseScript = FromUtf8("les étés");
+       }, nullptr},
+      {"first line empty", [](GenerationRequest& r) { r.baseScript = "\r\nmd NOMREP"; },
+       "Le script doit comporter une valeur sur la première ligne\r\nvérifiez votre saisie."},
+      {"first line of spaces passes", [](GenerationRequest& r) { r.baseScript = "  \r\nmd NOMREP"; }, nullptr},
+      {"list mode skips folder checks", [](GenerationRequest& r) {
+         r.listMode = true; r.parentFolder.clear(); r.filterOption = true; r.valueList = "a";
+       }, nullptr},
+      {"list mode, first value line empty", [](GenerationRequest& r) {
+         r.listMode = true; r.valueList = "\r\nb\r\n";
+       }, "La liste doit comporter une valeur sur la première ligne\r\nvérifiez votre saisie."},
+      {"list mode, empty list", [](GenerationRequest& r) { r.listMode = true; },
+       "La liste doit comporter une valeur sur la première ligne\r\nvérifiez votre saisie."},
+  };
+  FolderSet fs;
+  fs.folders = {"C:\\Data\\"};
+  for (const auto& c : cases) {
+    GenerationRequest r = FolderRequest();
+    c.change(r);
+    const auto message = CheckGenerationRequest(r, fs);
+    if (c.message == nullptr) {
+      EXPECT_FALSE(message.has_value()) << c.name << ": " << ToUtf8(message.value_or(""));
+    } else {
+      EXPECT_EQ(ToUtf8(message.value_or("")), c.message) << c.name;
+    }
+  }
+}
+
+TEST(MakeCopy, ReplacesEveryOccurrenceWithoutRegardToCase) {
+  struct Case {
+    const char* base;
+    const char* placeholder;
+    const char* value;
+    const char* copy;
+  };
+  const Case cases[] = {
+      {"copy C:\\travail\\nomrep\\liste.txt D:\\copie\\NOMREP", "NOMREP", "Alpha",
+       "copy C:\\travail\\Alpha\\liste.txt D:\\copie\\Alpha"},
+      {"xx xX Xx\r\nXX-xx", "xX", "v", "v v v\r\nv-v"},
+      {"AAAAA", "AAAA", "b", "bA"},
+      {"a NOMREP b", "NOMREP", "NOMREP!", "a NOMREP! b"},
+      {"a NOMREP b", "nomrep", "", "a  b"},
+      {"rien", "NOMREP", "x", "rien"},
+      {"\xC9t\xE9 \xE9T\xC9", "\xE9t\xE9", "x", "x x"},  // Windows-1252 accents, both cases
+      {"\xFF\x9F", "\x9F", "y", "yy"},                     // ÿ pairs with Ÿ
+  };
+  for (const auto& c : cases) EXPECT_EQ(MakeCopy(c.base, c.placeholder, c.value), c.copy) << c.base;
+}
+
+TEST(AppendCopy, StartsANewLineOnlyWhenNeeded) {
+  EXPECT_EQ(AppendCopy("", "a"), "a\r\n");
+  EXPECT_EQ(AppendCopy("x\r\n", "a\r\n"), "x\r\na\r\n\r\n");
+  EXPECT_EQ(AppendCopy("x", "a"), "x\r\na");
+}
+
+TEST(GenerationStatusText, HasNoSingularForm) {
+  EXPECT_EQ(ToUtf8(GenerationStatusText(1, 1)), "Le script a été reproduit 1 fois et compte 1 lignes");
+  EXPECT_EQ(ToUtf8(GenerationStatusText(100000, 300000)),
+            "Le script a été reproduit 100000 fois et compte 300000 lignes");
+}
+
+TEST(GenerateFinalScript, WorkedExampleInFolderMode) {
+  GenerationRun run;
+  run.window.request = FolderRequest();
+  run.window.request.baseScript =
+      "md D:\\copie\\NomRep\r\ncopy C:\\travail\\nomrep\\liste.txt D:\\copie\\NOMREP";
+  run.window.finalScript = "old";
+  run.folderValues.values = {"beta", "Alpha"};
+  run.Generate();
+  EXPECT_EQ(run.window.finalScript,
+            "md D:\\copie\\Alpha\r\ncopy C:\\travail\\Alpha\\liste.txt D:\\copie\\Alpha\r\n"
+            "md D:\\copie\\beta\r\ncopy C:\\travail\\beta\\liste.txt D:\\copie\\beta\r\n");
+  EXPECT_EQ(ToUtf8(run.window.status), "Le script a été reproduit 2 fois et compte 4 lignes");
+  EXPECT_TRUE(run.window.finalTabShown);
+  EXPECT_TRUE(run.prompts.asked.empty());
+}
+
+TEST(GenerateFinalScript, LineCountsAndOrderInListMode) {
+  struct Case {
+    const char* name;
+    const char* base;
+    const char* values;
+    bool append;
+    const char* before;
+    const char* finalScript;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"one-line base, three values", "x NOMREP", "c\r\na\r\nc", false, "old",
+       "x c\r\nx a\r\nx c\r\n", "3 fois et compte 3 lignes"},
+      {"base ending with a break", "a NOMREP\r\nb\r\n", "1\r\n2\r\n", false, "",
+       "a 1\r\nb\r\n\r\na 2\r\nb\r\n\r\n", "2 fois et compte 6 lignes"},
+      {"append after three lines", "NOMREP", "d\r\ne", true, "a\r\nb\r\nc\r\n",
+       "a\r\nb\r\nc\r\nd\r\ne\r\n", "2 fois et compte 5 lignes"},
+      {"append after an open line", "NOMREP", "d\r\ne", true, "a", "a\r\nd\r\ne",
+       "2 fois et compte 3 lignes"},
+      {"empty line is a value", "<NOMREP>", "a\r\n\r\nb", false, "", "<a>\r\n<>\r\n<b>\r\n",
+       "3 fois et compte 3 lignes"},
+  };
+  for (const auto& c : cases) {
+    GenerationRun run;
+    run.window.request.listMode = true;
+    run.window.request.placeholder = "NOMREP";
+    run.window.request.baseScript = c.base;
+    run.window.request.valueList = c.values;
+    run.window.request.appendOption = c.append;
+    run.window.finalScript = c.before;
+    run.Generate();
+    EXPECT_EQ(run.window.finalScript, c.finalScript) << c.name;
+    EXPECT_EQ(ToUtf8(run.window.status), std::string("Le script a été reproduit ") + c.status) << c.name;
+  }
+}
+
+TEST(GenerateFinalScript, ACheckFailureChangesNothing) {
+  GenerationRun run;
+  run.window.request = FolderRequest();
+  run.window.request.placeholder = "NOM";
+  run.window.finalScript = "previous run\r\n";
+  run.Generate();
+  ASSERT_EQ(run.prompts.asked.size(), 1u);
+  EXPECT_EQ(run.prompts.asked[0].kind, ScriptedPrompts::Kind::Message);
+  EXPECT_EQ(run.window.finalScript, "previous run\r\n");
+  EXPECT_EQ(run.window.status, "before");
+  EXPECT_FALSE(run.window.finalTabShown);
+}
+
+TEST(GenerateFinalScript, NoValueEmptiesTheFinalScript) {
+  GenerationRun run;
+  run.window.request = FolderRequest();
+  run.window.finalScript = "old\r\n";
+  run.Generate();
+  EXPECT_EQ(run.window.finalScript, "");
+  EXPECT_EQ(ToUtf8(run.window.status), "Le script a été reproduit 0 fois et compte 0 lignes");
+}
+
+TEST(GenerateFinalScript, ARefusedInsertionKeepsEarlierCopies) {
+  GenerationRun run;
+  run.window.request.listMode = true;
+  run.window.request.placeholder = "NOMREP";
+  run.window.request.baseScript = "NOMREP";
+  run.window.request.valueList = "aaa\r\nbbb\r\nccc";
+  run.Generate(12);
+  EXPECT_EQ(run.window.finalScript, "aaa\r\nbbb\r\n");
+  EXPECT_EQ(run.window.status, "before");
+  ASSERT_EQ(run.prompts.asked.size(), 1u);
+  EXPECT_EQ(run.prompts.asked[0].kind, ScriptedPrompts::Kind::ApplicationError);
+  EXPECT_EQ(run.prompts.asked[0].text, "Erreur d'insertion de ligne RichEdit.");
+}
+
+TEST(GenerateFinalScript, SortsOnlyWhenAsked) {
+  GenerationRun run;
+  run.window.request.listMode = true;
+  run.window.request.placeholder = "NOMREP";
+  run.window.request.baseScript = "NOMREP";
+  run.window.request.valueList = "c\r\na\r\nb";
+  run.Generate();
+  EXPECT_EQ(run.window.finalScript, "c\r\na\r\nb\r\n");
+  run.window.request.sortAtRun = true;
+  run.Generate();
+  EXPECT_EQ(run.window.finalScript, "a\r\nb\r\nc\r\n");
+}
+
+}  // namespace
+}  // namespace quillarde
