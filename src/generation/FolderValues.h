@@ -16,19 +16,25 @@ namespace quillarde {
 [[nodiscard]] std::string FolderValueOfFolder(std::string_view folderPath, PathStyle style);
 // The name of the folder that holds the file (the whole remainder when it has no separator).
 [[nodiscard]] std::string FolderValueOfFile(std::string_view filePath, PathStyle style);
+// What the parent-folder box shows after the folder browser returned `chosen`: the path with one
+// separator after it, unless it already ends with one (a drive root such as C:\ or "/").
+[[nodiscard]] std::string ParentFolderBoxText(std::string_view chosen, PathStyle style);
 
 class FolderValues : public ValueSource {
  public:
   explicit FolderValues(FileSystem& fileSystem = NativeFileSystem(),
                         PathStyle style = PathStyle::Native());
+  // The scanner's handlers point at this object.
+  FolderValues(const FolderValues&) = delete;
+  FolderValues& operator=(const FolderValues&) = delete;
 
   // Set up as the main window's form sets it: SousDossier false, the two handlers.
   TScruteDossier ScruteDossier1;
 
-  void SetParentFolder(const std::string& folder);        // Edit1Change, Button1Click
-  void SetFilterOption(bool ticked);                      // CheckBox2Click
-  void SetFilterFileName(const std::string& fileName);    // Edit3Change
-  void FileChosen(const std::string& fileName);           // Button2Click after a choice
+  void SetParentFolder(const std::string& folder);      // Edit1Change, Button1Click
+  void SetFilterOption(bool ticked);                    // CheckBox2Click
+  void SetFilterFileName(const std::string& fileName);  // Edit3Change
+  void FileChosen(const std::string& fileName);         // Button2Click; a folder part is dropped
   [[nodiscard]] const std::string& ParentFolder() const { return parentFolder_; }
   [[nodiscard]] bool FilterOption() const { return filterOption_; }
   [[nodiscard]] bool Scanning() const { return values_ != nullptr; }

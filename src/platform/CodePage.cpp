@@ -54,6 +54,11 @@ std::string FromUtf8(std::string_view utf8) {
       ok = (next & 0xC0) == 0x80;
       c = (c << 6) | (next & 0x3F);
     }
+    // Overlong forms, surrogates and values past U+10FFFF are malformed too: read as their
+    // character, an overlong "/" or "." would turn a file name into a path step.
+    static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+    if (ok && extra > 0 && (c < kSmallest[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF))
+      ok = false;
     if (!ok) {
       out += '?';  // malformed: skip one byte and go on
       ++i;

@@ -12,6 +12,9 @@ namespace quillarde {
 struct DirectoryEntry {
   std::string name;  // without its folder
   bool isFolder = false;
+  // A symbolic link; one to a folder is a folder here, but a walk must not enter it (a link
+  // back to an ancestor would never end).
+  bool isLink = false;
 };
 
 // One open listing of one folder for one search pattern. Closing is destruction.
@@ -26,7 +29,8 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
   // Entries of `folder` whose names match `pattern` (hidden entries included, "." and ".."
-  // when the pattern matches them). A folder that cannot be read gives an empty listing.
+  // when the pattern matches them). A folder that cannot be read gives an empty listing. The
+  // listing keeps no reference to either argument.
   [[nodiscard]] virtual std::unique_ptr<DirectoryListing> List(const std::string& folder,
                                                                const std::string& pattern) = 0;
   // True when `path` names an existing folder (a relative path is taken from the current one).
@@ -37,7 +41,8 @@ class FileSystem {
 [[nodiscard]] FileSystem& NativeFileSystem();
 
 // The Windows name-pattern rules: "*" any run, "?" one character, letters without regard to
-// case, "*.*" every name, "[" and "]" ordinary.
+// case, "*.*" every name, "[" and "]" ordinary. As on Windows, a final ".*" may also match nothing
+// at the end of the name ("a.*" matches "a"); an empty pattern matches nothing.
 [[nodiscard]] bool MatchesSearchPattern(std::string_view pattern, std::string_view name);
 
 }  // namespace quillarde

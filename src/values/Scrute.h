@@ -2,6 +2,7 @@
 // TScruteDossier walks one folder, and optionally its sub-folders down to a depth limit, and
 // reports matching files and every sub-folder through callbacks. It keeps nothing itself.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -19,7 +20,7 @@ class TScruteDossier {
   explicit TScruteDossier(FileSystem& fileSystem = NativeFileSystem(),
                           PathStyle style = PathStyle::Native());
 
-  std::string Dossier = "c:\\";  // start folder; one trailing separator is ignored
+  std::string Dossier = "c:\\";  // start folder; one trailing separator is ignored (not a root's)
   std::string Filtre = "*.*";    // search patterns separated by ";"
   bool SousDossier = true;
   std::int32_t MaxPenetration = 10000;  // deepest level listed; the start folder is level 0
@@ -37,8 +38,9 @@ class TScruteDossier {
   void Execute();
 
  private:
-  void Visit(const std::string& folder, std::int32_t level);
-  void FilePass(const std::string& folder, const std::string& filter);
+  struct Walk;
+  void Visit(Walk& walk, std::int64_t level);
+  void FilePass(Walk& walk, const std::string& folder, std::size_t prefix);
 
   FileSystem& fileSystem_;
   PathStyle style_;

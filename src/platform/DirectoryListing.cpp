@@ -1,0 +1,152 @@
+#include "platform/DirectoryListing.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "platform/CaseMapping.h"
+#include "platform/CodePage.h"
+
+namespace quillarde {
+
+namespace {
+
+bool SameLetter(char a, char b) {
+  return a == b ||
+         UpperChar(static_cast<unsigned char>(a)) == UpperChar(static_cast<unsigned char>(b));
+}
+
+// "*" any run, "?" one character; iterative, going back to the last "*" on a mismatch.
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  std::size_t p = 0;
+  std::size_t n = 0;
+  std::size_t star = std::string_view::npos;
+  std::size_t resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = n;
+    } else if (p < pattern.size() && (pattern[p] == '?' || SameLetter(pattern[p], name[n]))) {
+      ++p;
+      ++n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+bool IsAscii(const char* text, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i)
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+  return true;
+}
+
+class EmptyListing final : public DirectoryListing {
+ public:
+  bool Next(DirectoryEntry&) override { return false; }
+};
+
+class NativeListing final : public DirectoryListing {
+ public:
+  NativeListing(DIR* dir, std::string_view pattern)
+      : dir_(dir), pattern_(pattern), everything_(pattern == "*" || pattern == "*.*") {}
+  ~NativeListing() override { closedir(dir_); }
+  NativeListing(const NativeListing&) = delete;
+  NativeListing& operator=(const NativeListing&) = delete;
+
+  bool Next(DirectoryEntry& entry) override {
+    while (const dirent* found = readdir(dir_)) {
+      const std::size_t size = std::strlen(found->d_name);
+      // Most names are ASCII, where both encodings agree; reusing the entry's buffer keeps a
+      // long walk free of allocations.
+      if (IsAscii(found->d_name, size))
+        entry.name.assign(found->d_name, size);
+      else
+        entry.name = FromUtf8(std::string_view(found->d_name, size));
+      if (!everything_ && !MatchesSearchPattern(pattern_, entry.name)) continue;
+      ReadKind(*found, entry);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  void ReadKind(const dirent& found, DirectoryEntry& entry) {
+    entry.isFolder = false;
+    entry.isLink = false;
+    unsigned char type = found.d_type;
+    struct stat status {};
+    if (type == DT_UNKNOWN) {
+      if (fstatat(dirfd(dir_), found.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) return;
+      type = S_ISDIR(status.st_mode) ? DT_DIR : S_ISLNK(status.st_mode) ? DT_LNK : DT_REG;
+    }
+    if (type == DT_DIR) {
+      entry.isFolder = true;
+    } else if (type == DT_LNK) {
+      entry.isLink = true;
+      entry.isFolder =
+          fstatat(dirfd(dir_), found.d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
+    }
+  }
+
+  DIR* dir_;
+  std::string pattern_;
+  bool everything_;
+};
+
+// A Windows-1252 path as the file system names it; nothing when it cannot name anything (a NUL
+// would silently cut the path short).
+bool NativePath(const std::string& path, std::string& native) {
+  if (path.empty() || path.find('\0') != std::string::npos) return false;
+  native = ToUtf8(path);
+  return true;
+}
+
+class Native final : public FileSystem {
+ public:
+  std::unique_ptr<DirectoryListing> List(const std::string& folder,
+                                         const std::string& pattern) override {
+    std::string native;
+    if (pattern.empty() || !NativePath(folder, native)) return std::make_unique<EmptyListing>();
+    DIR* dir = opendir(native.c_str());
+    if (dir == nullptr) return std::make_unique<EmptyListing>();
+    try {
+      return std::make_unique<NativeListing>(dir, pattern);
+    } catch (...) {
+      closedir(dir);
+      throw;
+    }
+  }
+
+  bool FolderExists(const std::string& path) override {
+    std::string native;
+    struct stat status {};
+    return NativePath(path, native) && stat(native.c_str(), &status) == 0 &&
+           S_ISDIR(status.st_mode);
+  }
+};
+
+}  // namespace
+
+FileSystem& NativeFileSystem() {
+  static Native fileSystem;
+  return fileSystem;
+}
+
+bool MatchesSearchPattern(std::string_view pattern, std::string_view name) {
+  if (pattern.empty()) return false;
+  if (pattern == "*" || pattern == "*.*") return true;
+  if (WildcardMatch(pattern, name)) return true;
+  // A final ".*" may also meet the end of the name: "x.*" lists x itself, as "*.*" lists names
+  // without a dot.
+  return pattern.ends_with(".*") && WildcardMatch(pattern.substr(0, pattern.size() - 2), name);
+}
+
+}  // namespace quillarde

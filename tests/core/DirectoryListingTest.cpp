@@ -1,0 +1,158 @@
+#include "platform/DirectoryListing.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "TempTree.h"
+#include "platform/CodePage.h"
+
+namespace quillarde {
+namespace {
+
+using testing::TempTree;
+
+TEST(MatchesSearchPattern, WindowsNameRules) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"*.*", "readme", true},    {"*.*", ".", true},           {"*.*", "..", true},
+      {"*", "a.b.c", true},       {"*.txt", "a.txt", true},     {"*.txt", "a.txt.bak", false},
+      {"*.txt", ".txt", true},    {"*.txt", "atxt", false},     {"a*b*c", "aXbYbZc", true},
+      {"a*b*c", "aXbYc", true},   {"a*b*c", "acb", false},      {"?.txt", "a.txt", true},
+      {"?.txt", "ab.txt", false}, {"?.txt", ".txt", false},     {"??", "..", true},
+      {"X.TXT", "x.txt", true},   {"x.txt", "X.Txt", true},     {"x.txt", "x.txt2", false},
+      {"x.txt", "ax.txt", false}, {"[ab].txt", "a.txt", false}, {"[ab].txt", "[ab].txt", true},
+      {"a.*", "a", true},         {"a.*", "ab", false},         {"a.*", "a.b", true},
+      {"*b.*", "x.yb", true},     {" *.doc", " a.doc", true},   {" *.doc", "a.doc", false},
+      {"", "a", false},           {"*.", "a.", true},           {"sub/x", "x", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MatchesSearchPattern(c.pattern, c.name), c.matches)
+        << '"' << c.pattern << "\" against \"" << c.name << '"';
+}
+
+TEST(MatchesSearchPattern, AccentedLettersIgnoreCase) {
+  EXPECT_TRUE(MatchesSearchPattern(FromUtf8("été*"), FromUtf8("ÉTÉ.txt")));
+  EXPECT_TRUE(MatchesSearchPattern(FromUtf8("œ?"), FromUtf8("Œx")));
+  EXPECT_FALSE(MatchesSearchPattern(FromUtf8("e*"), FromUtf8("été")));
+}
+
+struct Listed {
+  std::string name;
+  bool isFolder;
+  bool isLink;
+  friend bool operator==(const Listed&, const Listed&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const Listed& l) {
+    return out << l.name << (l.isFolder ? " folder" : " file") << (l.isLink ? " link" : "");
+  }
+};
+
+std::vector<Listed> ListAll(const std::string& folder, const std::string& pattern) {
+  std::vector<Listed> out;
+  const auto listing = NativeFileSystem().List(folder, pattern);
+  DirectoryEntry entry;
+  while (listing->Next(entry)) out.push_back({entry.name, entry.isFolder, entry.isLink});
+  std::sort(out.begin(), out.end(),
+            [](const Listed& a, const Listed& b) { return a.name < b.name; });
+  return out;
+}
+
+std::size_t OpenFiles() {
+  return static_cast<std::size_t>(std::distance(
+      std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator()));
+}
+
+TEST(NativeListing, EntriesKindsDotsAndHidden) {
+  TempTree tree;
+  tree.File("a.txt");
+  tree.File(".hidden");
+  tree.Folder("sub");
+  tree.Folder(".hdir");
+  tree.Link("sub", "to-sub");
+  tree.Link("a.txt", "to-a");
+  tree.Link("missing", "broken");
+  const std::vector<Listed> all = {
+      {".", true, false},        {"..", true, false},     {".hdir", true, false},
+      {".hidden", false, false}, {"a.txt", false, false}, {"broken", false, true},
+      {"sub", true, false},      {"to-a", false, true},   {"to-sub", true, true},
+  };
+  EXPECT_EQ(ListAll(tree.Path(), "*.*"), all);
+  EXPECT_EQ(ListAll(tree.Path(), "*"), all);
+  EXPECT_EQ(ListAll(tree.Path(), "*.txt"), (std::vector<Listed>{{"a.txt", false, false}}));
+  EXPECT_EQ(ListAll(tree.Path(), "A.TXT"), (std::vector<Listed>{{"a.txt", false, false}}));
+  EXPECT_EQ(ListAll(tree.Path(), "?"), (std::vector<Listed>{{".", true, false}}));
+  EXPECT_EQ(ListAll(tree.Path(), ""), std::vector<Listed>{});
+}
+
+TEST(NativeListing, FoldersThatGiveNothing) {
+  TempTree tree;
+  tree.File("a.txt");
+  EXPECT_EQ(ListAll(tree.Path("missing"), "*.*"), std::vector<Listed>{});
+  EXPECT_EQ(ListAll(tree.Path("a.txt"), "*.*"), std::vector<Listed>{});
+  EXPECT_EQ(ListAll("", "*.*"), std::vector<Listed>{});
+  // A NUL would cut the path short and list the folder in front of it.
+  EXPECT_EQ(ListAll(tree.Path() + std::string("\0/x", 3), "*.*"), std::vector<Listed>{});
+}
+
+TEST(NativeListing, UnreadableFolderGivesNothing) {
+  TempTree tree;
+  tree.File("locked/inside.txt");
+  std::filesystem::permissions(tree.Root() / "locked", std::filesystem::perms::none);
+  if (!ListAll(tree.Path("locked"), "*.*").empty())
+    GTEST_SKIP() << "this user reads any folder (root)";
+  SUCCEED();
+}
+
+TEST(NativeListing, NamesCrossTheCodePage) {
+  TempTree tree;
+  tree.File("été/É.TXT");
+  tree.File("日本.txt");
+  tree.File("\xff.bin");
+  tree.Folder("\xC0\xAF");  // an overlong "/" must not become a path step
+  EXPECT_EQ(ListAll(tree.Path(), "*.*"), (std::vector<Listed>{{".", true, false},
+                                                              {"..", true, false},
+                                                              {"?.bin", false, false},
+                                                              {"??", true, false},
+                                                              {"??.txt", false, false},
+                                                              {FromUtf8("été"), true, false}}));
+  // A name that Windows-1252 holds opens again by its converted text, and matches without
+  // regard to case.
+  EXPECT_EQ(ListAll(tree.Path() + "/" + FromUtf8("été"), FromUtf8("é.txt")),
+            (std::vector<Listed>{{FromUtf8("É.TXT"), false, false}}));
+  EXPECT_EQ(ListAll(tree.Path() + "/??", "*.*"), std::vector<Listed>{});
+}
+
+TEST(NativeListing, ClosingIsDestruction) {
+  TempTree tree;
+  tree.File("a.txt");
+  const std::size_t before = OpenFiles();
+  {
+    const auto first = NativeFileSystem().List(tree.Path(), "*.*");
+    const auto second = NativeFileSystem().List(tree.Path(), "*.*");
+    EXPECT_EQ(OpenFiles(), before + 2);
+  }
+  EXPECT_EQ(OpenFiles(), before);
+}
+
+TEST(NativeFolderExists, FoldersOnly) {
+  TempTree tree;
+  tree.File("a.txt");
+  tree.Folder("été");
+  tree.Link("été", "link");
+  EXPECT_TRUE(NativeFileSystem().FolderExists(tree.Path()));
+  EXPECT_TRUE(NativeFileSystem().FolderExists(tree.Path() + "/" + FromUtf8("été")));
+  EXPECT_TRUE(NativeFileSystem().FolderExists(tree.Path("link")));
+  EXPECT_TRUE(NativeFileSystem().FolderExists("/"));
+  EXPECT_FALSE(NativeFileSystem().FolderExists(tree.Path("a.txt")));
+  EXPECT_FALSE(NativeFileSystem().FolderExists(tree.Path("missing")));
+  EXPECT_FALSE(NativeFileSystem().FolderExists(""));
+}
+
+}  // namespace
+}  // namespace quillarde

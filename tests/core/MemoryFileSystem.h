@@ -1,0 +1,105 @@
+#pragma once
+// A described tree in memory, for Windows-style paths and exact orders: folders are named as
+// Windows names them ("c:\" for a drive root, "c:\data" below it). Listings return ".", ".."
+// and the entries in the order they were described, filtered by the search pattern, and the
+// file system counts the listings that are open.
+
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/PathStyle.h"
+#include "platform/DirectoryListing.h"
+
+namespace quillarde::testing {
+
+class MemoryFileSystem final : public FileSystem {
+ public:
+  // Each path is a file, or a folder when it ends with the separator; parents are implied.
+  MemoryFileSystem(std::initializer_list<std::string> paths, PathStyle style = PathStyle::Windows())
+      : style_(style) {
+    for (const std::string& path : paths) Add(path);
+  }
+
+  std::unique_ptr<DirectoryListing> List(const std::string& folder,
+                                         const std::string& pattern) override {
+    listed.emplace_back(folder, pattern);
+    std::vector<DirectoryEntry> entries;
+    const auto found = folders_.find(folder);
+    if (found != folders_.end()) {
+      for (const DirectoryEntry& entry : Dots())
+        if (MatchesSearchPattern(pattern, entry.name)) entries.push_back(entry);
+      for (const DirectoryEntry& entry : found->second)
+        if (MatchesSearchPattern(pattern, entry.name)) entries.push_back(entry);
+    }
+    return std::make_unique<Listing>(std::move(entries), openListings);
+  }
+
+  bool FolderExists(const std::string& path) override { return folders_.count(path) != 0; }
+
+  int openListings = 0;
+  std::vector<std::pair<std::string, std::string>> listed;  // folder and pattern, in order
+
+ private:
+  class Listing final : public DirectoryListing {
+   public:
+    Listing(std::vector<DirectoryEntry> entries, int& open)
+        : entries_(std::move(entries)), open_(open) {
+      ++open_;
+    }
+    ~Listing() override { --open_; }
+    bool Next(DirectoryEntry& entry) override {
+      if (next_ == entries_.size()) return false;
+      entry = entries_[next_++];
+      return true;
+    }
+
+   private:
+    std::vector<DirectoryEntry> entries_;
+    std::size_t next_ = 0;
+    int& open_;
+  };
+
+  static const std::vector<DirectoryEntry>& Dots() {
+    static const std::vector<DirectoryEntry> dots = {{".", true, false}, {"..", true, false}};
+    return dots;
+  }
+
+  // The folder that holds `path`, as Windows names it: a root keeps its separator.
+  std::string Parent(const std::string& path) const {
+    const std::size_t last = path.rfind(style_.separator);
+    std::string parent = path.substr(0, last);
+    if (parent.empty() || (style_.drivePrefixes && parent.size() == 2 && parent[1] == ':'))
+      parent += style_.separator;
+    return parent;
+  }
+
+  void Add(std::string path) {
+    const bool folder = !path.empty() && path.back() == style_.separator;
+    if (folder) path.pop_back();
+    const std::string parent = Parent(path);
+    EnsureFolder(parent);
+    auto& siblings = folders_[parent];
+    const std::string name = path.substr(path.rfind(style_.separator) + 1);
+    for (const DirectoryEntry& entry : siblings)
+      if (entry.name == name) return;
+    siblings.push_back({name, folder, false});
+    if (folder) folders_[path];
+  }
+
+  void EnsureFolder(const std::string& folder) {
+    if (folders_.count(folder) != 0) return;
+    if (folder.back() == style_.separator)  // a root
+      folders_[folder];
+    else
+      Add(folder + style_.separator);
+  }
+
+  PathStyle style_;
+  std::map<std::string, std::vector<DirectoryEntry>> folders_;
+};
+
+}  // namespace quillarde::testing

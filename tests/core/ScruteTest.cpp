@@ -1,0 +1,384 @@
+#include "values/Scrute.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "MemoryFileSystem.h"
+#include "TempTree.h"
+#include "platform/CodePage.h"
+
+namespace quillarde {
+namespace {
+
+using testing::MemoryFileSystem;
+using testing::TempTree;
+using Log = std::vector<std::string>;
+
+// Wires every event and the yield into one log: "exec", "F path", "D path", "Y", "fin".
+void Record(TScruteDossier& scanner, Log& log, bool yields = true) {
+  scanner.OnExecute = [&log](TScruteDossier&) { log.push_back("exec"); };
+  scanner.OnFinExecute = [&log](TScruteDossier&) { log.push_back("fin"); };
+  scanner.OnFichier = [&log](TScruteDossier&, const std::string& nom) {
+    log.push_back("F " + nom);
+  };
+  scanner.OnDossier = [&log](TScruteDossier&, const std::string& nom) {
+    log.push_back("D " + nom);
+  };
+  if (yields) scanner.Yield = [&log] { log.push_back("Y"); };
+}
+
+TEST(Scrute, ConstructionValues) {
+  MemoryFileSystem fs({});
+  const TScruteDossier scanner(fs);
+  EXPECT_EQ(scanner.Dossier, "c:\\");
+  EXPECT_EQ(scanner.Filtre, "*.*");
+  EXPECT_TRUE(scanner.SousDossier);
+  EXPECT_EQ(scanner.MaxPenetration, 10000);
+  EXPECT_FALSE(scanner.Arret);
+  EXPECT_FALSE(scanner.OnFichier || scanner.OnDossier || scanner.OnExecute ||
+               scanner.OnFinExecute || scanner.Yield);
+}
+
+TEST(Scrute, WalkOrderPathsAndYieldPoints) {
+  MemoryFileSystem fs(
+      {"c:\\a.txt", "c:\\b.doc", "c:\\sub\\c.txt", "c:\\sub\\deep\\d.txt", "c:\\z.txt"});
+  TScruteDossier scanner(fs, PathStyle::Windows());
+  Log log;
+  Record(scanner, log);
+  scanner.Filtre = "*.txt;*.doc";
+  scanner.Execute();
+  EXPECT_EQ(log, (Log{"exec", "Y", "F c:\\a.txt", "Y", "F c:\\z.txt",  // first piece
+                      "Y", "F c:\\b.doc",                              // second piece
+                      "D c:\\sub", "Y", "F c:\\sub\\c.txt", "D c:\\sub\\deep", "Y",
+                      "F c:\\sub\\deep\\d.txt",
+                      "Y",  // after deep
+                      "Y",  // after sub
+                      "fin"}));
+  EXPECT_EQ(fs.openListings, 0);
+}
+
+TEST(Scrute, FilePassYieldsForDotsAndFolders) {
+  MemoryFileSystem fs({"c:\\p\\x.txt", "c:\\p\\s\\"});
+  TScruteDossier scanner(fs, PathStyle::Windows());
+  Log log;
+  Record(scanner, log);
+  scanner.Dossier = "c:\\p";
+  scanner.Execute();
+  // ".", "..", x.txt and s in the file pass; ".", ".." in s; one after s.
+  EXPECT_EQ(
+      log, (Log{"exec", "Y", "Y", "Y", "F c:\\p\\x.txt", "Y", "D c:\\p\\s", "Y", "Y", "Y", "fin"}));
+}
+
+TEST(Scrute, StartFolderAndSeparators) {
+  struct Case {
+    const char* name;
+    PathStyle style;
+    const char* dossier;
+    const char* listed;    // the folder the first listing opens
+    const char* reported;  // the file a.txt in it
+  };
+  const Case cases[] = {
+      {"drive root", PathStyle::Windows(), "c:\\", "c:\\", "c:\\a.txt"},
+      {"folder", PathStyle::Windows(), "c:\\data", "c:\\data", "c:\\data\\a.txt"},
+      {"folder with separator", PathStyle::Windows(), "c:\\data\\", "c:\\data", "c:\\data\\a.txt"},
+      {"native root", PathStyle::Native(), "/", "/", "/a.txt"},
+      {"native folder", PathStyle::Native(), "/data", "/data", "/data/a.txt"},
+      {"native folder with separator", PathStyle::Native(), "/data/", "/data", "/data/a.txt"},
+  };
+  for (const auto& c : cases) {
+    const std::string sep(1, c.style.separator);
+    MemoryFileSystem fs(
+        {std::string(c.listed) + (std::string(c.listed).ends_with(sep) ? "" : sep) + "a.txt"},
+        c.style);
+    TScruteDossier scanner(fs, c.style);
+    Log log;
+    Record(scanner, log, false);
+    scanner.Dossier = c.dossier;
+    scanner.Execute();
+    EXPECT_EQ(log, (Log{"exec", std::string("F ") + c.reported, "fin"})) << c.name;
+    ASSERT_FALSE(fs.listed.empty()) << c.name;
+    EXPECT_EQ(fs.listed.front().first, c.listed) << c.name;
+  }
+}
+
+TEST(Scrute, DepthLimits) {
+  MemoryFileSystem fs(
+      {"c:\\t\\f0.txt", "c:\\t\\s1\\f1.txt", "c:\\t\\s1\\s2\\f2.txt", "c:\\t\\s1\\s2\\s3\\f3.txt"});
+  const Log all = {"exec",
+                   "F c:\\t\\f0.txt",
+                   "D c:\\t\\s1",
+                   "F c:\\t\\s1\\f1.txt",
+                   "D c:\\t\\s1\\s2",
+                   "F c:\\t\\s1\\s2\\f2.txt",
+                   "D c:\\t\\s1\\s2\\s3",
+                   "F c:\\t\\s1\\s2\\s3\\f3.txt",
+                   "fin"};
+  struct Case {
+    const char* name;
+    bool sousDossier;
+    std::int32_t maxPenetration;
+    Log expected;
+  };
+  const Case cases[] = {
+      {"whole tree", true, 10000, all},
+      {"largest limit", true, INT32_MAX, all},
+      {"level 0 only", true, 0, {"exec", "F c:\\t\\f0.txt", "D c:\\t\\s1", "fin"}},
+      {"levels 0 and 1",
+       true,
+       1,
+       {"exec", "F c:\\t\\f0.txt", "D c:\\t\\s1", "F c:\\t\\s1\\f1.txt", "D c:\\t\\s1\\s2", "fin"}},
+      {"below zero", true, -1, {"exec", "fin"}},
+      {"smallest limit", true, INT32_MIN, {"exec", "fin"}},
+      {"no sub-folders", false, 10000, {"exec", "F c:\\t\\f0.txt", "D c:\\t\\s1", "fin"}},
+      {"no sub-folders below zero", false, -1, {"exec", "fin"}},
+  };
+  for (const auto& c : cases) {
+    TScruteDossier scanner(fs, PathStyle::Windows());
+    Log log;
+    Record(scanner, log, false);
+    scanner.Dossier = "c:\\t";
+    scanner.SousDossier = c.sousDossier;
+    scanner.MaxPenetration = c.maxPenetration;
+    scanner.Execute();
+    EXPECT_EQ(log, c.expected) << c.name;
+  }
+}
+
+TEST(Scrute, DepthLimitReadAtEveryVisit) {
+  MemoryFileSystem fs({"c:\\t\\s1\\f1.txt", "c:\\t\\s1\\s2\\f2.txt"});
+  TScruteDossier scanner(fs, PathStyle::Windows());
+  Log log;
+  Record(scanner, log, false);
+  scanner.OnDossier = [&log](TScruteDossier& sender, const std::string& nom) {
+    log.push_back("D " + nom);
+    sender.MaxPenetration = 1;
+  };
+  scanner.Dossier = "c:\\t";
+  scanner.Execute();
+  EXPECT_EQ(log, (Log{"exec", "D c:\\t\\s1", "F c:\\t\\s1\\f1.txt", "D c:\\t\\s1\\s2", "fin"}));
+}
+
+TEST(Scrute, FilterPieces) {
+  MemoryFileSystem fs({"c:\\p\\x.txt", "c:\\p\\y.doc", "c:\\p\\ b.doc", "c:\\p\\notes.txt\\",
+                       "c:\\p\\notes.txt\\deeper\\"});
+  const std::string folders[] = {"D c:\\p\\notes.txt", "D c:\\p\\notes.txt\\deeper"};
+  struct Case {
+    const char* name;
+    const char* filtre;
+    Log files;
+  };
+  const Case cases[] = {
+      {"a file matching two pieces",
+       "*.txt;*.*",
+       {"F c:\\p\\x.txt", "F c:\\p\\x.txt", "F c:\\p\\y.doc", "F c:\\p\\ b.doc"}},
+      {"blank after the separator", "*.txt; *.doc", {"F c:\\p\\x.txt", "F c:\\p\\ b.doc"}},
+      {"empty filter", "", {}},
+      {"separator at the end", "*.txt;", {"F c:\\p\\x.txt"}},
+      {"two separators in a row", "y.doc;;x.txt", {"F c:\\p\\y.doc", "F c:\\p\\x.txt"}},
+      {"a single name in another case", "X.TXT", {"F c:\\p\\x.txt"}},
+  };
+  for (const auto& c : cases) {
+    TScruteDossier scanner(fs, PathStyle::Windows());
+    Log log;
+    Record(scanner, log, false);
+    scanner.Dossier = "c:\\p";
+    scanner.Filtre = c.filtre;
+    scanner.Execute();
+    Log expected = {"exec"};
+    expected.insert(expected.end(), c.files.begin(), c.files.end());
+    expected.insert(expected.end(), std::begin(folders), std::end(folders));
+    expected.push_back("fin");
+    EXPECT_EQ(log, expected) << c.name;
+  }
+}
+
+TEST(Scrute, PropertiesSetInOnExecuteCount) {
+  MemoryFileSystem fs({"c:\\a\\x.txt", "c:\\a\\y.doc", "c:\\a\\s\\z.doc"});
+  TScruteDossier scanner(fs, PathStyle::Windows());
+  Log log;
+  Record(scanner, log, false);
+  scanner.OnExecute = [&log](TScruteDossier& sender) {
+    log.push_back("exec");
+    sender.Dossier = "c:\\a\\";
+    sender.Filtre = "*.doc";
+    sender.SousDossier = false;
+    sender.Arret = true;  // cleared by the run
+  };
+  scanner.Execute();
+  EXPECT_EQ(log, (Log{"exec", "F c:\\a\\y.doc", "D c:\\a\\s", "fin"}));
+  EXPECT_FALSE(scanner.Arret);
+}
+
+TEST(Scrute, StopRequests) {
+  MemoryFileSystem fs(
+      {"c:\\t\\x1.txt", "c:\\t\\x2.txt", "c:\\t\\y.doc", "c:\\t\\a\\in.txt", "c:\\t\\b\\"});
+  struct Case {
+    const char* name;
+    const char* stopAfter;  // the log line whose event sets Arret
+    int stopAtYield;        // or the yield (counted from 1) that sets it
+    Log expected;
+  };
+  const Case cases[] = {
+      {"in OnDossier: the folder is not entered",
+       "D c:\\t\\a",
+       0,
+       {"exec", "F c:\\t\\x1.txt", "F c:\\t\\x2.txt", "F c:\\t\\y.doc", "D c:\\t\\a", "fin"}},
+      {"in OnFichier: the rest of the listing and the other pieces",
+       "F c:\\t\\x1.txt",
+       0,
+       {"exec", "F c:\\t\\x1.txt", "fin"}},
+      {"in the first yield: no entry is looked at", nullptr, 1, {"exec", "fin"}},
+      {"in a yield before a file", nullptr, 2, {"exec", "F c:\\t\\x1.txt", "fin"}},
+  };
+  for (const auto& c : cases) {
+    TScruteDossier scanner(fs, PathStyle::Windows());
+    Log log;
+    Record(scanner, log, false);
+    const std::string stopAfter = c.stopAfter ? c.stopAfter : "";
+    auto stopOn = [&](TScruteDossier& sender, const char* kind, const std::string& nom) {
+      log.push_back(kind + nom);
+      if (log.back() == stopAfter) sender.Arret = true;
+    };
+    scanner.OnFichier = [&](TScruteDossier& s, const std::string& nom) { stopOn(s, "F ", nom); };
+    scanner.OnDossier = [&](TScruteDossier& s, const std::string& nom) { stopOn(s, "D ", nom); };
+    int yields = 0;
+    scanner.Yield = [&] {
+      if (++yields == c.stopAtYield) scanner.Arret = true;
+    };
+    scanner.Dossier = "c:\\t";
+    scanner.Filtre = "*.txt;*.doc";
+    scanner.Execute();
+    EXPECT_EQ(log, c.expected) << c.name;
+    EXPECT_TRUE(scanner.Arret) << c.name << ": the request stays until the next run";
+    EXPECT_EQ(fs.openListings, 0) << c.name;
+  }
+}
+
+TEST(Scrute, FailureInACallbackEndsTheRun) {
+  MemoryFileSystem fs({"c:\\t\\a\\b\\x.txt", "c:\\t\\a\\b\\y.txt", "c:\\t\\c\\"});
+  enum class Where { kOnFichier, kOnDossier, kYield };
+  for (const Where where : {Where::kOnFichier, Where::kOnDossier, Where::kYield}) {
+    TScruteDossier scanner(fs, PathStyle::Windows());
+    Log log;
+    Record(scanner, log, false);
+    int openWhenThrown = -1;
+    auto fail = [&] {
+      openWhenThrown = fs.openListings;
+      throw std::runtime_error("invalid");
+    };
+    if (where == Where::kOnFichier)
+      scanner.OnFichier = [&](TScruteDossier&, const std::string&) { fail(); };
+    if (where == Where::kOnDossier)
+      scanner.OnDossier = [&](TScruteDossier&, const std::string& nom) {
+        if (nom == "c:\\t\\a\\b") fail();
+      };
+    if (where == Where::kYield)
+      scanner.Yield = [&] {
+        if (fs.openListings == 3) fail();
+      };
+    scanner.Dossier = "c:\\t";
+    EXPECT_THROW(scanner.Execute(), std::runtime_error);
+    EXPECT_GE(openWhenThrown, 2) << static_cast<int>(where) << ": thrown deep in the walk";
+    EXPECT_EQ(fs.openListings, 0) << static_cast<int>(where);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "fin"), 0) << static_cast<int>(where);
+  }
+}
+
+// On the real file system.
+
+std::vector<std::string> Sorted(Log log) {
+  std::sort(log.begin(), log.end());
+  return log;
+}
+
+TEST(ScruteNative, HiddenEntriesAndAccentedNames) {
+  TempTree tree;
+  tree.File(".hidden.txt");
+  tree.File(".hdir/in.txt");
+  tree.File("a/b/c.txt");
+  tree.File("été/à.txt");
+  TScruteDossier scanner;
+  Log log;
+  Record(scanner, log, false);
+  scanner.Dossier = tree.Path() + "/";
+  scanner.Execute();
+  const std::string r = tree.Path();
+  EXPECT_EQ(Sorted(log), Sorted({"exec", "F " + r + "/.hidden.txt", "D " + r + "/.hdir",
+                                 "F " + r + "/.hdir/in.txt", "D " + r + "/a", "D " + r + "/a/b",
+                                 "F " + r + "/a/b/c.txt", "D " + r + FromUtf8("/été"),
+                                 "F " + r + FromUtf8("/été/à.txt"), "fin"}));
+}
+
+TEST(ScruteNative, LinksAreReportedButNotEntered) {
+  TempTree tree;
+  tree.File("a/x.txt");
+  tree.Link("..", "a/loop");      // back to the start folder
+  tree.Link("x.txt", "a/alias");  // a file through a link
+  TScruteDossier scanner;
+  Log log;
+  Record(scanner, log, false);
+  scanner.Dossier = tree.Path();
+  scanner.Execute();
+  const std::string r = tree.Path();
+  EXPECT_EQ(Sorted(log), Sorted({"exec", "D " + r + "/a", "F " + r + "/a/x.txt",
+                                 "F " + r + "/a/alias", "D " + r + "/a/loop", "fin"}));
+}
+
+TEST(ScruteNative, UnreadableAndUnnamableFoldersGiveNothing) {
+  TempTree tree;
+  tree.File("locked/inside.txt");
+  tree.File("日本/inside.txt");
+  tree.File("z.txt");
+  std::filesystem::permissions(tree.Root() / "locked", std::filesystem::perms::none);
+  TScruteDossier scanner;
+  Log log;
+  Record(scanner, log, false);
+  scanner.Dossier = tree.Path();
+  scanner.Execute();
+  const std::string r = tree.Path();
+  Log expected = {"exec", "D " + r + "/locked", "D " + r + "/??", "F " + r + "/z.txt", "fin"};
+  if (std::count(log.begin(), log.end(), "F " + r + "/locked/inside.txt") == 1)
+    expected.push_back("F " + r + "/locked/inside.txt");  // this user reads any folder (root)
+  EXPECT_EQ(Sorted(log), Sorted(expected));
+}
+
+TEST(ScruteNative, FailureClosesEveryListing) {
+  TempTree tree;
+  tree.File("a/b/c/x.txt");
+  const auto openFiles = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                         std::filesystem::directory_iterator());
+  };
+  const auto before = openFiles();
+  TScruteDossier scanner;
+  decltype(openFiles()) during = 0;
+  scanner.OnFichier = [&](TScruteDossier&, const std::string&) {
+    during = openFiles();
+    throw std::runtime_error("invalid");
+  };
+  scanner.Dossier = tree.Path();
+  EXPECT_THROW(scanner.Execute(), std::runtime_error);
+  EXPECT_EQ(during, before + 4);  // one listing per level
+  EXPECT_EQ(openFiles(), before);
+}
+
+TEST(ScruteNative, RootFolderIsListed) {
+  TScruteDossier scanner;
+  Log log;
+  Record(scanner, log, false);
+  scanner.Dossier = "/";
+  scanner.Filtre = "";
+  scanner.SousDossier = false;
+  scanner.Execute();
+  EXPECT_NE(std::find(log.begin(), log.end(), "D /tmp"), log.end());
+  for (const std::string& line : log) EXPECT_FALSE(line.starts_with("D //")) << line;
+}
+
+}  // namespace
+}  // namespace quillarde

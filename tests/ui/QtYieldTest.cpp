@@ -1,0 +1,92 @@
+// The window's yield during a folder walk: a stop button pressed while the walk runs ends it,
+// and a label changed by the walk gets painted.
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <QtTest>
+
+#include "common/QtYield.h"
+#include "values/Scrute.h"
+
+namespace quillarde {
+namespace {
+
+// One folder with files without end: only a stop can end a walk of it.
+class EndlessFolder final : public FileSystem {
+ public:
+  std::unique_ptr<DirectoryListing> List(const std::string&, const std::string&) override {
+    return std::make_unique<Listing>();
+  }
+  bool FolderExists(const std::string&) override { return true; }
+
+ private:
+  class Listing final : public DirectoryListing {
+   public:
+    bool Next(DirectoryEntry& entry) override {
+      entry.name = "f" + std::to_string(next_++);
+      entry.isFolder = false;
+      return true;
+    }
+
+   private:
+    long next_ = 0;
+  };
+};
+
+class PaintCounter final : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+}  // namespace
+
+class QtYieldTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void stopButtonEndsTheWalkAndLabelsRepaint() {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* label = new QLabel(QStringLiteral("0"));
+    auto* stop = new QPushButton(QStringLiteral("Stop"));
+    layout->addWidget(label);
+    layout->addWidget(stop);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    PaintCounter counter;
+    label->installEventFilter(&counter);
+
+    EndlessFolder folder;
+    TScruteDossier scanner(folder);
+    scanner.Dossier = "/endless";
+    scanner.Yield = WindowYield();
+    connect(stop, &QPushButton::clicked, this, [&scanner] { scanner.Arret = true; });
+    long files = 0;
+    long filesAtPress = -1;
+    scanner.OnFichier = [&](TScruteDossier& sender, const std::string&) {
+      if (++files % 1000 == 0) label->setText(QString::number(files));
+      if (files == 50'000'000) sender.Arret = true;  // the yield never let the press through
+    };
+    QTimer::singleShot(50, stop, [&] {
+      filesAtPress = files;
+      QTest::mouseClick(stop, Qt::LeftButton);
+    });
+    scanner.Execute();
+
+    QVERIFY(filesAtPress > 0);
+    QCOMPARE(files, filesAtPress);  // the press was handled before the next entry
+    QVERIFY(counter.paints > 0);
+  }
+};
+
+}  // namespace quillarde
+
+QTEST_MAIN(quillarde::QtYieldTest)
+#include "QtYieldTest.moc"
