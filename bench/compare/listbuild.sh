@@ -4,13 +4,11 @@
 set -euo pipefail
 build=${QUILLARDE_BUILD:?}
 root=${QUILLARDE_ROOT:?}
-tree="$build/bench-tree"
 work="$build/bench-listbuild"
 mkdir -p "$work"
 driver="$build/bench/bench_listbuild"
 
-bash "$root/bench/make-tree.sh"
-[ -d "$tree" ] || { echo "no benchmark tree at $tree"; exit 1; }
+tree=$(bash "$root/bench/make-tree.sh")
 
 now() { date +%s.%N; }
 best() { printf '%s\n' "$@" | sort -g | head -n 1; }

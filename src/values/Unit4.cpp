@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "common/Failure.h"
+#include "common/QtYield.h"
 #include "common/QtText.h"
 #include "common/TextLines.h"
 #include "platform/CodePage.h"
@@ -85,7 +86,7 @@ TForm4::TForm4(ValueListHost& host, Prompts& prompts, QWidget* parent)
     button->setDefault(false);
   }
 
-  extraction_.SetYield([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
+  extraction_.SetYield(WindowYield());
   extraction_.SetTextWidth([this](const std::string& text) {
     return QFontMetrics(Label5->font()).horizontalAdvance(ToQt(text));
   });
