@@ -6,15 +6,9 @@
 
 namespace quillarde {
 
-// How often the yield hands control to the event loop at most. A full pass of the event loop
-// costs about a microsecond, as much as a walk spends on an entry, and a label changed at every
-// entry would be repainted at every entry; within one slice neither is worth doing again, and
-// a stop press waits at most one slice (far below what a user can notice).
-inline constexpr int kYieldSliceMicroseconds = 1000;
-
-// A yield for TScruteDossier::Yield: processes all pending events when a slice has passed since
-// it last did (at once on its first call), otherwise returns after reading the clock. Each
-// function returned keeps its own clock.
+// A yield for TScruteDossier::Yield: processes all pending events at every call, so a stop
+// press is seen before the walk examines another entry. A pass of the event loop with nothing
+// pending costs under a microsecond, about what the walk spends on an entry.
 [[nodiscard]] std::function<void()> WindowYield();
 
 }  // namespace quillarde

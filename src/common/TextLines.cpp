@@ -33,6 +33,19 @@ std::string WriteList(const std::vector<std::string>& lines) {
   return text;
 }
 
+std::string WriteList(const std::vector<std::string>& lines,
+                      const std::vector<std::uint32_t>& order) {
+  std::size_t size = 0;
+  for (const auto index : order) size += lines[index].size() + kLineBreak.size();
+  std::string text;
+  text.reserve(size);
+  for (const auto index : order) {
+    text += lines[index];
+    text += kLineBreak;
+  }
+  return text;
+}
+
 void AppendLine(std::string& text, std::string_view line) {
   if (text.empty() || EndsWithLineBreak(text)) {
     text += line;

@@ -3,6 +3,7 @@
 // knows what a line is.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,10 @@ void ForEachLine(std::string_view text, Visit&& visit) {
 
 // "List write": every line followed by CR LF; an empty list gives an empty text.
 [[nodiscard]] std::string WriteList(const std::vector<std::string>& lines);
+// "List write" of lines[order[0]], lines[order[1]], ...: a reordered list written without
+// copying its lines first.
+[[nodiscard]] std::string WriteList(const std::vector<std::string>& lines,
+                                    const std::vector<std::uint32_t>& order);
 
 // "Appending one line": after a final break (or into an empty text) the line and CR LF are
 // added; otherwise CR LF and then the line.

@@ -1,0 +1,9 @@
+#include "values/ValueListHost.h"
+
+namespace quillarde {
+
+std::string LineCountMessage(std::size_t lineCount) {
+  return "Le nombre de lignes de la liste de valeurs est : " + std::to_string(lineCount);
+}
+
+}  // namespace quillarde
