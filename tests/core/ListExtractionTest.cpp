@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "common/ScriptedPrompts.h"
 #include "common/TextLines.h"
 #include "platform/CodePage.h"
+#include "platform/Collation.h"
 #include "values/Mask.h"
 
 namespace quillarde {
@@ -99,6 +101,7 @@ class ListExtractionTest : public ::testing::Test {
 
   void Run(ListExtractionSettings settings) { extraction_.Run(settings); }
 
+  ScopedCollationLocale french_{"fr_FR"};
   fs::path root_;
   FakeHost host_;
   ScriptedPrompts prompts_;
