@@ -1,0 +1,56 @@
+// The list builder's run alone: files only, folder filter "*", "Tous", over one tree. Writes
+// the value list to a file as UTF-8 with LF breaks (the form `find | sort` gives) and prints
+// the run's own time in seconds.
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "common/BusyPointer.h"
+#include "common/ScriptedPrompts.h"
+#include "common/TextLines.h"
+#include "platform/CodePage.h"
+#include "values/ListExtraction.h"
+
+namespace {
+
+class Host : public quillarde::ValueListHost {
+ public:
+  std::string text;
+  quillarde::Lines snapshot;
+  std::string ValueListText() override { return text; }
+  void SetValueListText(const std::string& t) override { text = t; }
+  quillarde::Lines& UndoSnapshot() override { return snapshot; }
+  void SetStatusText(const std::string&) override {}
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc != 3) {
+    std::cerr << "usage: bench_listbuild FOLDER OUTPUT\n";
+    return 2;
+  }
+  Host host;
+  quillarde::ScriptedPrompts prompts;
+  quillarde::NoListExtractionView view;
+  quillarde::NoBusyPointer pointer;
+  quillarde::ListExtraction extraction(host, prompts, view, pointer);
+  quillarde::ListExtractionSettings settings;
+  settings.folder = quillarde::FromUtf8(argv[1]);
+  // The folder filter stays at its initial "*".
+  settings.allLevels = true;
+  settings.outputMode = quillarde::OutputMode::FilesOnly;
+
+  const auto start = std::chrono::steady_clock::now();
+  extraction.Run(settings);
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+
+  std::ofstream out(argv[2], std::ios::binary);
+  quillarde::ForEachLine(host.text, [&](std::string_view line) {
+    out << quillarde::ToUtf8(line) << '\n';
+  });
+  std::printf("%.3f\n", elapsed.count());
+  return prompts.asked.empty() ? 0 : 1;
+}

@@ -1,0 +1,306 @@
+#include "values/ListExtraction.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <numeric>
+#include <utility>
+
+#include "common/TextLines.h"
+#include "platform/CodePage.h"
+#include "platform/Collation.h"
+#include "values/FolderFilter.h"
+
+namespace quillarde {
+
+namespace {
+
+// A path cut for display: drive, folder part (a leading separator, "..." for what was cut,
+// the folder names left) and last name.
+struct DisplayPath {
+  std::string drive;
+  bool leadingSeparator = false;
+  bool elided = false;
+  std::vector<std::string> folders;
+  std::string name;
+  char separator = '\\';
+
+  [[nodiscard]] std::string Text() const {
+    std::string text = drive;
+    if (leadingSeparator) text += separator;
+    if (elided) {
+      text += "...";
+      text += separator;
+    }
+    for (const auto& folder : folders) {
+      text += folder;
+      text += separator;
+    }
+    text += name;
+    return text;
+  }
+
+  // One cut; false when nothing is left to cut.
+  bool Cut() {
+    if (leadingSeparator && elided && folders.empty()) {  // \...\ becomes ...\ without drive
+      drive.clear();
+      leadingSeparator = false;
+    } else if (!folders.empty()) {
+      folders.erase(folders.begin());
+      elided = true;
+    } else if (elided) {
+      elided = false;
+    } else if (!drive.empty()) {
+      drive.clear();
+    } else if (leadingSeparator) {
+      leadingSeparator = false;
+    } else {
+      return false;
+    }
+    return true;
+  }
+};
+
+DisplayPath ParseDisplayPath(std::string_view path, PathStyle style) {
+  DisplayPath parts;
+  parts.separator = style.separator;
+  if (style.drivePrefixes && path.size() >= 2 && path[1] == ':') {
+    parts.drive = std::string(path.substr(0, 2));
+    path.remove_prefix(2);
+  }
+  const std::size_t last = path.rfind(style.separator);
+  if (last == std::string_view::npos) {
+    parts.name = std::string(path);
+    return parts;
+  }
+  parts.name = std::string(path.substr(last + 1));
+  std::string_view folderPart = path.substr(0, last + 1);
+  if (folderPart.front() == style.separator) {
+    parts.leadingSeparator = true;
+    folderPart.remove_prefix(1);
+  }
+  while (!folderPart.empty()) {
+    const std::size_t sep = folderPart.find(style.separator);
+    parts.folders.emplace_back(folderPart.substr(0, sep));
+    folderPart.remove_prefix(sep + 1);
+  }
+  return parts;
+}
+
+}  // namespace
+
+std::int32_t DepthLimit(const ListExtractionSettings& settings, std::int32_t previous) {
+  if (!settings.includeSubFolders) return 0;
+  if (settings.allLevels && settings.allLevelsEnabled) return 100;
+  if (!settings.allLevels && settings.depthEnabled) return std::clamp(settings.depth, 0, 100);
+  return previous;
+}
+
+std::string OutputForm(std::string entry, const ListExtractionSettings& settings,
+                       PathStyle style) {
+  const char sep = style.separator;
+  if (settings.outputMode == OutputMode::FoldersOnly) {
+    if (settings.extractLastFolder) {
+      if (!entry.empty() && entry.back() == sep) entry.pop_back();
+      const std::size_t last = entry.rfind(sep);
+      if (last != std::string::npos) entry.erase(0, last + 1);
+    }
+    return entry;
+  }
+  const std::string pathEnds = style.drivePrefixes ? std::string{sep, ':'} : std::string{sep};
+  if (settings.withoutPath) {
+    const std::size_t last = entry.find_last_of(pathEnds);
+    if (last != std::string::npos) entry.erase(0, last + 1);
+  }
+  if (settings.withoutExtension) {
+    const std::size_t last = entry.find_last_of(pathEnds + '.');
+    if (last != std::string::npos && entry[last] == '.') entry.erase(last);
+  }
+  return entry;
+}
+
+std::string ShortenPathForDisplay(std::string_view path, int maxWidth, const TextWidth& width,
+                                  PathStyle style) {
+  if (!width || width(std::string(path)) <= maxWidth) return std::string(path);
+  DisplayPath parts = ParseDisplayPath(path, style);
+  std::string text = parts.Text();
+  while (width(text) > maxWidth && parts.Cut()) text = parts.Text();
+  return text;
+}
+
+ListExtraction::ListExtraction(ValueListHost& host, Prompts& prompts, ListExtractionView& view,
+                               BusyPointer& pointer, FileSystem& fileSystem, PathStyle style)
+    : ScruteDossier1(fileSystem, style),
+      host_(host),
+      prompts_(prompts),
+      fileSystem_(fileSystem),
+      view_(view),
+      pointer_(pointer),
+      style_(style) {
+  ScruteDossier1.Dossier = "c:\\";
+  ScruteDossier1.Filtre = "*.*";
+  ScruteDossier1.SousDossier = true;
+  ScruteDossier1.MaxPenetration = 10000;
+  ScruteDossier1.OnExecute = [this](TScruteDossier& s) { ScruteDossier1Execute(s); };
+  ScruteDossier1.OnFinExecute = [this](TScruteDossier& s) { ScruteDossier1FinExecute(s); };
+  ScruteDossier1.OnDossier = [this](TScruteDossier& s, const std::string& nom) {
+    ScruteDossier1Dossier(s, nom);
+  };
+  ScruteDossier1.OnFichier = [this](TScruteDossier& s, const std::string& nom) {
+    ScruteDossier1Fichier(s, nom);
+  };
+}
+
+void ListExtraction::Run(ListExtractionSettings& settings) {
+  // The walk yields to the event loop, where "Lancer" could be pressed again; a nested run
+  // would share the scanner and the result list.
+  if (running_) return;
+  running_ = true;
+  struct RunningFlag {
+    bool& running;
+    ListExtractionSettings*& live;
+    ~RunningFlag() {
+      running = false;
+      live = nullptr;
+    }
+  } flag{running_, liveSettings_};
+
+  if (settings.folder.empty()) {
+    prompts_.Message(FromUtf8("Vous devez spécifier un dossier à analyser"));
+    return;
+  }
+  if (!fileSystem_.FolderExists(settings.folder)) {
+    prompts_.Message(FromUtf8("Le dossier spécifié n'existe pas"));
+    return;
+  }
+  if (settings.folderFilter.empty()) {
+    settings.folderFilter = "*";
+    view_.FiltersChanged(settings);
+  }
+  pieces_ = SplitFolderFilter(settings.folderFilter);
+  if (!settings.addToCurrentList && !host_.ValueListText().empty() &&
+      !prompts_.Confirm(FromUtf8("Vous allez écraser le texte qui apparaît dans l'onglet "
+                                 "\"Liste de valeurs\",\r\ndésirez-vous continuer ?")))
+    return;
+
+  settings_ = settings;
+  liveSettings_ = &settings;
+  found_.clear();
+  lastFolderPartValid_ = false;
+  view_.SetUpperLine({});
+  host_.UndoSnapshot().clear();
+  depthLimit_ = DepthLimit(settings_, depthLimit_);
+
+  view_.ShowStopButton();
+  try {
+    BusyPointerGuard busy(pointer_);
+    Walk();
+  } catch (...) {
+    EndOfRun();
+    throw;
+  }
+  EndOfRun();
+}
+
+void ListExtraction::Walk() {
+  ScruteDossier1.Execute();
+
+  std::vector<std::string> result = SortedResult();
+  for (auto& entry : result) entry = OutputForm(std::move(entry), settings_, style_);
+
+  if (settings_.addToCurrentList) {
+    // The first new entry starts a line of its own even when the list does not end with a
+    // line break; an empty entry stays an empty line.
+    std::string text = host_.ValueListText();
+    if (!text.empty() && !EndsWithLineBreak(text)) text += kLineBreak;
+    for (const auto& entry : result) {
+      text += entry;
+      text += kLineBreak;
+    }
+    host_.SetValueListText({});
+    result = SplitLines(text);
+  }
+
+  view_.SetUpperLine(FromUtf8("Nombre de valeurs dans la liste : ") +
+                     std::to_string(result.size()));
+  view_.SetLowerLine(FromUtf8("Chargement des valeurs dans l'onglet \"Liste de valeurs\""));
+  view_.RepaintNow();
+
+  const std::string text = WriteList(result);
+  result = {};
+  host_.SetValueListText(text);
+  host_.SetStatusText(LineCountMessage(CountLines(text)));
+}
+
+void ListExtraction::EndOfRun() {
+  found_ = {};
+  view_.FocusBrowseButton();
+  view_.HideStopButton();
+  view_.SetLowerLine({});
+}
+
+std::vector<std::string> ListExtraction::SortedResult() {
+  std::vector<std::string> keys;
+  keys.reserve(found_.size());
+  for (const auto& entry : found_) keys.push_back(SortKey(entry));
+  std::vector<std::size_t> order(found_.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  // Stable, so that of entries that compare equal the first reported stays.
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+  std::vector<std::string> result;
+  result.reserve(found_.size());
+  const std::string* lastKey = nullptr;
+  for (const std::size_t i : order) {
+    if (lastKey && *lastKey == keys[i]) continue;
+    lastKey = &keys[i];
+    result.push_back(std::move(found_[i]));
+  }
+  found_.clear();
+  return result;
+}
+
+void ListExtraction::ScruteDossier1Execute(TScruteDossier& Sender) {
+  Sender.Dossier = settings_.folder;
+  if (settings_.fileFilter.empty()) {
+    settings_.fileFilter = "*.*";
+    if (liveSettings_) {
+      liveSettings_->fileFilter = settings_.fileFilter;
+      view_.FiltersChanged(*liveSettings_);
+    }
+  }
+  Sender.Filtre = settings_.fileFilter;
+  Sender.MaxPenetration = depthLimit_;
+}
+
+void ListExtraction::ScruteDossier1FinExecute(TScruteDossier&) {
+  view_.SetLowerLine({});
+  view_.SetUpperLine({});
+}
+
+void ListExtraction::ScruteDossier1Dossier(TScruteDossier&, const std::string& Nom) {
+  static const std::string exploring = FromUtf8("Exploration du dossier :");
+  view_.SetUpperLine(exploring);
+  view_.SetLowerLine(ShortenPathForDisplay(Nom, kProgressPathWidth, textWidth_, style_));
+  if (settings_.outputMode == OutputMode::FilesOnly) return;
+  if (FolderEntrySelected(pieces_, Nom, style_)) Add(Nom + style_.separator);
+}
+
+void ListExtraction::ScruteDossier1Fichier(TScruteDossier&, const std::string& Nom) {
+  if (settings_.outputMode == OutputMode::FoldersOnly) return;
+  // The test looks at the folder part alone, and the files of one folder come in a row: one
+  // test per folder answers for all of them.
+  const std::size_t cut = Nom.find_last_of(style_.drivePrefixes
+                                               ? std::string_view(pathEndsWithDrive_)
+                                               : std::string_view(pathEnds_));
+  const std::string_view folderPart =
+      std::string_view(Nom).substr(0, cut == std::string::npos ? 0 : cut + 1);
+  if (!lastFolderPartValid_ || folderPart != lastFolderPart_) {
+    lastFolderPartValid_ = false;
+    lastFolderSelected_ = FileEntrySelected(pieces_, Nom, style_);
+    lastFolderPart_.assign(folderPart);
+    lastFolderPartValid_ = true;
+  }
+  if (lastFolderSelected_) Add(Nom);
+}
+
+}  // namespace quillarde

@@ -1,0 +1,142 @@
+#pragma once
+// The list builder's run ("Lancer") without a window: walk a folder tree, keep the entries that
+// pass the folder filter, sort them, reduce them to the requested form and write them into the
+// value list.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/BusyPointer.h"
+#include "common/PathStyle.h"
+#include "common/Prompts.h"
+#include "platform/DirectoryListing.h"
+#include "values/Scrute.h"
+#include "values/ValueListHost.h"
+
+namespace quillarde {
+
+enum class OutputMode { FoldersOnly, FilesOnly };
+
+// Everything the dialog's controls hold for a run, with their initial values.
+struct ListExtractionSettings {
+  std::string folder;              // Edit3, the folder to analyse
+  std::string folderFilter = "*";  // Edit1
+  std::string fileFilter = "*.*";  // Edit2
+  bool includeSubFolders = true;   // CheckBox1
+  bool allLevels = false;          // CheckBox2 "Tous"
+  bool allLevelsEnabled = true;
+  std::int32_t depth = 0;          // SpinEdit1
+  bool depthEnabled = true;
+  OutputMode outputMode = OutputMode::FilesOnly;  // RadioButton2 / RadioButton3
+  bool extractLastFolder = false;  // CheckBox3
+  bool withoutPath = false;        // CheckBox4
+  bool withoutExtension = false;   // CheckBox5
+  bool addToCurrentList = false;   // CheckBox6
+};
+
+// What the run shows in its dialog while it works.
+class ListExtractionView {
+ public:
+  virtual ~ListExtractionView() = default;
+  virtual void SetUpperLine(const std::string& text) = 0;  // Label6
+  virtual void SetLowerLine(const std::string& text) = 0;  // Label5
+  virtual void RepaintNow() = 0;
+  virtual void ShowStopButton() = 0;  // show "Arrêter" and give it the focus
+  virtual void HideStopButton() = 0;
+  virtual void FocusBrowseButton() = 0;  // "..."
+  // The run wrote a default into the folder filter or the file filter.
+  virtual void FiltersChanged(const ListExtractionSettings& settings) = 0;
+};
+
+// A view that shows nothing, for runs without a window.
+class NoListExtractionView final : public ListExtractionView {
+ public:
+  void SetUpperLine(const std::string&) override {}
+  void SetLowerLine(const std::string&) override {}
+  void RepaintNow() override {}
+  void ShowStopButton() override {}
+  void HideStopButton() override {}
+  void FocusBrowseButton() override {}
+  void FiltersChanged(const ListExtractionSettings&) override {}
+};
+
+// Width of a text in the lower progress line's font, in pixels.
+using TextWidth = std::function<int(const std::string&)>;
+
+inline constexpr int kProgressPathWidth = 400;
+
+// The scanner's depth limit for the settings; `previous` stands when no rule applies.
+[[nodiscard]] std::int32_t DepthLimit(const ListExtractionSettings& settings, std::int32_t previous);
+
+// The output form of one result entry (a folder entry ends with the separator).
+[[nodiscard]] std::string OutputForm(std::string entry, const ListExtractionSettings& settings,
+                                     PathStyle style);
+
+// `path` shortened until it is at most `maxWidth` wide or nothing is left to cut:
+// C:\a\b\c, C:\...\b\c, C:\...\c, ...\c, c.
+[[nodiscard]] std::string ShortenPathForDisplay(std::string_view path, int maxWidth,
+                                                const TextWidth& width, PathStyle style);
+
+class ListExtraction {
+ public:
+  ListExtraction(ValueListHost& host, Prompts& prompts, ListExtractionView& view,
+                 BusyPointer& pointer, FileSystem& fileSystem = NativeFileSystem(),
+                 PathStyle style = PathStyle::Native());
+  ListExtraction(const ListExtraction&) = delete;
+  ListExtraction& operator=(const ListExtraction&) = delete;
+
+  // "Lancer". Reads the settings once at its start (changes made during the walk wait for the
+  // next run) and writes back the defaults it gives to empty filters. Does nothing while a run
+  // is in progress. A failure (an invalid folder-filter mask) ends the walk, tidies the dialog
+  // and passes to the caller with the value list left as it was.
+  void Run(ListExtractionSettings& settings);
+  // "Arrêter": the walk ends at the scanner's next check.
+  void Stop() { ScruteDossier1.Arret = true; }
+  [[nodiscard]] bool Running() const { return running_; }
+
+  // Processes pending user-interface events during the walk.
+  void SetYield(std::function<void()> yield) { ScruteDossier1.Yield = std::move(yield); }
+  // Measures the lower progress line; without it, paths are shown whole.
+  void SetTextWidth(TextWidth width) { textWidth_ = std::move(width); }
+
+  TScruteDossier ScruteDossier1;
+
+  void ScruteDossier1Execute(TScruteDossier& Sender);
+  void ScruteDossier1FinExecute(TScruteDossier& Sender);
+  void ScruteDossier1Dossier(TScruteDossier& Sender, const std::string& Nom);
+  void ScruteDossier1Fichier(TScruteDossier& Sender, const std::string& Nom);
+
+ private:
+  void Walk();
+  void EndOfRun();
+  void Add(std::string entry) { found_.push_back(std::move(entry)); }
+  [[nodiscard]] std::vector<std::string> SortedResult();
+
+  ValueListHost& host_;
+  Prompts& prompts_;
+  FileSystem& fileSystem_;
+  ListExtractionView& view_;
+  BusyPointer& pointer_;
+  PathStyle style_;
+  TextWidth textWidth_;
+
+  bool running_ = false;
+  ListExtractionSettings settings_;  // frozen at the start of a run
+  ListExtractionSettings* liveSettings_ = nullptr;
+  std::vector<std::string> pieces_;  // folder filter pieces
+  std::int32_t depthLimit_ = 0;
+  // Entries in the order reported; sorted and rid of repeats when the walk ends, which gives
+  // the same list as keeping it sorted throughout, at a fraction of the cost.
+  std::vector<std::string> found_;
+  // The folder part of the file last tested, and whether it passed the folder filter.
+  std::string lastFolderPart_;
+  bool lastFolderPartValid_ = false;
+  bool lastFolderSelected_ = false;
+  const std::string pathEnds_{style_.separator};
+  const std::string pathEndsWithDrive_{style_.separator, ':'};
+};
+
+}  // namespace quillarde

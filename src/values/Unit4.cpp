@@ -1,0 +1,262 @@
+#include "values/Unit4.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+
+#include "common/Failure.h"
+#include "common/QtYield.h"
+#include "common/QtText.h"
+#include "common/TextLines.h"
+#include "platform/CodePage.h"
+#include "ui_Unit4.h"
+
+namespace quillarde {
+
+namespace {
+
+// The hourglass for the whole application while a run walks.
+class OverrideCursorPointer final : public BusyPointer {
+ public:
+  void Show() override { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  void Restore() override { QGuiApplication::restoreOverrideCursor(); }
+};
+
+const QColor kSilver(0xC0, 0xC0, 0xC0);
+
+}  // namespace
+
+TForm4::TForm4(ValueListHost& host, Prompts& prompts, QWidget* parent)
+    : QDialog(parent),
+      form_(std::make_unique<Ui::TForm4>()),
+      host_(host),
+      prompts_(prompts),
+      pointer_(std::make_unique<OverrideCursorPointer>()),
+      extraction_(host, prompts, *this, *pointer_) {
+  form_->setupUi(this);
+  Label3 = form_->Label3;
+  Edit3 = form_->Edit3;
+  Button1 = form_->Button1;
+  Label1 = form_->Label1;
+  Edit1 = form_->Edit1;
+  Label2 = form_->Label2;
+  Edit2 = form_->Edit2;
+  CheckBox1 = form_->CheckBox1;
+  CheckBox2 = form_->CheckBox2;
+  Label4 = form_->Label4;
+  SpinEdit1 = form_->SpinEdit1;
+  CheckBox6 = form_->CheckBox6;
+  GroupBox1 = form_->GroupBox1;
+  RadioButton2 = form_->RadioButton2;
+  CheckBox3 = form_->CheckBox3;
+  RadioButton3 = form_->RadioButton3;
+  CheckBox4 = form_->CheckBox4;
+  CheckBox5 = form_->CheckBox5;
+  Button2 = form_->Button2;
+  Button4 = form_->Button4;
+  Button3 = form_->Button3;
+  Label6 = form_->Label6;
+  Label5 = form_->Label5;
+  // The form's font; where it is missing, a sans-serif face of about the same width.
+  QFont formFont = font();
+  formFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                        QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+  formFont.setStyleHint(QFont::SansSerif);
+  formFont.setPointSize(8);
+  setFont(formFont);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setFixedSize(431, 369);
+
+  // The substitute font runs a little wider than the form's: a caption that would be clipped
+  // widens its box rather than lose letters.
+  for (QAbstractButton* box : std::initializer_list<QAbstractButton*>{
+           CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, RadioButton2,
+           RadioButton3})
+    if (box->sizeHint().width() > box->width()) box->resize(box->sizeHint().width(), box->height());
+
+  depthPalette_ = SpinEdit1->palette();
+  SpinEdit1->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+  Button3->hide();
+  for (QPushButton* button : {Button1, Button2, Button3, Button4}) {
+    button->setAutoDefault(false);
+    button->setDefault(false);
+  }
+
+  // Before handing over to the event loop, the latest folder reaches the lower line.
+  extraction_.SetYield([this, yield = WindowYield()] {
+    if (lowerLinePending_ && lowerLineClock_.hasExpired(kLowerLineSliceMs)) ShowLowerLine();
+    yield();
+  });
+  extraction_.SetTextWidth([this](const std::string& text) {
+    return QFontMetrics(Label5->font()).horizontalAdvance(ToQt(text));
+  });
+
+  connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &TForm4::Button2Click);
+  connect(Button3, &QPushButton::clicked, this, &TForm4::Button3Click);
+  connect(Button4, &QPushButton::clicked, this, &TForm4::Button4Click);
+  connect(CheckBox1, &QCheckBox::toggled, this, &TForm4::CheckBox1Click);
+  connect(CheckBox2, &QCheckBox::toggled, this, &TForm4::CheckBox2Click);
+  connect(RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) RadioButton2Click();
+  });
+  connect(RadioButton3, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) RadioButton3Click();
+  });
+
+  Button4->setFocus();
+}
+
+TForm4::~TForm4() = default;
+
+void TForm4::Button1Click() {
+  const std::optional<std::string> chosen =
+      prompts_.ChooseFolder(FromUtf8("Choix du dossier à analyser"));
+  if (!chosen || chosen->empty()) return;
+  std::string folder = *chosen;
+  if (folder.back() != PathStyle::Native().separator) folder += PathStyle::Native().separator;
+  Edit3->setText(ToQt(folder));
+}
+
+void TForm4::Button2Click() {
+  if (extraction_.Running()) return;
+  RunCommand(prompts_, [this] {
+    settings_ = ReadSettings();
+    extraction_.Run(settings_);
+  });
+  if (closeAfterRun_) {
+    closeAfterRun_ = false;
+    QDialog::reject();
+  }
+}
+
+void TForm4::Button3Click() { extraction_.Stop(); }
+
+void TForm4::Button4Click() { reject(); }
+
+void TForm4::reject() {
+  // Closing during a run waits until the value list has been written.
+  if (extraction_.Running()) {
+    closeAfterRun_ = true;
+    return;
+  }
+  QDialog::reject();
+}
+
+void TForm4::CheckBox1Click() {
+  if (CheckBox1->isChecked()) {
+    CheckBox2->setEnabled(true);
+    if (!CheckBox2->isChecked()) SetDepthBoxEnabled(true);
+  } else {
+    CheckBox2->setEnabled(false);
+    SetDepthBoxEnabled(false);
+  }
+}
+
+void TForm4::CheckBox2Click() { SetDepthBoxEnabled(!CheckBox2->isChecked()); }
+
+void TForm4::RadioButton2Click() {
+  CheckBox4->setEnabled(false);
+  CheckBox5->setEnabled(false);
+  CheckBox3->setEnabled(true);
+}
+
+void TForm4::RadioButton3Click() {
+  CheckBox3->setEnabled(false);
+  CheckBox4->setEnabled(true);
+  CheckBox5->setEnabled(true);
+}
+
+void TForm4::SetDepthBoxEnabled(bool enabled) {
+  SpinEdit1->setEnabled(enabled);
+  QPalette palette = depthPalette_;
+  if (!enabled) {
+    palette.setColor(QPalette::All, QPalette::Base, kSilver);
+    // The usual disabled text would vanish on silver: the system's grey text instead.
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+  }
+  SpinEdit1->setPalette(palette);
+}
+
+ListExtractionSettings TForm4::ReadSettings() const {
+  ListExtractionSettings s;
+  s.folder = FromQt(Edit3->text());
+  s.folderFilter = FromQt(Edit1->text());
+  s.fileFilter = FromQt(Edit2->text());
+  s.includeSubFolders = CheckBox1->isChecked();
+  s.allLevels = CheckBox2->isChecked();
+  s.allLevelsEnabled = CheckBox2->isEnabled();
+  bool whole = false;
+  const int depth = SpinEdit1->cleanText().toInt(&whole);
+  s.depth = whole ? std::clamp(depth, 0, 100) : 0;
+  s.depthEnabled = SpinEdit1->isEnabled();
+  s.outputMode = RadioButton2->isChecked() ? OutputMode::FoldersOnly : OutputMode::FilesOnly;
+  s.extractLastFolder = CheckBox3->isChecked();
+  s.withoutPath = CheckBox4->isChecked();
+  s.withoutExtension = CheckBox5->isChecked();
+  s.addToCurrentList = CheckBox6->isChecked();
+  return s;
+}
+
+void TForm4::showEvent(QShowEvent* event) {
+  Label6->setText(ToQt(FromUtf8("Nombre de valeurs dans la liste : ") +
+                       std::to_string(CountLines(host_.ValueListText()))));
+  if (const QScreen* screen = this->screen())
+    move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+  QDialog::showEvent(event);
+}
+
+void TForm4::keyPressEvent(QKeyEvent* event) {
+  // No default and no cancel button: Enter and Escape press nothing, not even closing.
+  switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      event->accept();
+      return;
+    default:
+      QDialog::keyPressEvent(event);
+  }
+}
+
+void TForm4::SetUpperLine(const std::string& text) { Label6->setText(ToQt(text)); }
+
+void TForm4::SetLowerLine(const std::string& text) {
+  // A walk reports folders far faster than a screen shows them: during a walk the line is
+  // redrawn at most once a slice, with the folder last reported; clearing it is immediate.
+  lowerLine_ = text;
+  lowerLinePending_ = true;
+  if (text.empty() || !lowerLineClock_.isValid() || lowerLineClock_.hasExpired(kLowerLineSliceMs))
+    ShowLowerLine();
+}
+
+void TForm4::ShowLowerLine() {
+  Label5->setText(ToQt(lowerLine_));
+  lowerLinePending_ = false;
+  lowerLineClock_.start();
+}
+
+void TForm4::RepaintNow() {
+  if (lowerLinePending_) ShowLowerLine();
+  repaint();
+}
+
+void TForm4::ShowStopButton() {
+  Button3->show();
+  Button3->setFocus();
+}
+
+void TForm4::HideStopButton() { Button3->hide(); }
+
+void TForm4::FocusBrowseButton() { Button1->setFocus(); }
+
+void TForm4::FiltersChanged(const ListExtractionSettings& settings) {
+  Edit1->setText(ToQt(settings.folderFilter));
+  Edit2->setText(ToQt(settings.fileFilter));
+}
+
+}  // namespace quillarde

@@ -1,0 +1,106 @@
+#pragma once
+// TForm4: the list extraction dialog. It reads its controls into the run's settings, runs the
+// list builder and shows its progress; the main window opens it modally.
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QPalette>
+#include <memory>
+
+#include "common/BusyPointer.h"
+#include "common/Prompts.h"
+#include "values/ListExtraction.h"
+#include "values/ValueListHost.h"
+
+namespace Ui {
+class TForm4;
+}
+
+namespace quillarde {
+
+class TForm4 : public QDialog, private ListExtractionView {
+  Q_OBJECT
+
+ public:
+  explicit TForm4(ValueListHost& host, Prompts& prompts, QWidget* parent = nullptr);
+  ~TForm4() override;
+
+  // The controls of the form.
+  QLabel* Label3;
+  QLineEdit* Edit3;
+  QPushButton* Button1;
+  QLabel* Label1;
+  QLineEdit* Edit1;
+  QLabel* Label2;
+  QLineEdit* Edit2;
+  QCheckBox* CheckBox1;
+  QCheckBox* CheckBox2;
+  QLabel* Label4;
+  QSpinBox* SpinEdit1;
+  QCheckBox* CheckBox6;
+  QGroupBox* GroupBox1;
+  QRadioButton* RadioButton2;
+  QCheckBox* CheckBox3;
+  QRadioButton* RadioButton3;
+  QCheckBox* CheckBox4;
+  QCheckBox* CheckBox5;
+  QPushButton* Button2;
+  QPushButton* Button4;
+  QPushButton* Button3;
+  QLabel* Label6;
+  QLabel* Label5;
+
+  // The run behind "Lancer", for the window's tests.
+  [[nodiscard]] ListExtraction& Extraction() { return extraction_; }
+
+  void Button1Click();  // "..."
+  void Button2Click();  // "Lancer"
+  void Button3Click();  // "Arrêter"
+  void Button4Click();  // "Fermer"
+  void CheckBox1Click();
+  void CheckBox2Click();
+  void RadioButton2Click();
+  void RadioButton3Click();
+
+ public slots:
+  void reject() override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  [[nodiscard]] ListExtractionSettings ReadSettings() const;
+  void SetDepthBoxEnabled(bool enabled);
+  void ShowLowerLine();
+
+  void SetUpperLine(const std::string& text) override;
+  void SetLowerLine(const std::string& text) override;
+  void RepaintNow() override;
+  void ShowStopButton() override;
+  void HideStopButton() override;
+  void FocusBrowseButton() override;
+  void FiltersChanged(const ListExtractionSettings& settings) override;
+
+  std::unique_ptr<Ui::TForm4> form_;
+  ValueListHost& host_;
+  Prompts& prompts_;
+  std::unique_ptr<BusyPointer> pointer_;
+  ListExtraction extraction_;
+  ListExtractionSettings settings_;
+  QPalette depthPalette_;  // the depth box's palette with the normal window background
+  bool closeAfterRun_ = false;
+  static constexpr qint64 kLowerLineSliceMs = 15;
+  std::string lowerLine_;
+  bool lowerLinePending_ = false;
+  QElapsedTimer lowerLineClock_;
+};
+
+}  // namespace quillarde

@@ -1,0 +1,496 @@
+#include "values/ListExtraction.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/ScriptedPrompts.h"
+#include "common/TextLines.h"
+#include "platform/CodePage.h"
+#include "platform/Collation.h"
+#include "values/Mask.h"
+
+namespace quillarde {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FakeHost : public ValueListHost {
+ public:
+  std::string text;
+  Lines snapshot{"kept"};
+  std::string status;
+  std::string ValueListText() override { return text; }
+  void SetValueListText(const std::string& t) override { text = t; }
+  Lines& UndoSnapshot() override { return snapshot; }
+  void SetStatusText(const std::string& t) override { status = t; }
+};
+
+class RecordingView : public ListExtractionView {
+ public:
+  std::string upper, lower;
+  std::vector<std::string> lowerHistory;
+  bool stopShown = false;
+  int browseFocused = 0;
+  int repaints = 0;
+  int filtersChanged = 0;
+  std::function<void()> onFolderShown;  // called when a folder path reaches the lower line
+
+  void SetUpperLine(const std::string& t) override { upper = t; }
+  void SetLowerLine(const std::string& t) override {
+    lower = t;
+    lowerHistory.push_back(t);
+    if (!t.empty() && t.find('/') != std::string::npos && onFolderShown) onFolderShown();
+  }
+  void RepaintNow() override { ++repaints; }
+  void ShowStopButton() override { stopShown = true; }
+  void HideStopButton() override { stopShown = false; }
+  void FocusBrowseButton() override { ++browseFocused; }
+  void FiltersChanged(const ListExtractionSettings&) override { ++filtersChanged; }
+};
+
+class CountingPointer : public BusyPointer {
+ public:
+  int shown = 0, restored = 0;
+  void Show() override { ++shown; }
+  void Restore() override { ++restored; }
+};
+
+// A temporary folder tree, removed with the fixture.
+class ListExtractionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device random;
+    root_ = fs::temp_directory_path() / ("quillarde-list-" + std::to_string(random()));
+    fs::create_directories(root_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  void File(const std::string& relative) {
+    const fs::path path = root_ / relative;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << "x";
+  }
+  void Folder(const std::string& relative) { fs::create_directories(root_ / relative); }
+  // The path of an entry under the tree, as the run reports it.
+  [[nodiscard]] std::string At(const std::string& relative = "") const {
+    return root_.string() + "/" + relative;
+  }
+
+  // The common tree: files at levels 0 to 3, folders at levels 1 to 3.
+  void CommonTree() {
+    File("a.txt");
+    File("b.doc");
+    File("sub1/c.txt");
+    File("sub1/deep/d.txt");
+    File("sub1/deep/deeper/e.txt");
+    File("sub2/a.txt");
+  }
+
+  ListExtractionSettings Settings() {
+    ListExtractionSettings s;
+    s.folder = At();
+    return s;
+  }
+
+  void Run(ListExtractionSettings settings) { extraction_.Run(settings); }
+
+  ScopedCollationLocale french_{"fr_FR"};
+  fs::path root_;
+  FakeHost host_;
+  ScriptedPrompts prompts_;
+  RecordingView view_;
+  CountingPointer pointer_;
+  ListExtraction extraction_{host_, prompts_, view_, pointer_, NativeFileSystem(),
+                             PathStyle::Native()};
+};
+
+TEST_F(ListExtractionTest, FolderToAnalyseMustBeGivenAndExist) {
+  struct Row {
+    const char* name;
+    std::string folder;
+    std::string message;
+  } rows[] = {
+      {"empty", "", FromUtf8("Vous devez spécifier un dossier à analyser")},
+      {"missing", At("nowhere"), FromUtf8("Le dossier spécifié n'existe pas")},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    prompts_.asked.clear();
+    host_.text = "old\r\n";
+    ListExtractionSettings s = Settings();
+    s.folder = row.folder;
+    Run(s);
+    ASSERT_EQ(prompts_.asked.size(), 1u);
+    EXPECT_EQ(prompts_.asked[0].kind, ScriptedPrompts::Kind::Message);
+    EXPECT_EQ(prompts_.asked[0].text, row.message);
+    EXPECT_EQ(host_.text, "old\r\n");
+    EXPECT_EQ(host_.snapshot, Lines{"kept"});
+    EXPECT_EQ(pointer_.shown, 0);
+  }
+}
+
+TEST(ListExtractionDepth, DepthLimitFollowsTheEnabledControls) {
+  struct Row {
+    const char* name;
+    bool includeSub, all, allEnabled;
+    int depth;
+    bool depthEnabled;
+    int expected;
+  } rows[] = {
+      {"sub-folders excluded", false, true, false, 7, false, 0},
+      {"all levels", true, true, true, 7, false, 100},
+      {"depth box", true, false, true, 7, true, 7},
+      {"depth box above range", true, false, true, 500, true, 100},
+      {"all checked but disabled keeps the last limit", true, true, false, 7, false, 42},
+      {"depth box disabled keeps the last limit", true, false, true, 7, false, 42},
+  };
+  for (const Row& row : rows) {
+    ListExtractionSettings s;
+    s.includeSubFolders = row.includeSub;
+    s.allLevels = row.all;
+    s.allLevelsEnabled = row.allEnabled;
+    s.depth = row.depth;
+    s.depthEnabled = row.depthEnabled;
+    EXPECT_EQ(DepthLimit(s, 42), row.expected) << row.name;
+  }
+}
+
+TEST_F(ListExtractionTest, FoldersGoOneLevelDeeperThanFiles) {
+  CommonTree();
+  struct Row {
+    const char* name;
+    OutputMode mode;
+    bool includeSub;
+    int depth;
+    std::vector<std::string> expected;
+  } rows[] = {
+      {"files, depth 0", OutputMode::FilesOnly, true, 0, {At("a.txt"), At("b.doc")}},
+      {"files, sub-folders excluded", OutputMode::FilesOnly, false, 5, {At("a.txt"), At("b.doc")}},
+      {"files, depth 1",
+       OutputMode::FilesOnly,
+       true,
+       1,
+       {At("a.txt"), At("b.doc"), At("sub1/c.txt"), At("sub2/a.txt")}},
+      {"folders, depth 0", OutputMode::FoldersOnly, true, 0, {At("sub1/"), At("sub2/")}},
+      {"folders, sub-folders excluded", OutputMode::FoldersOnly, false, 5,
+       {At("sub1/"), At("sub2/")}},
+      {"folders, depth 1",
+       OutputMode::FoldersOnly,
+       true,
+       1,
+       {At("sub1/"), At("sub1/deep/"), At("sub2/")}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ListExtractionSettings s = Settings();
+    s.outputMode = row.mode;
+    s.includeSubFolders = row.includeSub;
+    s.depth = row.depth;
+    Run(s);
+    EXPECT_EQ(host_.text, WriteList(row.expected));
+    EXPECT_EQ(host_.status, LineCountMessage(row.expected.size()));
+  }
+}
+
+TEST_F(ListExtractionTest, AllLevelsMeansOneHundredLevels) {
+  // A chain of 103 nested folders, one file in each: files come from levels 0 to 100,
+  // folders from levels 1 to 101.
+  std::string chain;
+  for (int level = 0; level <= 102; ++level) {
+    File(chain + "f.txt");
+    chain += "x/";
+  }
+  ListExtractionSettings s = Settings();
+  s.allLevels = true;
+  Run(s);
+  std::string deepest;
+  for (int level = 1; level <= 100; ++level) deepest += "x/";
+  EXPECT_EQ(CountLines(host_.text), 101u);
+  EXPECT_EQ(SplitLines(host_.text).back(), At(deepest + "f.txt"));
+  s.outputMode = OutputMode::FoldersOnly;
+  host_.text.clear();
+  Run(s);
+  EXPECT_EQ(CountLines(host_.text), 101u);
+  EXPECT_EQ(SplitLines(host_.text).back(), At(deepest + "x/"));
+}
+
+TEST_F(ListExtractionTest, OutputFormsOfARun) {
+  File("plan.final.txt");
+  File("zz/.profile");
+  File("one/a.txt");
+  File("two/a.txt");
+  ListExtractionSettings s = Settings();
+  s.allLevels = true;
+  s.withoutPath = true;
+  s.withoutExtension = true;
+  s.extractLastFolder = true;  // not applied: it belongs to the folders mode
+  Run(s);
+  // Sorted by full path, then reduced; equal forms stay where their paths put them.
+  EXPECT_EQ(host_.text, WriteList({"a", "plan.final", "a", ""}));
+
+  s.outputMode = OutputMode::FoldersOnly;
+  Run(s);
+  EXPECT_EQ(host_.text, WriteList({"one", "two", "zz"}));
+}
+
+TEST(ListExtractionForms, OutputFormTable) {
+  struct Row {
+    const char* entry;
+    OutputMode mode;
+    bool extractLast, withoutPath, withoutExtension;
+    const char* expected;
+  } rows[] = {
+      {"C:\\Data\\Projets\\", OutputMode::FoldersOnly, true, false, false, "Projets"},
+      {"C:\\Data\\Projets\\", OutputMode::FoldersOnly, false, true, true, "C:\\Data\\Projets\\"},
+      {"C:\\Data\\plan.txt", OutputMode::FilesOnly, false, true, false, "plan.txt"},
+      {"C:plan.txt", OutputMode::FilesOnly, false, true, false, "plan.txt"},
+      {"C:\\Data\\plan.txt", OutputMode::FilesOnly, false, false, true, "C:\\Data\\plan"},
+      {"C:\\Data.old\\notes", OutputMode::FilesOnly, false, false, true, "C:\\Data.old\\notes"},
+      {"C:\\Data\\plan.final.txt", OutputMode::FilesOnly, false, true, true, "plan.final"},
+      {"C:\\Data\\.profile", OutputMode::FilesOnly, false, true, true, ""},
+      {"C:\\Data\\plan.txt", OutputMode::FilesOnly, true, false, false, "C:\\Data\\plan.txt"},
+  };
+  for (const Row& row : rows) {
+    ListExtractionSettings s;
+    s.outputMode = row.mode;
+    s.extractLastFolder = row.extractLast;
+    s.withoutPath = row.withoutPath;
+    s.withoutExtension = row.withoutExtension;
+    EXPECT_EQ(OutputForm(row.entry, s, PathStyle::Windows()), row.expected) << row.entry;
+  }
+  ListExtractionSettings s;
+  s.withoutExtension = true;
+  // Natively a colon is an ordinary character.
+  EXPECT_EQ(OutputForm("/d/a:b.txt", s, PathStyle::Native()), "/d/a:b");
+}
+
+TEST_F(ListExtractionTest, ReplacingAsksFirstAndNoKeepsEverything) {
+  File("a.txt");
+  host_.text = "old\r\n";
+  ListExtractionSettings s = Settings();
+  s.folderFilter = "";
+  prompts_.confirmAnswers = {false};
+  extraction_.Run(s);
+  ASSERT_EQ(prompts_.asked.size(), 1u);
+  EXPECT_EQ(prompts_.asked[0].kind, ScriptedPrompts::Kind::Confirm);
+  EXPECT_EQ(prompts_.asked[0].text,
+            FromUtf8("Vous allez écraser le texte qui apparaît dans l'onglet \"Liste de "
+                     "valeurs\",\r\ndésirez-vous continuer ?"));
+  EXPECT_EQ(host_.text, "old\r\n");
+  EXPECT_EQ(host_.snapshot, Lines{"kept"});
+  EXPECT_EQ(host_.status, "");
+  EXPECT_EQ(s.folderFilter, "*");  // the one change a refusal keeps
+  EXPECT_EQ(pointer_.shown, 0);
+
+  prompts_.confirmAnswers = {true};
+  extraction_.Run(s);
+  EXPECT_EQ(host_.text, WriteList({At("a.txt")}));
+  EXPECT_TRUE(host_.snapshot.empty());
+}
+
+TEST_F(ListExtractionTest, AddingKeepsTheOldLinesFirstWithoutAsking) {
+  File("a.txt");
+  File("b.txt");
+  struct Row {
+    const char* name;
+    std::string old;
+    std::string expected;
+  } rows[] = {
+      {"ends with a break", "z\r\n\r\ny\r\n", "z\r\n\r\ny\r\n"},
+      {"no final break: the first entry starts its own line", "z\r\ny", "z\r\ny\r\n"},
+      {"empty list", "", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    host_.text = row.old;
+    ListExtractionSettings s = Settings();
+    s.addToCurrentList = true;
+    prompts_.asked.clear();
+    Run(s);
+    EXPECT_TRUE(prompts_.asked.empty());
+    const std::string expected = row.expected + WriteList({At("a.txt"), At("b.txt")});
+    EXPECT_EQ(host_.text, expected);
+    EXPECT_EQ(view_.upper, FromUtf8("Nombre de valeurs dans la liste : ") +
+                               std::to_string(CountLines(expected)));
+    EXPECT_EQ(host_.status, LineCountMessage(CountLines(expected)));
+  }
+  // An empty entry after a list without a final break stays an empty line.
+  host_.text = "z";
+  ListExtractionSettings s = Settings();
+  s.addToCurrentList = true;
+  s.withoutPath = s.withoutExtension = true;
+  File(".hidden");
+  Run(s);
+  EXPECT_EQ(host_.text, WriteList({"z", "", "a", "b"}));
+}
+
+TEST_F(ListExtractionTest, NothingFoundEmptiesTheListAndTheSnapshot) {
+  CommonTree();
+  host_.text = "old\r\n";
+  ListExtractionSettings s = Settings();
+  s.fileFilter = "*.none";
+  Run(s);
+  EXPECT_EQ(host_.text, "");
+  EXPECT_TRUE(host_.snapshot.empty());
+  EXPECT_EQ(view_.upper, FromUtf8("Nombre de valeurs dans la liste : 0"));
+  EXPECT_EQ(host_.status, LineCountMessage(0));
+  // The tidy end of every run.
+  EXPECT_EQ(view_.lower, "");
+  EXPECT_FALSE(view_.stopShown);
+  EXPECT_EQ(view_.browseFocused, 1);
+  EXPECT_EQ(pointer_.shown, 1);
+  EXPECT_EQ(pointer_.restored, 1);
+  EXPECT_EQ(view_.repaints, 1);
+}
+
+TEST_F(ListExtractionTest, RepeatsAreKeptOnce) {
+  File("a.txt");
+  File("b.doc");
+  ListExtractionSettings s = Settings();
+  s.fileFilter = "*.txt;*.*";
+  Run(s);
+  EXPECT_EQ(host_.text, WriteList({At("a.txt"), At("b.doc")}));
+
+  // Names equal but for letter case are one value: the first reported stays.
+  File("Case.txt");
+  File("case.txt");
+  s.fileFilter = "c*";
+  Run(s);
+  ASSERT_EQ(CountLines(host_.text), 1u);
+  const std::string kept(FirstLine(host_.text));
+  EXPECT_TRUE(kept == At("Case.txt") || kept == At("case.txt")) << kept;
+}
+
+TEST_F(ListExtractionTest, EmptyFileFilterBecomesAllFiles) {
+  File("a.txt");
+  ListExtractionSettings s = Settings();
+  s.fileFilter = "";
+  extraction_.Run(s);
+  EXPECT_EQ(s.fileFilter, "*.*");
+  EXPECT_EQ(view_.filtersChanged, 1);
+  EXPECT_EQ(host_.text, WriteList({At("a.txt")}));
+}
+
+TEST_F(ListExtractionTest, StopLoadsWhatWasFoundSorted) {
+  for (int i = 0; i < 20; ++i) File("d" + std::to_string(100 + i) + "/f.txt");
+  File("z.txt");
+  ListExtractionSettings s = Settings();
+  s.depth = 1;
+  int folders = 0;
+  view_.onFolderShown = [&] {
+    if (++folders == 3) extraction_.Stop();
+  };
+  Run(s);
+  // z.txt of the start folder comes first in the walk, then the files of the folders visited
+  // before the stop (the third folder is reported but not entered).
+  const Lines lines = SplitLines(host_.text);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end()));
+  EXPECT_EQ(lines.back(), At("z.txt"));
+  EXPECT_EQ(host_.status, LineCountMessage(3));
+  EXPECT_FALSE(view_.stopShown);
+  EXPECT_FALSE(extraction_.Running());
+
+  // The next run starts afresh.
+  view_.onFolderShown = nullptr;
+  Run(s);
+  EXPECT_EQ(CountLines(host_.text), 21u);
+}
+
+TEST_F(ListExtractionTest, InvalidFolderFilterEndsTheRunAndLeavesTheList) {
+  CommonTree();
+  host_.text = "old\r\n";
+  ListExtractionSettings s = Settings();
+  s.folderFilter = "ok;[x";
+  s.outputMode = OutputMode::FoldersOnly;
+  try {
+    Run(s);
+    FAIL() << "no failure";
+  } catch (const EMaskException& failure) {
+    EXPECT_EQ(std::string(failure.what()), FromUtf8("'*/[x/*' est un masque incorrect à (7)"));
+  }
+  EXPECT_EQ(host_.text, "old\r\n");
+  EXPECT_TRUE(host_.snapshot.empty());
+  EXPECT_EQ(host_.status, "");
+  EXPECT_EQ(view_.upper, FromUtf8("Exploration du dossier :"));  // keeps its last text
+  EXPECT_EQ(view_.lower, "");
+  EXPECT_FALSE(view_.stopShown);
+  EXPECT_EQ(view_.browseFocused, 1);
+  EXPECT_EQ(pointer_.restored, pointer_.shown);
+  EXPECT_FALSE(extraction_.Running());
+
+  // Files only tests the folder filter only for files: a walk without files ends normally.
+  fs::remove_all(root_);
+  Folder("empty/inner");
+  s.outputMode = OutputMode::FilesOnly;
+  Run(s);
+  EXPECT_EQ(host_.text, "");
+}
+
+TEST_F(ListExtractionTest, SecondRunCannotStartDuringAWalk) {
+  File("a.txt");
+  File("sub/b.txt");
+  ListExtractionSettings s = Settings();
+  s.depth = 1;
+  int nested = 0;
+  extraction_.SetYield([&] {
+    if (nested++ == 0) {
+      ListExtractionSettings other = Settings();
+      other.folder = "";  // would ask something if it started
+      extraction_.Run(other);
+    }
+  });
+  Run(s);
+  EXPECT_TRUE(prompts_.asked.empty());
+  EXPECT_EQ(host_.text, WriteList({At("a.txt"), At("sub/b.txt")}));
+}
+
+TEST_F(ListExtractionTest, ProgressShowsTheFolderBeingExplored) {
+  File("sub/a.txt");
+  extraction_.SetTextWidth([](const std::string& text) { return static_cast<int>(text.size()); });
+  ListExtractionSettings s = Settings();
+  Run(s);
+  EXPECT_NE(std::find(view_.lowerHistory.begin(), view_.lowerHistory.end(), At("sub")),
+            view_.lowerHistory.end());
+  EXPECT_EQ(view_.lowerHistory.back(), "");
+}
+
+TEST(ListExtractionDisplay, ShorteningCutsFromTheLeft) {
+  const TextWidth width = [](const std::string& text) { return static_cast<int>(text.size()); };
+  struct Row {
+    const char* path;
+    int maxWidth;
+    PathStyle style;
+    const char* expected;
+  } rows[] = {
+      {"C:\\aaaaaa\\bbbbbb\\c", 18, PathStyle::Windows(), "C:\\aaaaaa\\bbbbbb\\c"},
+      {"C:\\aaaaaa\\bbbbbb\\c", 17, PathStyle::Windows(), "C:\\...\\bbbbbb\\c"},
+      {"C:\\aaaaaa\\bbbbbb\\c", 14, PathStyle::Windows(), "C:\\...\\c"},
+      {"C:\\aaaaaa\\bbbbbb\\c", 7, PathStyle::Windows(), "...\\c"},
+      {"C:\\aaaaaa\\bbbbbb\\c", 4, PathStyle::Windows(), "c"},
+      {"C:\\aaaaaa\\bbbbbb\\c", 0, PathStyle::Windows(), "c"},
+      // The short forms of C:\a\b\c: the second step is wider than the first.
+      {"C:\\a\\b\\c", 7, PathStyle::Windows(), "...\\c"},
+      {"C:\\c", 3, PathStyle::Windows(), "\\c"},
+      {"\\\\srv\\share\\c", 12, PathStyle::Windows(), "\\...\\share\\c"},
+      {"/aaaaaa/bbbbbb/c", 13, PathStyle::Native(), "/.../bbbbbb/c"},
+      {"/aaaaaa/bbbbbb/c", 6, PathStyle::Native(), "/.../c"},
+      {"/aaaaaa/bbbbbb/c", 5, PathStyle::Native(), ".../c"},
+      {"/aaaaaa/bbbbbb/c", 1, PathStyle::Native(), "c"},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(ShortenPathForDisplay(row.path, row.maxWidth, width, row.style), row.expected)
+        << row.path << " in " << row.maxWidth;
+  // Without a way to measure, the path is shown whole.
+  EXPECT_EQ(ShortenPathForDisplay("C:\\a\\b\\c", 0, {}, PathStyle::Windows()), "C:\\a\\b\\c");
+}
+
+}  // namespace
+}  // namespace quillarde

@@ -1,0 +1,248 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "common/QtText.h"
+#include "common/ScriptedPrompts.h"
+#include "common/TextLines.h"
+#include "platform/CodePage.h"
+#include "values/Unit4.h"
+
+using namespace quillarde;
+
+namespace {
+
+class FakeHost : public ValueListHost {
+ public:
+  std::string text;
+  Lines snapshot{"kept"};
+  std::string status;
+  std::string ValueListText() override { return text; }
+  void SetValueListText(const std::string& t) override { text = t; }
+  Lines& UndoSnapshot() override { return snapshot; }
+  void SetStatusText(const std::string& t) override { status = t; }
+};
+
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+}  // namespace
+
+class ListDialogTest : public QObject {
+  Q_OBJECT
+
+ private:
+  void MakeFile(const QString& relative) {
+    const QString path = tree_->filePath(relative);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+  }
+  [[nodiscard]] std::string At(const QString& relative) const {
+    return FromQt(tree_->path() + "/" + relative);
+  }
+  void Screenshot(TForm4& form, const QString& name) {
+    const QString dir = qEnvironmentVariable("QUILLARDE_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(dir);
+    QVERIFY(form.grab().save(dir + "/" + name));
+  }
+
+  std::unique_ptr<QTemporaryDir> tree_;
+  std::unique_ptr<FakeHost> host_;
+  std::unique_ptr<ScriptedPrompts> prompts_;
+  std::unique_ptr<TForm4> form_;
+
+ private slots:
+  void init() {
+    tree_ = std::make_unique<QTemporaryDir>();
+    host_ = std::make_unique<FakeHost>();
+    prompts_ = std::make_unique<ScriptedPrompts>();
+    form_ = std::make_unique<TForm4>(*host_, *prompts_);
+  }
+  void cleanup() {
+    form_.reset();
+    tree_.reset();
+  }
+
+  void firstOpening() {
+    TForm4& f = *form_;
+    host_->text = "a\r\nb";
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QCOMPARE(f.windowTitle(), Q("Faire une liste selon l'arborescence"));
+    QCOMPARE(f.size(), QSize(431, 369));
+    QCOMPARE(f.Label6->text(), Q("Nombre de valeurs dans la liste : 2"));
+    QCOMPARE(f.focusWidget(), f.Button4);
+    QVERIFY(f.Button3->isHidden());
+    QCOMPARE(f.Edit1->text(), Q("*"));
+    QCOMPARE(f.Edit2->text(), Q("*.*"));
+    QCOMPARE(f.Edit1->toolTip(), Q("Caractères génériques ? et *, séparateur ;"));
+    QCOMPARE(f.Edit2->toolTip(), f.Edit1->toolTip());
+    QCOMPARE(f.Button1->toolTip(), Q("Parcourir..."));
+    QCOMPARE(f.SpinEdit1->minimum(), 0);
+    QCOMPARE(f.SpinEdit1->maximum(), 100);
+    QVERIFY(f.CheckBox1->isChecked());
+    QVERIFY(f.RadioButton3->isChecked());
+    QVERIFY(!f.CheckBox3->isEnabled());
+    QVERIFY(f.CheckBox4->isEnabled());
+    QCOMPARE(f.GroupBox1->title(), Q("Options de sortie"));
+    for (QPushButton* button : {f.Button1, f.Button2, f.Button3, f.Button4})
+      QVERIFY(!button->isDefault() && !button->autoDefault());
+    Screenshot(f, "ListDialog.png");
+
+    // Tab order of the form, the group's options in their place.
+    const QStringList tabOrder = {"Button4",   "Edit2",        "Edit3",     "Button1",
+                                  "CheckBox1", "CheckBox2",    "SpinEdit1", "RadioButton2",
+                                  "CheckBox3", "RadioButton3", "CheckBox4", "CheckBox5",
+                                  "Button2",   "Button3",      "CheckBox6", "Edit1"};
+    QStringList chain;
+    QWidget* w = f.Button4;
+    do {
+      if (tabOrder.contains(w->objectName()) && !chain.contains(w->objectName()))
+        chain << w->objectName();
+      w = w->nextInFocusChain();
+    } while (w != f.Button4);
+    QCOMPARE(chain, tabOrder);
+
+    // Enter and Escape press nothing; Escape does not close the dialog.
+    QTest::keyClick(&f, Qt::Key_Escape);
+    QTest::keyClick(&f, Qt::Key_Return);
+    QVERIFY(f.isVisible());
+    QVERIFY(prompts_->asked.empty());
+
+    // Every showing counts the lines again.
+    f.hide();
+    host_->text = "a\r\nb\r\nc\r\n";
+    f.show();
+    QCOMPARE(f.Label6->text(), Q("Nombre de valeurs dans la liste : 3"));
+  }
+
+  void enablingRules() {
+    TForm4& f = *form_;
+    const QColor silver(0xC0, 0xC0, 0xC0);
+    const QColor normal = f.SpinEdit1->palette().color(QPalette::Base);
+    QVERIFY(normal != silver);
+
+    f.CheckBox1->setChecked(false);
+    QVERIFY(!f.CheckBox2->isEnabled());
+    QVERIFY(!f.SpinEdit1->isEnabled());
+    QCOMPARE(f.SpinEdit1->palette().color(QPalette::Base), silver);
+    f.RadioButton2->setChecked(true);
+    Screenshot(f, "ListDialogDisabled.png");
+    f.RadioButton3->setChecked(true);
+
+    f.CheckBox2->setChecked(true);  // while disabled: the depth box stays disabled
+    f.CheckBox1->setChecked(true);
+    QVERIFY(f.CheckBox2->isEnabled());
+    QVERIFY(!f.SpinEdit1->isEnabled());
+
+    f.CheckBox2->setChecked(false);
+    QVERIFY(f.SpinEdit1->isEnabled());
+    QCOMPARE(f.SpinEdit1->palette().color(QPalette::Base), normal);
+
+    f.RadioButton2->setChecked(true);
+    QVERIFY(f.CheckBox3->isEnabled());
+    QVERIFY(!f.CheckBox4->isEnabled());
+    QVERIFY(!f.CheckBox5->isEnabled());
+    f.RadioButton3->setChecked(true);
+    QVERIFY(!f.CheckBox3->isEnabled());
+    QVERIFY(f.CheckBox4->isEnabled());
+    QVERIFY(f.CheckBox5->isEnabled());
+  }
+
+  void browse() {
+    TForm4& f = *form_;
+    prompts_->folderAnswers = {std::string("/data/projets"), std::string("/"), std::nullopt};
+    f.Button1->click();
+    QCOMPARE(f.Edit3->text(), Q("/data/projets/"));
+    QCOMPARE(prompts_->LastText(), FromUtf8("Choix du dossier à analyser"));
+    f.Button1->click();
+    QCOMPARE(f.Edit3->text(), Q("/"));
+    f.Button1->click();  // cancelled
+    QCOMPARE(f.Edit3->text(), Q("/"));
+  }
+
+  void runOverATree() {
+    TForm4& f = *form_;
+    MakeFile("b.txt");
+    MakeFile("a.txt");
+    MakeFile("sub/c.doc");
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.Edit3->setText(tree_->path());
+    f.Edit1->clear();
+    f.Edit2->clear();
+    f.CheckBox4->setChecked(true);
+    f.SpinEdit1->setValue(1);
+    f.Button2->click();
+    QCOMPARE(host_->text, WriteList({"a.txt", "b.txt", "c.doc"}));
+    QCOMPARE(host_->status, LineCountMessage(3));
+    QVERIFY(host_->snapshot.empty());
+    QCOMPARE(f.Edit1->text(), Q("*"));
+    QCOMPARE(f.Edit2->text(), Q("*.*"));
+    QCOMPARE(f.Label6->text(), Q("Nombre de valeurs dans la liste : 3"));
+    QCOMPARE(f.Label5->text(), QString());
+    QVERIFY(f.Button3->isHidden());
+    QCOMPARE(f.focusWidget(), f.Button1);
+    QVERIFY(prompts_->asked.empty());
+    Screenshot(f, "ListDialogAfterRun.png");
+
+    // Folders only, last folder; the list is not empty now, so the run asks first.
+    f.RadioButton2->setChecked(true);
+    f.CheckBox3->setChecked(true);
+    prompts_->confirmAnswers = {true};
+    f.Button2->click();
+    QCOMPARE(prompts_->asked.size(), size_t(1));
+    QCOMPARE(host_->text, WriteList({"sub"}));
+  }
+
+  void stopAndCloseDuringARun() {
+    TForm4& f = *form_;
+    for (int i = 0; i < 50; ++i) MakeFile(QString("d%1/f.txt").arg(100 + i));
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.Edit3->setText(tree_->path());
+    f.SpinEdit1->setValue(1);
+
+    bool stopVisible = false;
+    bool secondRunRefused = false;
+    QTimer::singleShot(0, &f, [&] {
+      stopVisible = f.Button3->isVisible() && f.focusWidget() == f.Button3;
+      Screenshot(f, "ListDialogRunning.png");
+      f.Button2->click();  // a second run does not start
+      secondRunRefused = f.Extraction().Running() && prompts_->asked.empty();
+      f.Button4->click();  // closes once the run has ended
+      QVERIFY(f.isVisible());
+      f.Button3->click();
+    });
+    f.Button2->click();
+    QVERIFY(stopVisible);
+    QVERIFY(secondRunRefused);
+    const std::size_t found = CountLines(host_->text);
+    QVERIFY(found < 50);
+    QCOMPARE(host_->status, LineCountMessage(found));
+    QVERIFY(!f.isVisible());
+    QVERIFY(f.Button3->isHidden());
+  }
+
+  void invalidMaskShowsTheErrorBox() {
+    TForm4& f = *form_;
+    MakeFile("a.txt");  // files only tests the folder filter once a file is found
+    host_->text = "old\r\n";
+    f.Edit3->setText(tree_->path());
+    f.Edit1->setText("[x");
+    f.Button2->click();
+    QCOMPARE(prompts_->asked.size(), size_t(2));
+    QCOMPARE(prompts_->asked[1].kind, ScriptedPrompts::Kind::ApplicationError);
+    QCOMPARE(prompts_->asked[1].text, FromUtf8("'*/[x/*' est un masque incorrect à (7)"));
+    QCOMPARE(host_->text, std::string("old\r\n"));
+    QVERIFY(host_->snapshot.empty());
+    QVERIFY(f.Button3->isHidden());
+    QVERIFY(!f.Extraction().Running());
+  }
+};
+
+QTEST_MAIN(ListDialogTest)
+#include "ListDialogTest.moc"
