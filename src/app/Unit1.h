@@ -49,6 +49,8 @@ class TForm1 : public QMainWindow,
 
   // The list extraction dialog that "Faire une liste..." shows modally.
   void SetListDialog(QDialog* dialog) { listDialog_ = dialog; }
+  // The boxes this window asks through, for the windows that work on its behalf.
+  [[nodiscard]] Prompts& UserPrompts() { return *prompts_; }
 
   // The controls of the form (Unit1.ui), as it names them.
   QMenuBar* MainMenu1 = nullptr;
