@@ -7,6 +7,7 @@
 #include "app/ApplicationTitle.h"
 #include "app/Unit1.h"
 #include "common/QtText.h"
+#include "values/Unit4.h"
 
 namespace {
 int signalPipe[2];
@@ -25,6 +26,9 @@ int main(int argc, char* argv[]) {
       ToQt(ApplicationTitle(FromQt(QCoreApplication::applicationFilePath()))));
 
   TForm1 window;
+  TForm4 listDialog(window, window.UserPrompts(), &window);
+  Form4 = &listDialog;
+  window.SetListDialog(&listDialog);
 
   QApplication::setWindowIcon(window.windowIcon());
   // A termination request (logout, kill) closes the window as its close box would.
@@ -38,5 +42,7 @@ int main(int argc, char* argv[]) {
   std::signal(SIGTERM, OnTerminate);
   std::signal(SIGINT, OnTerminate);
   window.showMaximized();
-  return app.exec();
+  const int result = app.exec();
+  Form4 = nullptr;
+  return result;
 }

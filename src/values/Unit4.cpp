@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "common/Failure.h"
+#include "common/QtBusyPointer.h"
 #include "common/QtYield.h"
 #include "common/QtText.h"
 #include "common/TextLines.h"
@@ -16,14 +17,9 @@
 
 namespace quillarde {
 
-namespace {
+TForm4* Form4 = nullptr;
 
-// The hourglass for the whole application while a run walks.
-class OverrideCursorPointer final : public BusyPointer {
- public:
-  void Show() override { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  void Restore() override { QGuiApplication::restoreOverrideCursor(); }
-};
+namespace {
 
 const QColor kSilver(0xC0, 0xC0, 0xC0);
 
@@ -34,7 +30,7 @@ TForm4::TForm4(ValueListHost& host, Prompts& prompts, QWidget* parent)
       form_(std::make_unique<Ui::TForm4>()),
       host_(host),
       prompts_(prompts),
-      pointer_(std::make_unique<OverrideCursorPointer>()),
+      pointer_(std::make_unique<QtBusyPointer>()),
       extraction_(host, prompts, *this, *pointer_) {
   form_->setupUi(this);
   Label3 = form_->Label3;

@@ -103,4 +103,7 @@ class TForm4 : public QDialog, private ListExtractionView {
   QElapsedTimer lowerLineClock_;
 };
 
+// The list extraction dialog, reachable program-wide.
+extern TForm4* Form4;
+
 }  // namespace quillarde
