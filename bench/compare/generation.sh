@@ -23,8 +23,8 @@ awk_run() {  # base values out
 now() { date +%s.%N; }
 
 printf '%-34s %10s %10s %8s\n' "case" "quillarde" "gawk" "ratio"
-for spec in "base3 10000" "base3 100000" "base1 10000" "base1 100000" "base1 1000000"; do
-  set -- $spec
+for run in "base3 10000" "base3 100000" "base1 10000" "base1 100000" "base1 1000000"; do
+  set -- $run
   values "$2"
   ours=$("$driver" "$work/$1.txt" "$work/values$2.txt" "$work/out-q.txt")
   t0=$(now); awk_run "$work/$1.txt" "$work/values$2.txt" "$work/out-a.txt"; t1=$(now)

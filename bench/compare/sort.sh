@@ -34,8 +34,8 @@ now() { date +%s.%N; }
 elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { print b - a }'; }
 
 printf '%-34s %10s %10s %8s %18s\n' "case" "quillarde" "sort" "ratio" "lines (ours/sort)"
-for spec in "ascending -f" "distinct -fu"; do
-  set -- $spec
+for run in "ascending -f" "distinct -fu"; do
+  set -- $run
   ours=$("$driver" "$1" "$paths" "$work/out-q.txt")
   t0=$(now); LC_ALL=fr_FR.UTF-8 sort "$2" "$paths8" > "$work/out-s.txt"; t1=$(now)
   theirs=$(elapsed "$t0" "$t1")
