@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# The generation engine against gawk doing the same case-insensitive substitution into a file.
+# Generation side by side: the engine alone, the whole command through the main window
+# (offscreen, list mode: boxes read, run, final script handed to its editor), and gawk doing
+# the same case-insensitive substitution into a file. The three outputs must be identical.
 set -euo pipefail
 build=${QUILLARDE_BUILD:?}
 work="$build/bench-generation"
 mkdir -p "$work"
-driver="$build/bench/bench_generate"
+engine="$build/bench/bench_generate"
+window="$build/bench/bench_GenerationWindow"
+export QT_QPA_PLATFORM=offscreen
 
 printf 'md D:\\copie\\NomRep\r\ncopy C:\\travail\\nomrep\\liste.txt D:\\copie\\NOMREP\r\necho NOMREP fait' > "$work/base3.txt"
 printf 'copy C:\\travail\\nomrep\\liste.txt D:\\copie\\NOMREP' > "$work/base1.txt"
@@ -21,14 +25,18 @@ awk_run() {  # base values out
 }
 
 now() { date +%s.%N; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
-printf '%-34s %10s %10s %8s\n' "case" "quillarde" "gawk" "ratio"
+printf '%-26s %9s %9s %9s %9s %9s\n' "case" "engine" "window" "gawk" "engine/x" "window/x"
 for run in "base3 10000" "base3 100000" "base1 10000" "base1 100000" "base1 1000000"; do
   set -- $run
   values "$2"
-  ours=$("$driver" "$work/$1.txt" "$work/values$2.txt" "$work/out-q.txt")
+  ours=$("$engine" "$work/$1.txt" "$work/values$2.txt" "$work/out-e.txt")
+  win=$("$window" "$work/$1.txt" "$work/values$2.txt" "$work/out-w.txt" 2>/dev/null)
   t0=$(now); awk_run "$work/$1.txt" "$work/values$2.txt" "$work/out-a.txt"; t1=$(now)
   theirs=$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')
-  cmp -s "$work/out-q.txt" "$work/out-a.txt" || echo "  (outputs differ!)"
-  printf '%-34s %9.3fs %9.3fs %7.2fx\n' "$2 copies of $1" "$ours" "$theirs" "$(awk -v a="$ours" -v b="$theirs" 'BEGIN { print a / b }')"
+  cmp -s "$work/out-e.txt" "$work/out-a.txt" || echo "  (engine output differs from gawk's!)"
+  cmp -s "$work/out-w.txt" "$work/out-a.txt" || echo "  (window output differs from gawk's!)"
+  printf '%-26s %8.3fs %8.3fs %8.3fs %8sx %8sx\n' "$2 copies of $1" "$ours" "$win" "$theirs" \
+    "$(ratio "$ours" "$theirs")" "$(ratio "$win" "$theirs")"
 done

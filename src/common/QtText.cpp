@@ -26,18 +26,21 @@ std::string FromEditor(const QString& text) {
 }
 
 QString ToEditor(const std::string& text) {
-  QString out;
-  out.reserve(static_cast<qsizetype>(text.size()));
+  // Written in place: appending character by character costs more than the editor's own work.
+  QString out(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
+  char16_t* data = reinterpret_cast<char16_t*>(out.data());
   const std::size_t size = text.size();
+  qsizetype length = 0;
   for (std::size_t i = 0; i < size; ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
     if (byte == '\r' && i + 1 < size && text[i + 1] == '\n') {
-      out += QChar(u'\n');
+      data[length++] = u'\n';
       ++i;
     } else {
-      out += QChar(UnicodeOf(byte));
+      data[length++] = byte < 0x80 ? char16_t(byte) : UnicodeOf(byte);
     }
   }
+  out.truncate(length);
   return out;
 }
 
