@@ -22,9 +22,14 @@ QString Utf8(const char* text) { return QString::fromUtf8(text); }
 // Message texts carry CR LF; the box shows real line breaks.
 QString MessageText(const std::string& text) { return ToEditor(text); }
 
+// A message repeats what the user typed (a folder, a file name): shown as plain text, so that a
+// name such as "<b>" is neither taken for markup nor joins the lines into one.
+void ShowPlainText(QMessageBox& box) { box.setTextFormat(Qt::PlainText); }
+
 // The boxes have no owner window, so they come up centred on the screen as the platform's do.
 void ShowBox(QMessageBox::Icon icon, const QString& caption, const std::string& text) {
   QMessageBox box(icon, caption, MessageText(text), QMessageBox::NoButton);
+  ShowPlainText(box);
   QPushButton* ok = box.addButton(Utf8("OK"), QMessageBox::AcceptRole);
   box.setDefaultButton(ok);
   box.setEscapeButton(ok);
@@ -42,6 +47,7 @@ void QtPrompts::Message(const std::string& text) {
 bool QtPrompts::Confirm(const std::string& text) {
   QMessageBox box(QMessageBox::Question, Utf8("Confirmation"), MessageText(text),
                   QMessageBox::NoButton);
+  ShowPlainText(box);
   QPushButton* yes = box.addButton(Utf8("&Oui"), QMessageBox::YesRole);
   QPushButton* no = box.addButton(Utf8("&Non"), QMessageBox::NoRole);
   box.setDefaultButton(yes);
@@ -68,7 +74,9 @@ std::optional<std::string> QtPrompts::InputBox(const std::string& caption,
   QDialog dialog;
   dialog.setWindowTitle(ToQt(caption));
   auto* layout = new QVBoxLayout(&dialog);
-  layout->addWidget(new QLabel(MessageText(prompt), &dialog));
+  auto* label = new QLabel(MessageText(prompt), &dialog);
+  label->setTextFormat(Qt::PlainText);
+  layout->addWidget(label);
   auto* entry = new QLineEdit(ToQt(initial), &dialog);
   entry->setMaxLength(255);
   entry->selectAll();

@@ -744,12 +744,14 @@ class MainWindowTest : public QObject {
       QMessageBox::Icon icon = QMessageBox::NoIcon;
       QStringList buttons;
       QString defaultButton;
+      Qt::TextFormat format = Qt::AutoText;
     };
     auto look = [](Seen& seen, int key) {
       WhenModal([&seen, key](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         seen = {box->windowTitle(), box->text(), box->icon(), ButtonTexts(box),
-                box->defaultButton() ? box->defaultButton()->text() : QString()};
+                box->defaultButton() ? box->defaultButton()->text() : QString(),
+                box->findChild<QLabel*>(U("qt_msgbox_label"))->textFormat()};
         QTest::keyClick(box, Qt::Key(key));
       });
     };
@@ -762,6 +764,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(seen.buttons, (QStringList{U("&Non"), U("&Oui")}));
     QCOMPARE(seen.defaultButton, U("&Oui"));
     QCOMPARE(seen.text, U("Écraser ?\nLe fichier existe."));
+    QCOMPARE(seen.format, Qt::PlainText);
     look(seen, Qt::Key_Return);
     QCOMPARE(real.Confirm("?"), true);
 
@@ -773,13 +776,15 @@ class MainWindowTest : public QObject {
                  {&QtPrompts::Information, "Information", QMessageBox::Information},
                  {&QtPrompts::Error, "Erreur", QMessageBox::Critical},
                  {&QtPrompts::ApplicationError, "Quillarde", QMessageBox::Critical}};
+    // A typed name that looks like markup is shown as typed, the line break kept.
     for (const auto& kind : kinds) {
       look(seen, Qt::Key_Return);
-      (real.*kind.show)("ligne 1\r\nligne 2");
+      (real.*kind.show)("Le dossier <b>&lt;/ est introuvable,\r\nligne 2");
       QCOMPARE(seen.caption, U(kind.caption));
       QCOMPARE(seen.icon, kind.icon);
       QCOMPARE(seen.buttons, QStringList{U("OK")});
-      QCOMPARE(seen.text, U("ligne 1\nligne 2"));
+      QCOMPARE(seen.text, U("Le dossier <b>&lt;/ est introuvable,\nligne 2"));
+      QCOMPARE(seen.format, Qt::PlainText);
     }
   }
 
@@ -787,12 +792,14 @@ class MainWindowTest : public QObject {
     QtPrompts real;
     QString caption, label, selected;
     int maxLength = 0;
+    Qt::TextFormat labelFormat = Qt::AutoText;
     QStringList buttons;
     auto look = [&](const QString& typed, bool cancel) {
       WhenModal([&, typed, cancel](QWidget* dialog) {
         auto* entry = dialog->findChild<QLineEdit*>();
         caption = dialog->windowTitle();
         label = dialog->findChild<QLabel*>()->text();
+        labelFormat = dialog->findChild<QLabel*>()->textFormat();
         selected = entry->selectedText();
         maxLength = entry->maxLength();
         buttons = ButtonTexts(dialog);
@@ -806,6 +813,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(answer.value_or("none"), std::string("007"));
     QCOMPARE(caption, U("Choix du numéro du dossier"));
     QCOMPARE(label, U("Veuillez indiquer le rang du dossier "));
+    QCOMPARE(labelFormat, Qt::PlainText);
     QCOMPARE(selected, U("1"));
     QCOMPARE(maxLength, 255);
     QCOMPARE(buttons, (QStringList{U("Annuler"), U("OK")}));
