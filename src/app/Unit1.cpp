@@ -396,7 +396,7 @@ void TForm1::RunGeneration() {
   generating_ = true;
   RunCommand(*prompts_, [this] {
     ScanGuard source(*this);
-    GenerateFinalScript(*this, *prompts_, source, NativeFileSystem());
+    GenerateFinalScript(*this, *prompts_, source, NativeFileSystem(), busyPointer_);
   });
   generating_ = false;
 }

@@ -113,11 +113,19 @@ void CollectListValues(std::string_view valueList, std::vector<std::string>& val
 
 void GenerateFinalScript(GenerationWindow& window, Prompts& prompts, ValueSource& folderValues,
                          FileSystem& fileSystem, std::size_t maxLength) {
+  NoBusyPointer none;
+  GenerateFinalScript(window, prompts, folderValues, fileSystem, none, maxLength);
+}
+
+void GenerateFinalScript(GenerationWindow& window, Prompts& prompts, ValueSource& folderValues,
+                         FileSystem& fileSystem, BusyPointer& busyPointer, std::size_t maxLength) {
   const GenerationRequest request = window.ReadRequest();
   if (auto message = CheckGenerationRequest(request, fileSystem)) {
     prompts.Message(*message);
     return;
   }
+  // A million values, or a base script of tens of megabytes, take seconds.
+  const BusyPointerGuard busy(busyPointer);
   const std::string placeholder = request.placeholder;
   if (!request.appendOption) window.ClearFinalScript();
   window.ShowFinalScriptTab();

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/BusyPointer.h"
 #include "common/Prompts.h"
 #include "common/TextLines.h"
 #include "platform/DirectoryListing.h"
@@ -73,7 +74,12 @@ class GenerationWindow {
 };
 
 // The whole command. In folder mode `folderValues` gathers the values; in list mode the value
-// list's lines do. A final script that would pass `maxLength` ends the run with a Failure.
+// list's lines do. A final script that would pass `maxLength` ends the run with a Failure. Once
+// the checks pass, the busy pointer shows until the run ends.
+void GenerateFinalScript(GenerationWindow& window, Prompts& prompts, ValueSource& folderValues,
+                         FileSystem& fileSystem, BusyPointer& busyPointer,
+                         std::size_t maxLength = kMaxTextLength);
+// The same without a pointer to show, for logic run without a window.
 void GenerateFinalScript(GenerationWindow& window, Prompts& prompts, ValueSource& folderValues,
                          FileSystem& fileSystem, std::size_t maxLength = kMaxTextLength);
 

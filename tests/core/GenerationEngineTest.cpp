@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "common/Failure.h"
@@ -24,7 +25,9 @@ class FolderSet : public FileSystem {
 class FixedValues : public ValueSource {
  public:
   std::vector<std::string> values;
+  std::function<void()> whileCollecting = [] {};
   void Collect(std::vector<std::string>& out) override {
+    whileCollecting();
     out.insert(out.end(), values.begin(), values.end());
   }
 };
@@ -54,16 +57,47 @@ class FakeWindow : public GenerationWindow {
   void SetStatusText(const std::string& text) override { status = text; }
 };
 
+// Counts the busy pointers shown, and how many are up at the moment.
+class CountingPointer : public BusyPointer {
+ public:
+  int shows = 0;
+  int up = 0;
+  void Show() override {
+    ++shows;
+    ++up;
+  }
+  void Restore() override { --up; }
+};
+
+// Notes how many busy pointers were up when a box came.
+class PointerWatchingPrompts : public ScriptedPrompts {
+ public:
+  explicit PointerWatchingPrompts(const CountingPointer& pointer) : pointer_(pointer) {}
+  std::vector<int> upAtBoxes;
+  void Message(const std::string& text) override {
+    upAtBoxes.push_back(pointer_.up);
+    ScriptedPrompts::Message(text);
+  }
+  void ApplicationError(const std::string& text) override {
+    upAtBoxes.push_back(pointer_.up);
+    ScriptedPrompts::ApplicationError(text);
+  }
+
+ private:
+  const CountingPointer& pointer_;
+};
+
 struct GenerationRun {
+  CountingPointer pointer;
   FakeWindow window;
-  ScriptedPrompts prompts;
+  PointerWatchingPrompts prompts{pointer};
   FixedValues folderValues;
   FolderSet fileSystem;
 
   GenerationRun() { fileSystem.folders = {"C:\\Data\\", "C:\\Data"}; }
   void Generate(std::size_t maxLength = kMaxTextLength) {
     RunCommand(prompts, [&] {
-      GenerateFinalScript(window, prompts, folderValues, fileSystem, maxLength);
+      GenerateFinalScript(window, prompts, folderValues, fileSystem, pointer, maxLength);
     });
   }
 };
@@ -258,6 +292,37 @@ TEST(GenerateFinalScript, SortsOnlyWhenAsked) {
   run.window.request.sortAtRun = true;
   run.Generate();
   EXPECT_EQ(run.window.finalScript, "a\r\nb\r\nc\r\n");
+}
+
+// The busy pointer shows from the end of the checks to the end of the run, whichever way it
+// ends; a refused run shows its message under the ordinary pointer.
+TEST(GenerateFinalScript, BusyPointerWhileTheRunWorks) {
+  struct Case {
+    const char* name;
+    const char* placeholder;
+    std::size_t maxLength;
+    int shows;
+    std::size_t boxes;
+  };
+  const Case cases[] = {
+      {"run", "NOMREP", kMaxTextLength, 1, 0},
+      {"refused by a check", "NOM", kMaxTextLength, 0, 1},
+      {"ended by a refused insertion", "NOMREP", 3, 1, 1},
+  };
+  for (const auto& c : cases) {
+    GenerationRun run;
+    run.window.request = FolderRequest();
+    run.window.request.placeholder = c.placeholder;
+    run.folderValues.values = {"a", "b"};
+    int upWhileScanning = -1;
+    run.folderValues.whileCollecting = [&] { upWhileScanning = run.pointer.up; };
+    run.Generate(c.maxLength);
+    EXPECT_EQ(run.pointer.shows, c.shows) << c.name;
+    EXPECT_EQ(run.pointer.up, 0) << c.name;
+    EXPECT_EQ(upWhileScanning, c.shows > 0 ? 1 : -1) << c.name;
+    for (int up : run.prompts.upAtBoxes) EXPECT_EQ(up, 0) << c.name;
+    EXPECT_EQ(run.prompts.upAtBoxes.size(), c.boxes) << c.name;
+  }
 }
 
 }  // namespace

@@ -429,6 +429,7 @@ class MainWindowTest : public QObject {
     form->Edit2->setFocus();
     QList<bool> enabledDuringScan;
     bool scanning = false;
+    bool busyDuringScan = false;
     int yields = 0;
     form->Folders().ScruteDossier1.Yield = [&] {
       if (yields++ > 0) return;
@@ -440,12 +441,16 @@ class MainWindowTest : public QObject {
                                                         form->ToolButton9})
         enabledDuringScan << w->isEnabled();
       enabledDuringScan << form->Gnrerunscriptfinal1->isEnabled();
+      busyDuringScan = QApplication::overrideCursor() &&
+                       QApplication::overrideCursor()->shape() == Qt::WaitCursor;
       QCoreApplication::processEvents();
       form->ToolButton9Click();  // refused: the run has not ended
       form->Gnrerunscriptfinal1Click();
     };
     Generate();
     QVERIFY(scanning);
+    QVERIFY(busyDuringScan);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
     QCOMPARE(enabledDuringScan, QList<bool>(10, false));
     QCOMPARE(TextOf(form->RichEdit2), std::string("a\r\nb\r\nc\r\n"));
     QCOMPARE(prompts->asked.size(), std::size_t{0});
