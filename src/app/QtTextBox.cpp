@@ -36,8 +36,13 @@ void QtTextBox::keyPressEvent(QKeyEvent* event) {
   QPlainTextEdit::keyPressEvent(event);
 }
 
+bool QtTextBox::canInsertFromMimeData(const QMimeData* source) const {
+  return source && !source->hasUrls() && QPlainTextEdit::canInsertFromMimeData(source);
+}
+
 void QtTextBox::insertFromMimeData(const QMimeData* source) {
-  if (source && source->hasText() && !Fits(source->text().size())) return;
+  if (!source || source->hasUrls()) return;
+  if (source->hasText() && !Fits(source->text().size())) return;
   QPlainTextEdit::insertFromMimeData(source);
 }
 

@@ -18,6 +18,8 @@ class QtTextBox : public QPlainTextEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // A list of files or URLs is no text: pasting or dropping it brings nothing in.
+  bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
 
  private:

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QScreen>
@@ -306,6 +307,11 @@ void TForm1::BoxMouseDown() {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress) BoxMouseDown();
+  // An edit box pastes on its own keys; with no text on the clipboard (a list of files counts
+  // as none) it would paste the file names, or clear the selection.
+  if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched) &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste) && !clipboardHoldsText_)
+    return true;
   return QMainWindow::eventFilter(watched, event);
 }
 

@@ -572,11 +572,23 @@ class MainWindowTest : public QObject {
     form->EditUndo1->trigger();
     QCOMPARE(form->RichEdit1->toPlainText(), QString());
 
-    // A clipboard holding files holds no text to paste.
+    // A clipboard holding files holds no text to paste, neither for the command nor for the
+    // boxes' own keys.
     auto* files = new QMimeData;
     files->setUrls({QUrl::fromLocalFile(U("/tmp/a.txt"))});
+    files->setText(U("/tmp/a.txt"));
     QApplication::clipboard()->setMimeData(files);
     QCOMPARE(form->EditPaste1->isEnabled(), false);
+    SetText(form->RichEdit1, "base");
+    for (QWidget* box : std::initializer_list<QWidget*>{form->Edit2, form->RichEdit1}) {
+      box->setFocus();
+      QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+      QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+    }
+    QCOMPARE(form->Edit2->text(), U("ab"));
+    QCOMPARE(form->RichEdit1->toPlainText(), U("base"));
+    QVERIFY(!form->RichEdit1->canPaste());
   }
 
   void clipboardPassKeepsPlainTextOnly() {
