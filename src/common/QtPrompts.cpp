@@ -95,8 +95,10 @@ std::optional<std::string> QtPrompts::InputBox(const std::string& caption,
 }
 
 std::optional<std::string> QtPrompts::ChooseFolder(const std::string& instruction) {
-  const QString folder = QFileDialog::getExistingDirectory(
-      QApplication::activeWindow(), ToQt(instruction), QString(), QFileDialog::ShowDirsOnly);
+  // Read-only: the chooser offers no button for making a new folder.
+  const QString folder =
+      QFileDialog::getExistingDirectory(QApplication::activeWindow(), ToQt(instruction), QString(),
+                                        QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly);
   if (folder.isEmpty()) return std::nullopt;
   return FromQt(folder);
 }

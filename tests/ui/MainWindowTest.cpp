@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -838,6 +839,26 @@ class MainWindowTest : public QObject {
     QCOMPARE(real.InputBox("c", "p", "1").value_or("none"), std::string("1"));
     look(U("5"), true);
     QCOMPARE(real.InputBox("c", "p", "1").has_value(), false);
+  }
+
+  // Folders only, no button for making one; cancelling gives nothing.
+  void realFolderChooser() {
+    QtPrompts real;
+    QString caption;
+    bool dirsOnly = false, newFolderOffered = true;
+    WhenModal([&](QWidget* w) {
+      auto* dialog = qobject_cast<QFileDialog*>(w);
+      caption = dialog->windowTitle();
+      dirsOnly = dialog->fileMode() == QFileDialog::Directory &&
+                 dialog->testOption(QFileDialog::ShowDirsOnly);
+      auto* newFolder = dialog->findChild<QToolButton*>(U("newFolderButton"));
+      newFolderOffered = newFolder && newFolder->isVisible() && newFolder->isEnabled();
+      dialog->reject();
+    });
+    QCOMPARE(real.ChooseFolder(FromUtf8("Choix du dossier")).has_value(), false);
+    QCOMPARE(caption, U("Choix du dossier"));
+    QVERIFY(dirsOnly);
+    QVERIFY(!newFolderOffered);
   }
 
   void fileFilterInQtForm() {
