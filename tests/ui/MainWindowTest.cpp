@@ -611,9 +611,22 @@ class MainWindowTest : public QObject {
     QTest::mouseClick(form->Edit2, Qt::LeftButton);
     QCOMPARE(clipboard->mimeData()->formats(), QStringList{U("text/plain")});
     QCOMPARE(form->StatusText(), QString());
+    // Any button, in any of the six boxes.
+    form->CheckBox2->setChecked(true);
+    for (QWidget* box : std::initializer_list<QWidget*>{
+             form->Edit1, form->Edit3, form->RichEdit1->viewport(), form->RichEdit2->viewport()}) {
+      form->SetStatusText("encore");
+      QTest::mouseClick(box, Qt::RightButton);
+      QCOMPARE(form->StatusText(), QString());
+    }
+    form->CheckBox3->setChecked(true);
     form->SetStatusText("encore");
-    QTest::mouseClick(form->RichEdit1->viewport(), Qt::RightButton);
+    QTest::mouseClick(form->RichEdit3->viewport(), Qt::MiddleButton);
     QCOMPARE(form->StatusText(), QString());
+    // Elsewhere it stays.
+    form->SetStatusText("encore");
+    QTest::mouseClick(form->CheckBox1, Qt::LeftButton);
+    QCOMPARE(form->StatusText(), U("encore"));
   }
 
   void clipboardPassLeavesFilesAndNoText() {
