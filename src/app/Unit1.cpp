@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
@@ -307,11 +310,24 @@ void TForm1::BoxMouseDown() {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress) BoxMouseDown();
-  // An edit box pastes on its own keys; with no text on the clipboard (a list of files counts
-  // as none) it would paste the file names, or clear the selection.
-  if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched) &&
-      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste) && !clipboardHoldsText_)
-    return true;
+  // An edit box pastes on its own keys and from its own menu; with no text on the clipboard (a
+  // list of files counts as none) it would paste the file names, or clear the selection.
+  auto* line = qobject_cast<QLineEdit*>(watched);
+  if (line && !clipboardHoldsText_) {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste))
+      return true;
+    if (event->type() == QEvent::ContextMenu) {
+      // The box's own menu, its paste item off.
+      std::unique_ptr<QMenu> menu(line->createStandardContextMenu());
+      const QString paste = QLineEdit::tr("&Paste");
+      for (QAction* action : menu->actions())
+        if (action->text() == paste || action->text().startsWith(paste + u'\t'))
+          action->setEnabled(false);
+      menu->exec(static_cast<QContextMenuEvent*>(event)->globalPos());
+      return true;
+    }
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 

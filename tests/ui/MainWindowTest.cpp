@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -590,6 +591,27 @@ class MainWindowTest : public QObject {
     QCOMPARE(form->Edit2->text(), U("ab"));
     QCOMPARE(form->RichEdit1->toPlainText(), U("base"));
     QVERIFY(!form->RichEdit1->canPaste());
+    // Nor from the edit box's own menu.
+    bool pasteOffered = true;
+    int pasteItems = 0;
+    auto* poll = new QTimer(form.get());
+    connect(poll, &QTimer::timeout, [&, poll] {
+      if (QWidget* popup = QApplication::activePopupWidget()) {
+        poll->stop();
+        for (QAction* a : popup->actions())
+          if (a->text().startsWith(QLineEdit::tr("&Paste"))) {
+            ++pasteItems;
+            pasteOffered = a->isEnabled();
+          }
+        popup->close();
+      }
+    });
+    poll->start(10);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                form->Edit2->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(form->Edit2, &menuEvent);
+    QTRY_COMPARE(pasteItems, 1);
+    QVERIFY(!pasteOffered);
   }
 
   void clipboardPassKeepsPlainTextOnly() {
