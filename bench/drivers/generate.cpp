@@ -9,17 +9,12 @@
 
 #include "common/ScriptedPrompts.h"
 #include "generation/GenerationEngine.h"
+#include "BenchFiles.h"
 
 using namespace quillarde;
+using quillarde::bench::ReadFile;
 
 namespace {
-
-std::string ReadFile(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class FileWindow : public GenerationWindow {
  public:

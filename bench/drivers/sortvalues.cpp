@@ -10,17 +10,12 @@
 
 #include "common/TextLines.h"
 #include "values/ValueTools.h"
+#include "BenchFiles.h"
 
 using namespace quillarde;
+using quillarde::bench::ReadFile;
 
 namespace {
-
-std::string ReadFile(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class FileHost : public ValueListHost {
  public:

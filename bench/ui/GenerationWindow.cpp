@@ -20,17 +20,12 @@
 #include "common/QtText.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TextLines.h"
+#include "../drivers/BenchFiles.h"
 
 using namespace quillarde;
+using quillarde::bench::ReadFile;
 
 namespace {
-
-std::string ReadFile(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string Values(int count) {
   std::string text;

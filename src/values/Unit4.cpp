@@ -251,8 +251,11 @@ void TForm4::HideStopButton() { Button3->hide(); }
 void TForm4::FocusBrowseButton() { Button1->setFocus(); }
 
 void TForm4::FiltersChanged(const ListExtractionSettings& settings) {
-  Edit1->setText(ToQt(settings.folderFilter));
-  Edit2->setText(ToQt(settings.fileFilter));
+  // Only the box that received its default is written: the other keeps the user's text as
+  // typed (a round trip through the logic's code page would lose characters, cursor and undo).
+  for (auto [box, text] : {std::pair{Edit1, &settings.folderFilter},
+                           std::pair{Edit2, &settings.fileFilter}})
+    if (FromQt(box->text()) != *text) box->setText(ToQt(*text));
 }
 
 }  // namespace quillarde

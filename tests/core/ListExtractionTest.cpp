@@ -199,6 +199,53 @@ TEST_F(ListExtractionTest, FoldersGoOneLevelDeeperThanFiles) {
   }
 }
 
+TEST_F(ListExtractionTest, FolderFilterKeepsMatchingFoldersAndAllBelowThem) {
+  CommonTree();
+  const std::string startName = root_.filename().string();
+  const std::vector<std::string> everyFile = {At("a.txt"),           At("b.doc"),
+                                              At("sub1/c.txt"),      At("sub1/deep/d.txt"),
+                                              At("sub1/deep/deeper/e.txt"), At("sub2/a.txt")};
+  const std::vector<std::string> everyFolder = {At("sub1/"), At("sub1/deep/"),
+                                                At("sub1/deep/deeper/"), At("sub2/")};
+  struct Row {
+    const char* name;
+    std::string filter;
+    std::vector<std::string> files, folders;
+  } rows[] = {
+      {"one name",
+       "sub1",
+       {At("sub1/c.txt"), At("sub1/deep/d.txt"), At("sub1/deep/deeper/e.txt")},
+       {At("sub1/"), At("sub1/deep/"), At("sub1/deep/deeper/")}},
+      {"letter case ignored",
+       "DEEP",
+       {At("sub1/deep/d.txt"), At("sub1/deep/deeper/e.txt")},
+       {At("sub1/deep/"), At("sub1/deep/deeper/")}},
+      {"two pieces",
+       "sub2;deeper",
+       {At("sub1/deep/deeper/e.txt"), At("sub2/a.txt")},
+       {At("sub1/deep/deeper/"), At("sub2/")}},
+      {"consecutive folders",
+       "sub1/deep",
+       {At("sub1/deep/d.txt"), At("sub1/deep/deeper/e.txt")},
+       {At("sub1/deep/"), At("sub1/deep/deeper/")}},
+      {"the start folder's own name", startName, everyFile, everyFolder},
+      {"no match", "none", {}, {}},
+  };
+  for (const Row& row : rows) {
+    for (const OutputMode mode : {OutputMode::FilesOnly, OutputMode::FoldersOnly}) {
+      SCOPED_TRACE(std::string(row.name) +
+                   (mode == OutputMode::FilesOnly ? ", files" : ", folders"));
+      ListExtractionSettings s = Settings();
+      s.allLevels = true;
+      s.folderFilter = row.filter;
+      s.outputMode = mode;
+      host_.text.clear();
+      Run(s);
+      EXPECT_EQ(SplitLines(host_.text), mode == OutputMode::FilesOnly ? row.files : row.folders);
+    }
+  }
+}
+
 TEST_F(ListExtractionTest, AllLevelsMeansOneHundredLevels) {
   // A chain of 103 nested folders, one file in each: files come from levels 0 to 100,
   // folders from levels 1 to 101.

@@ -198,6 +198,38 @@ class ListDialogTest : public QObject {
     QCOMPARE(host_->text, WriteList({"sub"}));
   }
 
+  // A run writes a default into the empty filter box only; the other box keeps what the user
+  // typed, also characters that the run itself cannot use.
+  void defaultsTouchOnlyTheEmptyFilter() {
+    TForm4& f = *form_;
+    MakeFile("a.txt");
+    f.Edit3->setText(tree_->path());
+    host_->text = "old\r\n";
+    const QString typed = Q("*\u0416*");
+    struct Row {
+      const char* name;
+      QLineEdit* emptied;
+      QLineEdit* kept;
+      QString expectedDefault;
+    } rows[] = {
+        {"folder filter, set before the confirmation", f.Edit1, f.Edit2, Q("*")},
+        {"file filter, set when the walk starts", f.Edit2, f.Edit1, Q("*.*")},
+    };
+    for (const Row& row : rows) {
+      qInfo() << row.name;
+      row.emptied->clear();
+      row.kept->setText(typed);
+      row.kept->setCursorPosition(1);
+      // The folder filter's default comes even when the answer is No; the file filter's only
+      // once the walk starts.
+      prompts_->confirmAnswers = {row.emptied == f.Edit2};
+      f.Button2->click();
+      QCOMPARE(row.emptied->text(), row.expectedDefault);
+      QCOMPARE(row.kept->text(), typed);
+      QCOMPARE(row.kept->cursorPosition(), 1);
+    }
+  }
+
   void stopAndCloseDuringARun() {
     TForm4& f = *form_;
     for (int i = 0; i < 50; ++i) MakeFile(QString("d%1/f.txt").arg(100 + i));
@@ -231,6 +263,7 @@ class ListDialogTest : public QObject {
     TForm4& f = *form_;
     MakeFile("a.txt");  // files only tests the folder filter once a file is found
     host_->text = "old\r\n";
+    f.show();  // the upper line counts the old list
     f.Edit3->setText(tree_->path());
     f.Edit1->setText("[x");
     f.Button2->click();
@@ -239,6 +272,8 @@ class ListDialogTest : public QObject {
     QCOMPARE(prompts_->asked[1].text, FromUtf8("'*/[x/*' est un masque incorrect à (7)"));
     QCOMPARE(host_->text, std::string("old\r\n"));
     QVERIFY(host_->snapshot.empty());
+    // Cleared when the run began; no folder was explored since.
+    QCOMPARE(f.Label6->text(), QString());
     QVERIFY(f.Button3->isHidden());
     QVERIFY(!f.Extraction().Running());
   }
