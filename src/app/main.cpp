@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QSocketNotifier>
 #include <csignal>
 #include <sys/socket.h>
@@ -24,6 +26,11 @@ int main(int argc, char* argv[]) {
   // display name, which Qt would append to every window caption.
   QApplication::setApplicationName(
       ToQt(ApplicationTitle(FromQt(QCoreApplication::applicationFilePath()))));
+
+  // Qt's own dialogs and menus (file chooser, edit menus) speak French like the rest.
+  QTranslator qtTexts;
+  if (qtTexts.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&qtTexts);
 
   TForm1 window;
   TForm4 listDialog(window, window.UserPrompts(), &window);
