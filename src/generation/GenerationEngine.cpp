@@ -72,6 +72,19 @@ void AppendTemplateCopy(std::string& out, const Template& t, std::string_view va
   }
 }
 
+// The appending rule, with the copy written straight into the final script: after a final
+// break (or into an empty text) the copy and a break; otherwise a break and the copy.
+template <class WriteCopy>
+void AppendInPlace(std::string& finalScript, WriteCopy&& writeCopy) {
+  if (finalScript.empty() || EndsWithLineBreak(finalScript)) {
+    writeCopy(finalScript);
+    finalScript += kLineBreak;
+  } else {
+    finalScript += kLineBreak;
+    writeCopy(finalScript);
+  }
+}
+
 std::size_t CopySize(const Template& t, std::string_view value) {
   std::size_t size = (t.pieces.size() - 1) * value.size();
   for (const auto& piece : t.pieces) size += piece.size();
@@ -90,13 +103,7 @@ std::string MakeCopy(std::string_view baseScript, std::string_view placeholder,
 }
 
 std::string AppendCopy(std::string finalScript, std::string_view copy) {
-  if (finalScript.empty() || EndsWithLineBreak(finalScript)) {
-    finalScript += copy;
-    finalScript += kLineBreak;
-  } else {
-    finalScript += kLineBreak;
-    finalScript += copy;
-  }
+  AppendInPlace(finalScript, [copy](std::string& out) { out += copy; });
   return finalScript;
 }
 
@@ -159,14 +166,7 @@ void GenerateFinalScript(GenerationWindow& window, Prompts& prompts, ValueSource
       window.SetFinalScript(finalScript);
       throw Failure("Erreur d'insertion de ligne RichEdit");
     }
-    // As AppendCopy, in place.
-    if (finalScript.empty() || EndsWithLineBreak(finalScript)) {
-      AppendTemplateCopy(finalScript, t, value);
-      finalScript += kLineBreak;
-    } else {
-      finalScript += kLineBreak;
-      AppendTemplateCopy(finalScript, t, value);
-    }
+    AppendInPlace(finalScript, [&](std::string& out) { AppendTemplateCopy(out, t, value); });
     ++copies;
   }
   values.clear();

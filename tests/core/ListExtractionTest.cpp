@@ -15,22 +15,14 @@
 #include "platform/CodePage.h"
 #include "platform/Collation.h"
 #include "values/Mask.h"
+#include "FakeValueListHost.h"
 
 namespace quillarde {
 namespace {
 
 namespace fs = std::filesystem;
 
-class FakeHost : public ValueListHost {
- public:
-  std::string text;
-  Lines snapshot{"kept"};
-  std::string status;
-  std::string ValueListText() override { return text; }
-  void SetValueListText(const std::string& t) override { text = t; }
-  Lines& UndoSnapshot() override { return snapshot; }
-  void SetStatusText(const std::string& t) override { status = t; }
-};
+using FakeHost = FakeValueListHost;
 
 class RecordingView : public ListExtractionView {
  public:

@@ -9,21 +9,13 @@
 #include "common/TextLines.h"
 #include "platform/CodePage.h"
 #include "values/Unit4.h"
+#include "../core/FakeValueListHost.h"
 
 using namespace quillarde;
 
 namespace {
 
-class FakeHost : public ValueListHost {
- public:
-  std::string text;
-  Lines snapshot{"kept"};
-  std::string status;
-  std::string ValueListText() override { return text; }
-  void SetValueListText(const std::string& t) override { text = t; }
-  Lines& UndoSnapshot() override { return snapshot; }
-  void SetStatusText(const std::string& t) override { status = t; }
-};
+using FakeHost = FakeValueListHost;
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
