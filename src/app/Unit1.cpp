@@ -465,16 +465,13 @@ void TForm1::SetFinalScript(const std::string& text) { RichEdit2->setPlainText(T
 
 void TForm1::Redraw() { update(); }
 
-// Commands of the documents, help and about parts ------------------------------------------
+// The active tab -----------------------------------------------------------------------------
 
-void TForm1::FileOpen1Execute() {}
-void TForm1::FileSaveAs1Execute() {}
-void TForm1::Imprimer1Click() {}
-void TForm1::ToolButton12Click() {}
-void TForm1::Remplacer1Click() {}
-void TForm1::ToolButton13Click() {}
-void TForm1::Aide1Click() {}
-void TForm1::ToolButton11Click() {}
-void TForm1::propos1Click() {}
+QtTextBox* TForm1::ActiveTextBox() const {
+  QWidget* tab = PageControl1->currentWidget();
+  if (tab == TabSheet1) return RichEdit2;
+  if (tab == TabSheet3) return RichEdit3;
+  return RichEdit1;
+}
 
 }  // namespace quillarde

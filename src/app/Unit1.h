@@ -170,13 +170,22 @@ class TForm1 : public QMainWindow,
   void BitBtn8Click();
   void BitBtn3Click();
 
-  // Commands carried out by the documents, help and about parts of the program.
+  // The text box of the active tab: what opening, saving, printing and replacing act on.
+  [[nodiscard]] QtTextBox* ActiveTextBox() const;
+
+  // Opening and saving (Unit1Documents.cpp).
   void FileOpen1Execute();
   void FileSaveAs1Execute();
+
+  // Printing (Unit1Print.cpp).
   void Imprimer1Click();
   void ToolButton12Click();
+
+  // Find and replace (Unit1Replace.cpp).
   void Remplacer1Click();
   void ToolButton13Click();
+
+  // Help and about (Unit1Help.cpp).
   void Aide1Click();
   void ToolButton11Click();
   void propos1Click();
@@ -221,6 +230,14 @@ class TForm1 : public QMainWindow,
   bool scanning_ = false;
   bool generating_ = false;
   QPointer<QWidget> focusBeforeScan_;
+
+  // State of opening and saving (Unit1Documents.cpp).
+
+  // State of printing (Unit1Print.cpp).
+
+  // State of find and replace (Unit1Replace.cpp).
+
+  // State of help and about (Unit1Help.cpp).
 };
 
 // The main window, reachable program-wide.
