@@ -40,7 +40,9 @@ set(icon_pngs "")
 foreach(size 48 256)
   set(png ${CMAKE_BINARY_DIR}/packaging/icon-${size}.png)
   add_custom_command(OUTPUT ${png}
-                     COMMAND RenderIcon ${icon_svg} ${size} ${png}
+                     # A sanitizer build would count Qt's start-up allocations as leaks.
+                     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+                             $<TARGET_FILE:RenderIcon> ${icon_svg} ${size} ${png}
                      DEPENDS RenderIcon ${icon_svg}
                      COMMENT "Rendering the ${size} pixel icon")
   install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
