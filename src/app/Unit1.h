@@ -35,6 +35,7 @@ class TForm1;
 namespace quillarde {
 
 class QtAnchors;
+class QtReplaceDialog;
 class QtTextBox;
 
 class TForm1 : public QMainWindow,
@@ -184,6 +185,10 @@ class TForm1 : public QMainWindow,
   // Find and replace (Unit1Replace.cpp).
   void Remplacer1Click();
   void ToolButton13Click();
+  void ReplaceDialog1Find();
+  void ReplaceDialog1Replace();
+  // The replace dialog, created with the window; closing it only hides it.
+  QtReplaceDialog* ReplaceDialog1 = nullptr;
 
   // Help and about (Unit1Help.cpp).
   void Aide1Click();
@@ -236,6 +241,13 @@ class TForm1 : public QMainWindow,
   // State of printing (Unit1Print.cpp).
 
   // State of find and replace (Unit1Replace.cpp).
+  void SetUpReplace();
+  // Deletes the dialog while the window is still whole: hiding it moves the focus, and the
+  // window's focus handlers must not run on a half-destroyed window.
+  struct ReplaceDialogDeleter {
+    void operator()(QtReplaceDialog* dialog) const;
+  };
+  std::unique_ptr<QtReplaceDialog, ReplaceDialogDeleter> replaceDialogOwner_;
 
   // State of help and about (Unit1Help.cpp).
 };
