@@ -13,7 +13,8 @@ class Prompts {
 
   // Plain message box: the text, "OK", no icon, the application's title as caption.
   virtual void Message(const std::string& text) = 0;
-  // Confirmation box ("&Oui" default, "&Non", Escape answers "&Non"); false only for "&Non".
+  // Confirmation box ("&Oui" default, "&Non"); true only for "&Oui". Escape and the close box
+  // answer "&Non" as well: a warning dismissed without a yes never lets its command go on.
   virtual bool Confirm(const std::string& text) = 0;
   // Information box: caption "Information", information icon, "OK".
   virtual void Information(const std::string& text) = 0;

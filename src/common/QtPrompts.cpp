@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -22,13 +24,41 @@ QString Utf8(const char* text) { return QString::fromUtf8(text); }
 // Message texts carry CR LF; the box shows real line breaks.
 QString MessageText(const std::string& text) { return ToEditor(text); }
 
+// Qt's box wraps any text wider than about half the screen; ours shows the message's own lines
+// as they are, and wraps only a line that the screen cannot hold.
+class UnwrappedMessageBox final : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);  // lays the box out, wrapping long lines
+    auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QScreen* shown = screen();
+    if (label == nullptr || shown == nullptr || !label->wordWrap()) return;
+    label->setWordWrap(false);
+    layout()->invalidate();
+    layout()->activate();
+    const QSize unwrapped = layout()->totalMinimumSize().expandedTo(layout()->totalSizeHint());
+    const QRect room = shown->availableGeometry();
+    if (unwrapped.width() > room.width()) {  // back to Qt's wrapped layout
+      label->setWordWrap(true);
+      layout()->invalidate();
+      layout()->activate();
+      return;
+    }
+    setFixedSize(unwrapped);
+    move(room.center() - QPoint(unwrapped.width() / 2, unwrapped.height() / 2));
+  }
+};
+
 // A message repeats what the user typed (a folder, a file name): shown as plain text, so that a
 // name such as "<b>" is neither taken for markup nor joins the lines into one.
 void ShowPlainText(QMessageBox& box) { box.setTextFormat(Qt::PlainText); }
 
 // The boxes have no owner window, so they come up centred on the screen as the platform's do.
 void ShowBox(QMessageBox::Icon icon, const QString& caption, const std::string& text) {
-  QMessageBox box(icon, caption, MessageText(text), QMessageBox::NoButton);
+  UnwrappedMessageBox box(icon, caption, MessageText(text), QMessageBox::NoButton);
   ShowPlainText(box);
   QPushButton* ok = box.addButton(Utf8("OK"), QMessageBox::AcceptRole);
   box.setDefaultButton(ok);
@@ -45,8 +75,8 @@ void QtPrompts::Message(const std::string& text) {
 }
 
 bool QtPrompts::Confirm(const std::string& text) {
-  QMessageBox box(QMessageBox::Question, Utf8("Confirmation"), MessageText(text),
-                  QMessageBox::NoButton);
+  UnwrappedMessageBox box(QMessageBox::Question, Utf8("Confirmation"), MessageText(text),
+                          QMessageBox::NoButton);
   ShowPlainText(box);
   QPushButton* yes = box.addButton(Utf8("&Oui"), QMessageBox::YesRole);
   QPushButton* no = box.addButton(Utf8("&Non"), QMessageBox::NoRole);
