@@ -10,6 +10,7 @@
 
 #include "common/Prompts.h"
 #include "common/QtBusyPointer.h"
+#include "documents/Documents.h"
 #include "documents/Printing.h"
 #include "generation/FolderValues.h"
 #include "generation/GenerationEngine.h"
@@ -241,6 +242,8 @@ class TForm1 : public QMainWindow,
   QPointer<QWidget> focusBeforeScan_;
 
   // State of opening and saving (Unit1Documents.cpp).
+  [[nodiscard]] DocumentTab ActiveDocumentTab() const;
+  DocumentDialogs documentDialogs_;
 
   // State of printing (Unit1Print.cpp).
   class PrintBinding;
