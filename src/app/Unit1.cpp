@@ -79,6 +79,7 @@ TForm1::TForm1(Prompts* prompts, QWidget* parent)
   ConnectParameters();
   ConnectValueButtons();
   CreateViewMenu();
+  SetUpReplace();
 
   if (const QScreen* screen = this->screen())
     move(screen->availableGeometry().center() - rect().center());

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/CaseMapping.h"
 #include "platform/CodePage.h"
 
 namespace quillarde {
@@ -33,11 +34,16 @@ constexpr const char16_t* kWordSortRules =
 // collated text and only break ties. ' - ’ – — and the soft hyphen, as Windows-1252 bytes.
 constexpr std::array<unsigned char, 6> kWeakMarks = {0x27, 0x2D, 0x92, 0x96, 0x97, 0xAD};
 
+// The collator sees every value in small letters (Windows-1252 letter case, accented capitals
+// included) and compares at the tertiary level: letter case can then make two values equal,
+// while the differences ICU keeps at that level for compatibility forms (2 and ², a and ª,
+// a space and a no-break space) still tell them apart, the plain character first.
 struct ByteTables {
   std::array<char16_t, 256> unicode{};
   std::array<bool, 256> weak{};
   ByteTables() {
-    for (int b = 0; b < 256; ++b) unicode[b] = UnicodeOf(static_cast<unsigned char>(b));
+    for (int b = 0; b < 256; ++b)
+      unicode[b] = UnicodeOf(LowerChar(static_cast<unsigned char>(b)));
     for (unsigned char b : kWeakMarks) weak[b] = true;
   }
 };
@@ -74,7 +80,13 @@ std::unique_ptr<icu::Collator> BuildCollator(const std::string& localeId) {
     collator = std::move(base);
   }
   status = U_ZERO_ERROR;
-  collator->setAttribute(UCOL_STRENGTH, UCOL_SECONDARY, status);  // case ignored
+  // Case is folded in the input (see ByteTables); what is left at the tertiary level are the
+  // compatibility forms.
+  collator->setAttribute(UCOL_STRENGTH, UCOL_TERTIARY, status);
+  // French orders accents from the end of the word (cote, côte, coté, côté).
+  const bool french = !localeId.empty() &&
+                      std::string_view(icu::Locale(localeId.c_str()).getLanguage()) == "fr";
+  collator->setAttribute(UCOL_FRENCH_COLLATION, french ? UCOL_ON : UCOL_OFF, status);
   collator->setAttribute(UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, status);
   collator->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_OFF, status);
   collator->setAttribute(UCOL_CASE_LEVEL, UCOL_OFF, status);

@@ -2,10 +2,12 @@
 // Value comparison: the user's locale collation with letter case ignored, the empty string
 // first. Texts are Windows-1252.
 //
-// It follows the platform's word sort: accents count only after the letters, œ æ ß equal oe ae
-// ss, space and punctuation are ordinary characters that sort before digits and letters,
-// digits compare one by one, and hyphens and apostrophes decide only between values that are
-// otherwise equal (the value without them first).
+// It follows the platform's word sort: accents count only after the letters (from the end of
+// the word in a French locale), œ æ ß equal oe ae ss, space and punctuation are ordinary
+// characters that sort before digits and letters, digits compare one by one, compatibility
+// forms (² ª º, the no-break space) come right after their plain characters, and hyphens and
+// apostrophes decide only between values that are otherwise equal (the value without them
+// first). Only letter case makes two different values equal.
 
 #include <optional>
 #include <string>

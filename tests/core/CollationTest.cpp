@@ -62,6 +62,21 @@ TEST(Collation, OrderedPairsInFrench) {
       {"one hyphen before two", "co-op", "co--op"},
       {"ligature with its letters", "œuvre", "oeuvres"},
       {"sharp s with its letters", "strasse", "straßez"},
+      // Accents weigh from the end of the word, as French dictionaries order them.
+      {"French accents: cote, côte", "cote", "côte"},
+      {"French accents: côte, coté", "côte", "coté"},
+      {"French accents: coté, côté", "coté", "côté"},
+      {"French accents: upper case too", "CÔTE", "coté"},
+      // Compatibility forms are other values than their plain characters, and come after them.
+      {"digit before superscript one", "1", "¹"},
+      {"digit before superscript two", "plan2.txt", "plan².txt"},
+      {"digit before superscript three", "3", "³"},
+      {"a before feminine ordinal", "a", "ª"},
+      {"o before masculine ordinal", "No", "Nº"},
+      {"space before no-break space", "a b", "a\u00A0b"},
+      {"three full stops before ellipsis", "a...", "a…"},
+      {"upper case superscript after digit", "PLAN2", "plan²"},
+      {"hyphens weigh less than compatibility forms", "plan-2", "plan²"},
   };
   for (const Pair& p : pairs) ExpectOrder(FromUtf8(p.a), FromUtf8(p.b), -1, p.name);
 
@@ -85,6 +100,10 @@ TEST(Collation, EqualValuesInFrench) {
       {"ae ligature", "æther", "aether"},
       {"upper ae ligature", "Æther", "AETHER"},
       {"sharp s", "straße", "STRASSE"},
+      {"accented capitals", "ÀÂÄÇÉÈÊËÎÏÔÖÙÛÜŸÆŒ", "àâäçéèêëîïôöùûüÿæœ"},
+      {"other capitals", "ÁÃÅÌÍÑÒÓÕØÚÝÞÐŠŽ", "áãåìíñòóõøúýþðšž"},
+      {"no-break spaces in either case", "Été\u00A0²", "éTÉ\u00A0²"},
+      {"ordinals in either case", "Nº 1ª", "nº 1ª"},
   };
   for (const Pair& p : pairs) {
     const std::string a = FromUtf8(p.a);
@@ -96,6 +115,15 @@ TEST(Collation, EqualValuesInFrench) {
   EXPECT_NE(CompareValues("co-op", "co'op"), 0);
   EXPECT_NE(SortKey("co-op"), SortKey("co'op"));
   EXPECT_NE(CompareValues("co-op", "coo-p"), 0);
+}
+
+TEST(Collation, AccentsFromTheStartOutsideFrench) {
+  const ScopedCollationLocale english("en_US");
+  const char* order[] = {"cote", "coté", "côte", "côté"};
+  for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+    ExpectOrder(FromUtf8(order[i]), FromUtf8(order[i + 1]), -1, order[i]);
+  ExpectOrder("2", FromUtf8("²"), -1, "superscript");
+  EXPECT_EQ(CompareValues(FromUtf8("É"), FromUtf8("é")), 0);
 }
 
 TEST(Collation, LocaleRulesKeepWordSortTailoring) {
@@ -149,8 +177,9 @@ TEST(Collation, SortValuesAgreesWithCompareValues) {
     values.push_back(FromUtf8(v));
   // Generated paths mixing the characters that the rules care about, many under one long
   // shared folder so that the sort has to look deep into the keys.
-  const std::string pieces[] = {"/", "a", "B", "é",  "È",  "-", "'", " ", "_", ".",
-                                "1", "9", "œ", "oe", "ss", "ß", "~", "+", "z"};
+  const std::string pieces[] = {"/", "a", "B", "é", "È", "-",  "'", " ", "_", ".",  "1",
+                                "9", "œ", "oe", "ss", "ß", "~", "+", "ô", "²", "ª", "\u00A0",
+                                "A", "º", "o", "2", "z"};
   std::mt19937 random(7);
   for (int i = 0; i < 3000; ++i) {
     std::string v = i % 2 == 0 ? "/home/projets/archives/" : "";

@@ -243,6 +243,12 @@ TEST(SortDistinctRule, DropsRepeatsKeepingTheFirstAndTheLeadingEmptyLine) {
   // Accents are not case: they stay apart, after the plain letter.
   EXPECT_EQ(SortDistinct({FromUtf8("écrire"), FromUtf8("école"), "Ecole", "ECOLE"}),
             (Lines{"Ecole", FromUtf8("école"), FromUtf8("écrire")}));
+  // Nor are compatibility forms: a superscript, an ordinal or a no-break space makes another
+  // line, after the plain one, whichever came first.
+  EXPECT_EQ(SortDistinct({FromUtf8("plan².txt"), "plan2.txt", FromUtf8("Nº"), "no",
+                          FromUtf8("a\u00A0b"), "a b", FromUtf8("PLAN².TXT")}),
+            (Lines{"a b", FromUtf8("a\u00A0b"), "no", FromUtf8("Nº"), "plan2.txt",
+                   FromUtf8("plan².txt")}));
   EXPECT_EQ(SortDistinct({}), Lines{});
 }
 
