@@ -11,6 +11,7 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -169,6 +170,23 @@ class DocumentsTest : public QObject {
 
   void editorKeepsNoBreakSpaces() {
     if (!EditorKeepsNoBreakSpace()) QSKIP("this editor turns a no-break space into a space");
+  }
+
+  // From the keyboard alone: the menu "Fichier" opened with F10, then the item's access key.
+  void saveFromTheMenuByKeyboard() {
+    Show(form->TabSheet2);
+    form->RichEdit1->SetLogicText("clavier");
+    form->RichEdit1->setFocus();
+    Answer(prompts->saveAnswers, Path("clavier.txt"), 2);
+    // Alt alone takes the keyboard to the menu bar, Down opens "Fichier", S is "Enregistrer &sous...".
+    QTest::keyPress(form->RichEdit1, Qt::Key_Alt);
+    QTest::keyRelease(form->RichEdit1, Qt::Key_Alt);
+    QTimer::singleShot(0, [] {
+      if (QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+        QTest::keyClick(menu, Qt::Key_S);
+    });
+    QTest::keyClick(form->MainMenu1, Qt::Key_Down);
+    QTRY_COMPARE(Bytes(Path("clavier.txt")), std::string("clavier"));
   }
 
   void openIntoEachTab() {
