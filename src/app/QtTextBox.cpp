@@ -223,6 +223,7 @@ void QtTextBox::SetLogicText(std::string_view text) {
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   SendScintilla(SCI_SETSAVEPOINT);
   SendScintilla(SCI_SETXOFFSET, 0UL);
+  SendScintilla(SCI_SETSCROLLWIDTH, 1UL);  // measured again from the lines shown
   if (readOnly) setReadOnly(true);
   emit textChanged();
   emit linesChanged();
