@@ -9,7 +9,7 @@ set(QUILLARDE_APP_ID fr.quillarde.Quillarde)
 set(QUILLARDE_SCREENSHOT_URL "https://quillarde.example/captures" CACHE STRING
     "Web address under which the AppStream screenshots are published")
 
-install(TARGETS Quillarde RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS Quillarde quillarde-gen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The program looks for its guide beside the executable, then in ../share/quillarde/, so a
 # relocated tree finds it too. Whatever the help folder holds at install time goes.
