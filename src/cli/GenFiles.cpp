@@ -1,6 +1,7 @@
 #include "cli/GenFiles.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -15,7 +16,9 @@ namespace {
 std::string ReadBytes(const std::string& path, Console& console) {
   if (path == kStandardStream) return console.ReadStandardInput();
   std::ifstream in(ToUtf8(path), std::ios::binary);
-  if (!in) throw Failure(FromUtf8("Impossible d'ouvrir le fichier \"") + path + "\".");
+  if (!in)
+    throw Failure(FromUtf8("Impossible d'ouvrir le fichier \"") +
+                  FromUtf8(std::filesystem::absolute(ToUtf8(path)).string()) + "\".");
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
