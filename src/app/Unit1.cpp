@@ -85,6 +85,7 @@ TForm1::TForm1(Prompts* prompts, QWidget* parent)
   ConnectEditActions();
   ConnectParameters();
   ConnectValueButtons();
+  SetUpReplace();
 
   if (const QScreen* screen = this->screen())
     move(screen->availableGeometry().center() - rect().center());

@@ -10,6 +10,8 @@
 
 #include "common/Prompts.h"
 #include "common/QtBusyPointer.h"
+#include "documents/Documents.h"
+#include "documents/Printing.h"
 #include "generation/FolderValues.h"
 #include "generation/GenerationEngine.h"
 #include "values/ValueListHost.h"
@@ -35,6 +37,7 @@ class TForm1;
 namespace quillarde {
 
 class QtAnchors;
+class QtReplaceDialog;
 class QtTextBox;
 
 class TForm1 : public QMainWindow,
@@ -180,10 +183,22 @@ class TForm1 : public QMainWindow,
   // Printing (Unit1Print.cpp).
   void Imprimer1Click();
   void ToolButton12Click();
+  // Prints the active tab's text `copies` times with the given margins (left, right, top,
+  // bottom), first setting the three editors' page rectangles unless `unit` is none.
+  void PrintActiveText(MarginUnit unit, std::int32_t copies, double left, double right,
+                       double top, double bottom);
+  // The print dialog and its printer: Qt's unless a test hands in another before printing.
+  Printer* PrintDialog1 = nullptr;
+  // The page rectangles the three editors keep from the last print.
+  [[nodiscard]] const PageRects& EditorPageRects() const { return pageRects_; }
 
   // Find and replace (Unit1Replace.cpp).
   void Remplacer1Click();
   void ToolButton13Click();
+  void ReplaceDialog1Find();
+  void ReplaceDialog1Replace();
+  // The replace dialog, created with the window; closing it only hides it.
+  QtReplaceDialog* ReplaceDialog1 = nullptr;
 
   // Help and about (Unit1Help.cpp).
   void Aide1Click();
@@ -232,10 +247,25 @@ class TForm1 : public QMainWindow,
   QPointer<QWidget> focusBeforeScan_;
 
   // State of opening and saving (Unit1Documents.cpp).
+  [[nodiscard]] DocumentTab ActiveDocumentTab() const;
+  DocumentDialogs documentDialogs_;
 
   // State of printing (Unit1Print.cpp).
+  class PrintBinding;
+  void Print();
+  [[nodiscard]] Printer& CurrentPrinter();
+  PageRects pageRects_;
+  std::unique_ptr<Printer> ownPrinter_;
+  bool printing_ = false;
 
   // State of find and replace (Unit1Replace.cpp).
+  void SetUpReplace();
+  // Deletes the dialog while the window is still whole: hiding it moves the focus, and the
+  // window's focus handlers must not run on a half-destroyed window.
+  struct ReplaceDialogDeleter {
+    void operator()(QtReplaceDialog* dialog) const;
+  };
+  std::unique_ptr<QtReplaceDialog, ReplaceDialogDeleter> replaceDialogOwner_;
 
   // State of help and about (Unit1Help.cpp).
 };

@@ -7,6 +7,22 @@
 
 namespace quillarde {
 
+// What a file dialog of the open and save commands opens with.
+struct FileDialogRequest {
+  std::string title;
+  std::string filter;            // "label|pattern|label|pattern..."
+  int entry = 1;                 // the file-type entry shown first, counted from 1
+  std::string fileName;          // the initial name
+  std::string defaultExtension;  // given to a name typed without one ("" for none; save only)
+};
+
+// What the user accepted in such a dialog.
+struct FileDialogAnswer {
+  std::string fileName;   // the full path
+  int entry = 1;          // the file-type entry chosen, counted from 1
+  bool nameFits = true;   // false when the name holds characters outside Windows-1252
+};
+
 class Prompts {
  public:
   virtual ~Prompts() = default;
@@ -32,6 +48,10 @@ class Prompts {
   virtual std::optional<std::string> ChooseFolder(const std::string& instruction) = 0;
   // File-open chooser with a filter such as "Tous les fichiers (*.*)|*.*"; a path or nothing.
   virtual std::optional<std::string> ChooseFileToOpen(const std::string& filter) = 0;
+  // The open and save dialogs of the texts; nothing when cancelled. The save dialog asks its
+  // own confirmation before it accepts the name of an existing file.
+  virtual std::optional<FileDialogAnswer> ChooseDocumentToOpen(const FileDialogRequest& request) = 0;
+  virtual std::optional<FileDialogAnswer> ChooseDocumentToSave(const FileDialogRequest& request) = 0;
 };
 
 }  // namespace quillarde

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QStringList>
+#include <algorithm>
 #include <QVBoxLayout>
 
 #include "common/QtText.h"
@@ -67,6 +68,28 @@ void ShowBox(QMessageBox::Icon icon, const QString& caption, const std::string& 
 }
 
 QString ApplicationTitleCaption() { return QApplication::applicationDisplayName(); }
+
+// Qt's own dialog, so that it speaks French with Qt's translations whatever the desktop. A save
+// dialog asks before it accepts the name of an existing file; an open dialog accepts any name.
+std::optional<FileDialogAnswer> RunFileDialog(const FileDialogRequest& request, bool save) {
+  QFileDialog dialog(QApplication::activeWindow(), ToQt(request.title));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  const QStringList filters = QtFileFilter(ToQt(request.filter)).split(QStringLiteral(";;"));
+  dialog.setNameFilters(filters);
+  if (request.entry >= 1 && request.entry <= filters.size())
+    dialog.selectNameFilter(filters[request.entry - 1]);
+  if (!request.fileName.empty()) dialog.selectFile(ToQt(request.fileName));
+  if (save) dialog.setDefaultSuffix(ToQt(request.defaultExtension));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  const QString file = dialog.selectedFiles().front();
+  FileDialogAnswer answer;
+  answer.fileName = FromQt(file);
+  answer.nameFits = ToQt(answer.fileName) == file;
+  answer.entry = std::max<int>(1, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1);
+  return answer;
+}
 
 }  // namespace
 
@@ -138,6 +161,14 @@ std::optional<std::string> QtPrompts::ChooseFileToOpen(const std::string& filter
                                                     QString(), QtFileFilter(ToQt(filter)));
   if (file.isEmpty()) return std::nullopt;
   return FromQt(file);
+}
+
+std::optional<FileDialogAnswer> QtPrompts::ChooseDocumentToOpen(const FileDialogRequest& request) {
+  return RunFileDialog(request, false);
+}
+
+std::optional<FileDialogAnswer> QtPrompts::ChooseDocumentToSave(const FileDialogRequest& request) {
+  return RunFileDialog(request, true);
 }
 
 QString QtFileFilter(const QString& filter) {
