@@ -1,71 +1,62 @@
 #include "cli/GenFiles.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
 #include "cli/GenRun.h"
 #include "common/Failure.h"
+#include "common/TextLines.h"
+#include "documents/DocumentFiles.h"
+#include "documents/Documents.h"
+#include "documents/FileFormats.h"
 #include "platform/CodePage.h"
 
 namespace quillarde {
 
-namespace {
-
-std::string ReadBytes(const std::string& path, Console& console) {
-  if (path == kStandardStream) return console.ReadStandardInput();
-  std::ifstream in(ToUtf8(path), std::ios::binary);
-  if (!in)
-    throw Failure(FromUtf8("Impossible d'ouvrir le fichier \"") +
-                  FromUtf8(std::filesystem::absolute(ToUtf8(path)).string()) + "\".");
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string PlainText(const std::string& bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r') {
-      text += "\r\n";
-      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    } else if (bytes[i] == '\n') {
-      text += "\r\n";
-    } else {
-      text += bytes[i];
-    }
-  }
+std::string ReadScript(const std::string& path, Console& console) {
+  // Standard input has no name, so no extension: it is read as the plain format.
+  if (path == kStandardStream) return PlainTextOf(console.ReadStandardInput());
+  if (HasExtension(path, ".bat")) return ReadBatchFile(path);
+  std::string text = ReadPlainFile(path);
+  if (HasExtension(path, ".wor")) text = StripHeaderLines(std::move(text));
   return text;
 }
 
-}  // namespace
-
-std::string ReadScript(const std::string& path, Console& console) {
-  return PlainText(ReadBytes(path, console));
-}
-
 std::string ReadValueList(const std::string& path, Console& console) {
-  return PlainText(ReadBytes(path, console));
+  if (path == kStandardStream) return PlainTextOf(console.ReadStandardInput());
+  return ReadPlainFile(path);
 }
 
-std::string LossyCharactersMessage(std::string_view, OutputFormat) { return {}; }
+std::string LossyCharactersMessage(std::string_view text, OutputFormat format) {
+  if (format != OutputFormat::Batch) return {};
+  const auto lossy = OemLossyCharacters(text);
+  if (lossy.empty()) return {};
+  // The save command's list of the characters, between its question's first and last lines.
+  std::vector<std::string> lines = SplitLines(OemLossQuestion(lossy));
+  std::string message = FromUtf8(
+      "Ces caractères n'existent pas dans la page de code DOS (entre parenthèses, la première "
+      "ligne où chacun apparaît) :");
+  for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+    message += kLineBreak;
+    message += lines[i];
+  }
+  message += kLineBreak;
+  message += FromUtf8("Rien n'a été écrit ; --lossy les écrit changés.");
+  return message;
+}
 
 void WriteText(const std::string& path, std::string_view text, OutputFormat format,
                Console& console) {
-  if (format != OutputFormat::Plain) throw Failure("plain only");
   if (path == kStandardStream) {
-    if (!console.WriteStandardOutput(text)) throw Failure("stdout");
+    const std::string bytes = format == OutputFormat::Batch       ? BatchBytesOf(text)
+                              : format == OutputFormat::Workspace ? WorkspaceBytesOf(text)
+                                                                  : std::string(text);
+    if (!console.WriteStandardOutput(bytes))
+      throw Failure(FromUtf8("Impossible d'écrire sur la sortie standard"));
     return;
   }
-  const std::string native = ToUtf8(path);
-  const std::string temporary = native + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!out) throw Failure(FromUtf8("Impossible de créer le fichier \"") + path + "\".");
+  switch (format) {
+    case OutputFormat::Plain: WritePlainFile(path, text); break;
+    case OutputFormat::Batch: WriteBatchFile(path, text); break;
+    case OutputFormat::Workspace: WriteWorkspaceFile(path, text); break;
   }
-  if (std::rename(temporary.c_str(), native.c_str()) != 0)
-    throw Failure(FromUtf8("Impossible de créer le fichier \"") + path + "\".");
 }
 
 }  // namespace quillarde

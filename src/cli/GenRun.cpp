@@ -20,13 +20,14 @@ namespace {
 
 constexpr std::string_view kProgram = "quillarde-gen";
 
-// The window's message boxes, told on standard error: the first message stops the run.
+// The window's message boxes, told on standard error. A check's message or an error stops the
+// run; an information (names shown with "?") comes after a run that went through.
 class ConsolePrompts final : public Prompts {
  public:
   void Message(const std::string& text) override { Keep(text); }
   // Nothing is asked without a user; no run of this command reaches a question.
   bool Confirm(const std::string&) override { return true; }
-  void Information(const std::string& text) override { Keep(text); }
+  void Information(const std::string& text) override { notices.push_back(text); }
   void Error(const std::string& text) override { Keep(text); }
   void ApplicationError(const std::string& text) override { Keep(text); }
   std::optional<std::string> InputBox(const std::string&, const std::string&,
@@ -35,8 +36,15 @@ class ConsolePrompts final : public Prompts {
   }
   std::optional<std::string> ChooseFolder(const std::string&) override { return std::nullopt; }
   std::optional<std::string> ChooseFileToOpen(const std::string&) override { return std::nullopt; }
+  std::optional<FileDialogAnswer> ChooseDocumentToOpen(const FileDialogRequest&) override {
+    return std::nullopt;
+  }
+  std::optional<FileDialogAnswer> ChooseDocumentToSave(const FileDialogRequest&) override {
+    return std::nullopt;
+  }
 
   std::optional<std::string> message;
+  std::vector<std::string> notices;
 
  private:
   void Keep(const std::string& text) {
@@ -89,6 +97,7 @@ class RecordingSource final : public ValueSource {
     inner_.Collect(values);
     recorded = values;
   }
+  [[nodiscard]] std::string Notice() const override { return inner_.Notice(); }
   std::vector<std::string> recorded;
 
  private:
@@ -99,8 +108,11 @@ void Fail(Console& console, std::string_view text) {
   console.WriteStandardError(std::string(kProgram) + ": " + TerminalText(text) + "\n");
 }
 
-void Status(Console& console, bool quiet, const std::optional<std::string>& text) {
-  if (!quiet && text) console.WriteStandardError(TerminalText(*text) + "\n");
+// The status text unless quiet; notices always, since they say that values differ from names.
+void Report(Console& console, bool quiet, const std::optional<std::string>& status,
+            const ConsolePrompts& prompts) {
+  for (const auto& notice : prompts.notices) Fail(console, notice);
+  if (!quiet && status) console.WriteStandardError(TerminalText(*status) + "\n");
 }
 
 int Generate(const GenRequest& r, Console& console) {
@@ -153,14 +165,12 @@ int Generate(const GenRequest& r, Console& console) {
         std::to_string(CountOccurrences(request.baseScript, request.placeholder));
     std::string listing;
     for (const auto& value : values) listing += TerminalText(value) + "\t" + count + "\n";
-    if (!console.WriteStandardOutput(listing)) {
-      Fail(console, FromUtf8("Impossible d'écrire sur la sortie standard"));
-      return kExitFailure;
-    }
+    if (!console.WriteStandardOutput(listing))
+      throw Failure(FromUtf8("Impossible d'écrire sur la sortie standard"));
   } else {
     WriteText(r.outputFile, window.finalScript, r.format, console);
   }
-  Status(console, r.quiet, window.statusText);
+  Report(console, r.quiet, window.statusText, prompts);
   return kExitSuccess;
 }
 
@@ -189,7 +199,7 @@ int List(const ListRequest& r, Console& console) {
     return kExitFailure;
   }
   WriteText(r.outputFile, valueList.text, OutputFormat::Plain, console);
-  Status(console, r.quiet, valueList.statusText);
+  Report(console, r.quiet, valueList.statusText, prompts);
   return kExitSuccess;
 }
 

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "../core/TempTree.h"
+#include "common/BusyPointer.h"
+#include "documents/Documents.h"
+#include "documents/FileFormats.h"
 #include "generation/FolderValues.h"
 #include "generation/GenerationEngine.h"
 #include "platform/CodePage.h"
@@ -89,6 +92,12 @@ class NoPrompts final : public Prompts {
                                       const std::string&) override { return {}; }
   std::optional<std::string> ChooseFolder(const std::string&) override { return {}; }
   std::optional<std::string> ChooseFileToOpen(const std::string&) override { return {}; }
+  std::optional<FileDialogAnswer> ChooseDocumentToOpen(const FileDialogRequest&) override {
+    return {};
+  }
+  std::optional<FileDialogAnswer> ChooseDocumentToSave(const FileDialogRequest&) override {
+    return {};
+  }
 };
 
 Window WindowRun(GenerationRequest request) {
@@ -185,6 +194,83 @@ TEST(GenCommand, BaseScriptFromStandardInputAndAppendingToAFinalScript) {
   // The old text ends inside a line: each copy starts a new line and the script ends with the last.
   EXPECT_EQ(ReadAll(tree.Root() / "final.txt"), "ligne 1\r\nligne 2\r\nrd deux\r\nrd un");
   EXPECT_EQ(r.err, "Le script a été reproduit 2 fois et compte 4 lignes\n");
+}
+
+// The window's save of a final script, through the save command's own logic.
+class FinalScriptTab final : public DocumentWindow {
+ public:
+  explicit FinalScriptTab(std::string t) : text(std::move(t)) {}
+  std::string TabText(DocumentTab) override { return text; }
+  void SetTabText(DocumentTab, std::string t) override { text = std::move(t); }
+  void EmptyUndoSnapshot() override {}
+  void SetStatusText(const std::string&) override {}
+  std::string text;
+};
+
+TEST(GenCommand, EachFormatGivesTheBytesOfTheWindowsSave) {
+  TempTree tree;
+  tree.Folder("P/Été");
+  tree.Folder("P/noël");
+  const std::string base = FromUtf8("rem Répertoire\r\nxcopy /s REPERTOIRE D:\\sauve\\répertoire");
+  WriteAll(tree.Root() / "base.txt", base);
+  GenerationRequest request;
+  request.parentFolder = tree.Path("P");
+  request.placeholder = "REPERTOIRE";
+  request.baseScript = base;
+  const std::string finalScript = WindowRun(request).finalScript;
+  struct Case {
+    std::string format;
+    int entry;  // of the save dialog's list
+  };
+  for (const Case& c : std::vector<Case>{{"plain", 2}, {"batch", 1}, {"workspace", 4}}) {
+    FinalScriptTab tab(finalScript);
+    NoPrompts prompts;
+    NoBusyPointer busy;
+    DocumentDialogs dialogs;
+    SaveFromTab(tab, prompts, busy, dialogs, DocumentTab::FinalScript,
+                tree.Path("fenetre." + c.format), c.entry);
+    const std::string saved = ReadAll(tree.Root() / ("fenetre." + c.format));
+    const std::vector<std::string> args = {"--base", "base.txt", "--placeholder", "repertoire",
+                                           "--folder", "P", "--format", c.format};
+    std::vector<std::string> toFile = args;
+    toFile.insert(toFile.end(), {"--output", "gen." + c.format});
+    const Result written = Gen(tree, toFile);
+    ASSERT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(ReadAll(tree.Root() / ("gen." + c.format)), saved) << c.format;
+    const Result printed = Gen(tree, args);
+    EXPECT_EQ(printed.out, saved) << c.format;
+    EXPECT_EQ(printed.err, "Le script a été reproduit 2 fois et compte 4 lignes\n");
+  }
+  // The base script is read by its extension, as the open command reads it.
+  WriteAll(tree.Root() / "base.bat", BatchBytesOf(base));
+  WriteAll(tree.Root() / "base.wor", WorkspaceBytesOf(base));
+  EXPECT_EQ(Gen(tree, {"--base", "base.wor", "--placeholder", "repertoire", "--folder", "P"}).out,
+            finalScript);
+  request.baseScript += "\r\n";  // batch reading ends every line, the last one too
+  EXPECT_EQ(Gen(tree, {"--base", "base.bat", "--placeholder", "repertoire", "--folder", "P"}).out,
+            WindowRun(request).finalScript);
+}
+
+TEST(GenCommand, ABatchThatWouldChangeCharactersIsRefusedUnlessLossy) {
+  TempTree tree;
+  WriteAll(tree.Root() / "base.txt", FromUtf8("echo VALEUR coûte 5 €\r\n"));
+  WriteAll(tree.Root() / "liste.txt", FromUtf8("a\r\nœuvre\r\n"));
+  WriteAll(tree.Root() / "final.bat", "ancien\r\n");
+  const std::vector<std::string> args = {"--base", "base.txt", "--placeholder", "VALEUR", "--list",
+                                         "liste.txt", "--format", "batch", "--output", "final.bat"};
+  const Result refused = Gen(tree, args);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "quillarde-gen: Ces caractères n'existent pas dans la page de code DOS (entre "
+            "parenthèses, la première ligne où chacun apparaît) :\n« € » devient « ? » (ligne 1)\n"
+            "« œ » devient « o » (ligne 3)\nRien n'a été écrit ; --lossy les écrit changés.\n");
+  EXPECT_EQ(ReadAll(tree.Root() / "final.bat"), "ancien\r\n");
+  std::vector<std::string> lossy = args;
+  lossy.push_back("--lossy");
+  const Result written = Gen(tree, lossy);
+  EXPECT_EQ(written.status, 0) << written.err;
+  EXPECT_EQ(ReadAll(tree.Root() / "final.bat"),
+            "echo a co\x96te 5 ?\r\n\r\necho ouvre co\x96te 5 ?\r\n\r\n");
 }
 
 TEST(GenCommand, EveryCheckHasTheWindowsMessageAndStatusOne) {
