@@ -37,6 +37,7 @@ class TForm1;
 namespace quillarde {
 
 class QtAnchors;
+class QtReplaceDialog;
 class QtTextBox;
 
 class TForm1 : public QMainWindow,
@@ -194,11 +195,23 @@ class TForm1 : public QMainWindow,
   // Find and replace (Unit1Replace.cpp).
   void Remplacer1Click();
   void ToolButton13Click();
+  void ReplaceDialog1Find();
+  void ReplaceDialog1Replace();
+  // The replace dialog, created with the window; closing it only hides it.
+  QtReplaceDialog* ReplaceDialog1 = nullptr;
 
   // Help and about (Unit1Help.cpp).
   void Aide1Click();
   void ToolButton11Click();
   void propos1Click();
+
+  // The editors: the menu "Affichage" and its options, remembered between runs
+  // (Unit1Editors.cpp).
+  QMenu* Affichage1 = nullptr;
+  QAction* Numrosdeligne1 = nullptr;
+  QAction* Caractresinvisibles1 = nullptr;
+  QAction* Colorationdesscriptsbatch1 = nullptr;
+  void ViewOptionsChange();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -220,8 +233,12 @@ class TForm1 : public QMainWindow,
   void RunGeneration();
   // Disables (or enables again) what would change a running scan.
   void SetScanning(bool scanning);
-  // The focused box among the six, or nullptr.
+  // The box the edit actions act on: the last of the six that had the focus, as long as the
+  // focus went only to the menus or the tool bar since; or nullptr.
   [[nodiscard]] QWidget* FocusedBox() const;
+  void FocusChanged(QWidget* now);
+  void CreateViewMenu();
+  void DisconnectFromApplication();
   void ClipboardChanged();
 
   void BindControls();
@@ -254,8 +271,18 @@ class TForm1 : public QMainWindow,
   bool printing_ = false;
 
   // State of find and replace (Unit1Replace.cpp).
+  void SetUpReplace();
+  // Deletes the dialog while the window is still whole: hiding it moves the focus, and the
+  // window's focus handlers must not run on a half-destroyed window.
+  struct ReplaceDialogDeleter {
+    void operator()(QtReplaceDialog* dialog) const;
+  };
+  std::unique_ptr<QtReplaceDialog, ReplaceDialogDeleter> replaceDialogOwner_;
 
   // State of help and about (Unit1Help.cpp).
+
+  // State of the editors (Unit1Editors.cpp).
+  QPointer<QWidget> editBox_;
 };
 
 // The main window, reachable program-wide.

@@ -176,6 +176,10 @@ void GenerateFinalScript(GenerationWindow& window, Prompts& prompts, ValueSource
   window.SetFinalScript(finalScript);
   window.Redraw();
   window.SetStatusText(GenerationStatusText(copies, lines));
+  if (!request.listMode) {
+    const std::string notice = folderValues.Notice();
+    if (!notice.empty()) prompts.Information(notice);
+  }
 }
 
 }  // namespace quillarde

@@ -52,6 +52,8 @@ class ValueSource {
  public:
   virtual ~ValueSource() = default;
   virtual void Collect(std::vector<std::string>& values) = 0;
+  // What the run tells the user once it has ended, about the last collection (empty: nothing).
+  [[nodiscard]] virtual std::string Notice() const { return {}; }
 };
 
 // The lines of the value list, in order (list mode).
