@@ -205,6 +205,14 @@ class TForm1 : public QMainWindow,
   void ToolButton11Click();
   void propos1Click();
 
+  // The editors: the menu "Affichage" and its options, remembered between runs
+  // (Unit1Editors.cpp).
+  QMenu* Affichage1 = nullptr;
+  QAction* Numrosdeligne1 = nullptr;
+  QAction* Caractresinvisibles1 = nullptr;
+  QAction* Colorationdesscriptsbatch1 = nullptr;
+  void ViewOptionsChange();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -225,8 +233,12 @@ class TForm1 : public QMainWindow,
   void RunGeneration();
   // Disables (or enables again) what would change a running scan.
   void SetScanning(bool scanning);
-  // The focused box among the six, or nullptr.
+  // The box the edit actions act on: the last of the six that had the focus, as long as the
+  // focus went only to the menus or the tool bar since; or nullptr.
   [[nodiscard]] QWidget* FocusedBox() const;
+  void FocusChanged(QWidget* now);
+  void CreateViewMenu();
+  void DisconnectFromApplication();
   void ClipboardChanged();
 
   void BindControls();
@@ -268,6 +280,9 @@ class TForm1 : public QMainWindow,
   std::unique_ptr<QtReplaceDialog, ReplaceDialogDeleter> replaceDialogOwner_;
 
   // State of help and about (Unit1Help.cpp).
+
+  // State of the editors (Unit1Editors.cpp).
+  QPointer<QWidget> editBox_;
 };
 
 // The main window, reachable program-wide.
