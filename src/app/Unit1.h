@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,7 @@ class TForm1;
 namespace quillarde {
 
 class QtAnchors;
+class QtHelpWindow;
 class QtTextBox;
 
 class TForm1 : public QMainWindow,
@@ -189,6 +191,12 @@ class TForm1 : public QMainWindow,
   void Aide1Click();
   void ToolButton11Click();
   void propos1Click();
+  // Closes the help window if the program opened it; "&Quitter" runs it first.
+  void HelpQuit();
+  // The help window once opened, else nullptr.
+  [[nodiscard]] QtHelpWindow* HelpWindow() const;
+  // Where the help command looks for the guide (beside the executable, then the install's).
+  void SetHelpFolders(const QStringList& folders) { helpFolders_ = folders; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -238,6 +246,8 @@ class TForm1 : public QMainWindow,
   // State of find and replace (Unit1Replace.cpp).
 
   // State of help and about (Unit1Help.cpp).
+  std::unique_ptr<QWidget> helpWindow_;
+  QStringList helpFolders_;
 };
 
 // The main window, reachable program-wide.
