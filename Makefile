@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 
-.PHONY: all deps build run test bench sanitize clean
+.PHONY: all deps build run test bench sanitize install package clean
 
 all: build
 
@@ -34,6 +34,16 @@ sanitize: deps $(SANITIZE_BUILD)/CMakeCache.txt
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# `make install PREFIX=~/.local`; the default is the system's local tree.
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, quillarde_<version>_<arch>.deb in $(BUILD)/. The window tests run first:
+# their screenshots go into the package.
+package: build
+	cd $(BUILD) && ctest -R "ui_(MainWindow|ListDialog)Test" --output-on-failure && cpack -G DEB
 
 bench: build
 	bench/run-all $(BUILD)

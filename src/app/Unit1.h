@@ -11,6 +11,8 @@
 
 #include "common/Prompts.h"
 #include "common/QtBusyPointer.h"
+#include "documents/Documents.h"
+#include "documents/Printing.h"
 #include "generation/FolderValues.h"
 #include "generation/GenerationEngine.h"
 #include "values/ValueListHost.h"
@@ -36,6 +38,7 @@ class TForm1;
 namespace quillarde {
 
 class QtAnchors;
+class QtReplaceDialog;
 class QtHelpWindow;
 class QtTextBox;
 
@@ -182,10 +185,22 @@ class TForm1 : public QMainWindow,
   // Printing (Unit1Print.cpp).
   void Imprimer1Click();
   void ToolButton12Click();
+  // Prints the active tab's text `copies` times with the given margins (left, right, top,
+  // bottom), first setting the three editors' page rectangles unless `unit` is none.
+  void PrintActiveText(MarginUnit unit, std::int32_t copies, double left, double right,
+                       double top, double bottom);
+  // The print dialog and its printer: Qt's unless a test hands in another before printing.
+  Printer* PrintDialog1 = nullptr;
+  // The page rectangles the three editors keep from the last print.
+  [[nodiscard]] const PageRects& EditorPageRects() const { return pageRects_; }
 
   // Find and replace (Unit1Replace.cpp).
   void Remplacer1Click();
   void ToolButton13Click();
+  void ReplaceDialog1Find();
+  void ReplaceDialog1Replace();
+  // The replace dialog, created with the window; closing it only hides it.
+  QtReplaceDialog* ReplaceDialog1 = nullptr;
 
   // Help and about (Unit1Help.cpp).
   void Aide1Click();
@@ -197,6 +212,14 @@ class TForm1 : public QMainWindow,
   [[nodiscard]] QtHelpWindow* HelpWindow() const;
   // Where the help command looks for the guide (beside the executable, then the install's).
   void SetHelpFolders(const QStringList& folders) { helpFolders_ = folders; }
+
+  // The editors: the menu "Affichage" and its options, remembered between runs
+  // (Unit1Editors.cpp).
+  QMenu* Affichage1 = nullptr;
+  QAction* Numrosdeligne1 = nullptr;
+  QAction* Caractresinvisibles1 = nullptr;
+  QAction* Colorationdesscriptsbatch1 = nullptr;
+  void ViewOptionsChange();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -218,8 +241,12 @@ class TForm1 : public QMainWindow,
   void RunGeneration();
   // Disables (or enables again) what would change a running scan.
   void SetScanning(bool scanning);
-  // The focused box among the six, or nullptr.
+  // The box the edit actions act on: the last of the six that had the focus, as long as the
+  // focus went only to the menus or the tool bar since; or nullptr.
   [[nodiscard]] QWidget* FocusedBox() const;
+  void FocusChanged(QWidget* now);
+  void CreateViewMenu();
+  void DisconnectFromApplication();
   void ClipboardChanged();
 
   void BindControls();
@@ -240,14 +267,32 @@ class TForm1 : public QMainWindow,
   QPointer<QWidget> focusBeforeScan_;
 
   // State of opening and saving (Unit1Documents.cpp).
+  [[nodiscard]] DocumentTab ActiveDocumentTab() const;
+  DocumentDialogs documentDialogs_;
 
   // State of printing (Unit1Print.cpp).
+  class PrintBinding;
+  void Print();
+  [[nodiscard]] Printer& CurrentPrinter();
+  PageRects pageRects_;
+  std::unique_ptr<Printer> ownPrinter_;
+  bool printing_ = false;
 
   // State of find and replace (Unit1Replace.cpp).
+  void SetUpReplace();
+  // Deletes the dialog while the window is still whole: hiding it moves the focus, and the
+  // window's focus handlers must not run on a half-destroyed window.
+  struct ReplaceDialogDeleter {
+    void operator()(QtReplaceDialog* dialog) const;
+  };
+  std::unique_ptr<QtReplaceDialog, ReplaceDialogDeleter> replaceDialogOwner_;
 
   // State of help and about (Unit1Help.cpp).
   std::unique_ptr<QWidget> helpWindow_;
   QStringList helpFolders_;
+
+  // State of the editors (Unit1Editors.cpp).
+  QPointer<QWidget> editBox_;
 };
 
 // The main window, reachable program-wide.

@@ -1,8 +1,71 @@
+#include <QStatusBar>
+
+#include "app/QtTextBox.h"
 #include "app/Unit1.h"
+#include "common/Failure.h"
 
 namespace quillarde {
 
-void TForm1::FileOpen1Execute() {}
-void TForm1::FileSaveAs1Execute() {}
+namespace {
+
+// The three texts of the window as the open and save commands see them.
+class WindowDocuments final : public DocumentWindow {
+ public:
+  explicit WindowDocuments(TForm1& form) : form_(form) {}
+
+  std::string TabText(DocumentTab tab) override { return Box(tab)->LogicText(); }
+
+  void SetTabText(DocumentTab tab, std::string text) override {
+    QtTextBox* box = Box(tab);
+    box->SetLogicText(text);
+    box->SetLogicSelection({0, 0});
+  }
+
+  void EmptyUndoSnapshot() override { Lines().swap(form_.UndoSnapshot()); }
+
+  void SetStatusText(const std::string& text) override {
+    form_.SetStatusText(text);
+    // Seen at once: a long read follows "Chargement en cours" before the next repaint.
+    form_.StatusBar1->repaint();
+  }
+
+ private:
+  QtTextBox* Box(DocumentTab tab) const {
+    switch (tab) {
+      case DocumentTab::FinalScript:
+        return form_.RichEdit2;
+      case DocumentTab::BaseScript:
+        return form_.RichEdit1;
+      case DocumentTab::ValueList:
+        break;
+    }
+    return form_.RichEdit3;
+  }
+
+  TForm1& form_;
+};
+
+}  // namespace
+
+DocumentTab TForm1::ActiveDocumentTab() const {
+  const QtTextBox* box = ActiveTextBox();
+  if (box == RichEdit2) return DocumentTab::FinalScript;
+  if (box == RichEdit3) return DocumentTab::ValueList;
+  return DocumentTab::BaseScript;
+}
+
+void TForm1::FileOpen1Execute() {
+  RunCommand(*prompts_, [this] {
+    WindowDocuments documents(*this);
+    OpenCommand(documents, *prompts_, busyPointer_, documentDialogs_, ActiveDocumentTab());
+  });
+}
+
+void TForm1::FileSaveAs1Execute() {
+  RunCommand(*prompts_, [this] {
+    WindowDocuments documents(*this);
+    SaveCommand(documents, *prompts_, busyPointer_, documentDialogs_, ActiveDocumentTab());
+  });
+}
 
 }  // namespace quillarde

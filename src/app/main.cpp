@@ -27,6 +27,8 @@ int main(int argc, char* argv[]) {
   // display name, which Qt would append to every window caption.
   QApplication::setApplicationName(
       ToQt(ApplicationTitle(FromQt(QCoreApplication::applicationFilePath()))));
+  // Ties the window to the installed desktop entry, so the task bar groups it under its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("fr.quillarde.Quillarde"));
 
   // Qt's own dialogs and menus (file chooser, edit menus) speak French like the rest.
   QTranslator qtTexts;

@@ -8,7 +8,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QStringList>
+#include <algorithm>
 #include <QVBoxLayout>
 
 #include "common/QtText.h"
@@ -22,13 +25,41 @@ QString Utf8(const char* text) { return QString::fromUtf8(text); }
 // Message texts carry CR LF; the box shows real line breaks.
 QString MessageText(const std::string& text) { return ToEditor(text); }
 
+// Qt's box wraps any text wider than about half the screen; ours shows the message's own lines
+// as they are, and wraps only a line that the screen cannot hold.
+class UnwrappedMessageBox final : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);  // lays the box out, wrapping long lines
+    auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QScreen* shown = screen();
+    if (label == nullptr || shown == nullptr || !label->wordWrap()) return;
+    label->setWordWrap(false);
+    layout()->invalidate();
+    layout()->activate();
+    const QSize unwrapped = layout()->totalMinimumSize().expandedTo(layout()->totalSizeHint());
+    const QRect room = shown->availableGeometry();
+    if (unwrapped.width() > room.width()) {  // back to Qt's wrapped layout
+      label->setWordWrap(true);
+      layout()->invalidate();
+      layout()->activate();
+      return;
+    }
+    setFixedSize(unwrapped);
+    move(room.center() - QPoint(unwrapped.width() / 2, unwrapped.height() / 2));
+  }
+};
+
 // A message repeats what the user typed (a folder, a file name): shown as plain text, so that a
 // name such as "<b>" is neither taken for markup nor joins the lines into one.
 void ShowPlainText(QMessageBox& box) { box.setTextFormat(Qt::PlainText); }
 
 // The boxes have no owner window, so they come up centred on the screen as the platform's do.
 void ShowBox(QMessageBox::Icon icon, const QString& caption, const std::string& text) {
-  QMessageBox box(icon, caption, MessageText(text), QMessageBox::NoButton);
+  UnwrappedMessageBox box(icon, caption, MessageText(text), QMessageBox::NoButton);
   ShowPlainText(box);
   QPushButton* ok = box.addButton(Utf8("OK"), QMessageBox::AcceptRole);
   box.setDefaultButton(ok);
@@ -38,6 +69,28 @@ void ShowBox(QMessageBox::Icon icon, const QString& caption, const std::string& 
 
 QString ApplicationTitleCaption() { return QApplication::applicationDisplayName(); }
 
+// Qt's own dialog, so that it speaks French with Qt's translations whatever the desktop. A save
+// dialog asks before it accepts the name of an existing file; an open dialog accepts any name.
+std::optional<FileDialogAnswer> RunFileDialog(const FileDialogRequest& request, bool save) {
+  QFileDialog dialog(QApplication::activeWindow(), ToQt(request.title));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  const QStringList filters = QtFileFilter(ToQt(request.filter)).split(QStringLiteral(";;"));
+  dialog.setNameFilters(filters);
+  if (request.entry >= 1 && request.entry <= filters.size())
+    dialog.selectNameFilter(filters[request.entry - 1]);
+  if (!request.fileName.empty()) dialog.selectFile(ToQt(request.fileName));
+  if (save) dialog.setDefaultSuffix(ToQt(request.defaultExtension));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  const QString file = dialog.selectedFiles().front();
+  FileDialogAnswer answer;
+  answer.fileName = FromQt(file);
+  answer.nameFits = ToQt(answer.fileName) == file;
+  answer.entry = std::max<int>(1, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1);
+  return answer;
+}
+
 }  // namespace
 
 void QtPrompts::Message(const std::string& text) {
@@ -45,8 +98,8 @@ void QtPrompts::Message(const std::string& text) {
 }
 
 bool QtPrompts::Confirm(const std::string& text) {
-  QMessageBox box(QMessageBox::Question, Utf8("Confirmation"), MessageText(text),
-                  QMessageBox::NoButton);
+  UnwrappedMessageBox box(QMessageBox::Question, Utf8("Confirmation"), MessageText(text),
+                          QMessageBox::NoButton);
   ShowPlainText(box);
   QPushButton* yes = box.addButton(Utf8("&Oui"), QMessageBox::YesRole);
   QPushButton* no = box.addButton(Utf8("&Non"), QMessageBox::NoRole);
@@ -108,6 +161,14 @@ std::optional<std::string> QtPrompts::ChooseFileToOpen(const std::string& filter
                                                     QString(), QtFileFilter(ToQt(filter)));
   if (file.isEmpty()) return std::nullopt;
   return FromQt(file);
+}
+
+std::optional<FileDialogAnswer> QtPrompts::ChooseDocumentToOpen(const FileDialogRequest& request) {
+  return RunFileDialog(request, false);
+}
+
+std::optional<FileDialogAnswer> QtPrompts::ChooseDocumentToSave(const FileDialogRequest& request) {
+  return RunFileDialog(request, true);
 }
 
 QString QtFileFilter(const QString& filter) {

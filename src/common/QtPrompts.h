@@ -18,6 +18,8 @@ class QtPrompts final : public Prompts {
                                       const std::string& initial) override;
   std::optional<std::string> ChooseFolder(const std::string& instruction) override;
   std::optional<std::string> ChooseFileToOpen(const std::string& filter) override;
+  std::optional<FileDialogAnswer> ChooseDocumentToOpen(const FileDialogRequest& request) override;
+  std::optional<FileDialogAnswer> ChooseDocumentToSave(const FileDialogRequest& request) override;
 };
 
 // "Tous les fichiers (*.*)|*.*" (description|patterns pairs) in Qt's form "Tous les fichiers (*)";

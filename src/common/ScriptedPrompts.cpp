@@ -1,5 +1,9 @@
 #include "common/ScriptedPrompts.h"
 
+#include <sys/stat.h>
+
+#include "platform/CodePage.h"
+
 namespace quillarde {
 
 namespace {
@@ -44,6 +48,26 @@ std::optional<std::string> ScriptedPrompts::ChooseFolder(const std::string& inst
 std::optional<std::string> ScriptedPrompts::ChooseFileToOpen(const std::string& filter) {
   asked.push_back({Kind::ChooseFile, filter, {}, {}});
   return TakeOr(fileAnswers, std::optional<std::string>{});
+}
+
+std::optional<FileDialogAnswer> ScriptedPrompts::ChooseDocumentToOpen(
+    const FileDialogRequest& request) {
+  asked.push_back({Kind::OpenDocument, request.title, {}, {}});
+  fileDialogs.push_back(request);
+  return TakeOr(openAnswers, std::optional<FileDialogAnswer>{});
+}
+
+std::optional<FileDialogAnswer> ScriptedPrompts::ChooseDocumentToSave(
+    const FileDialogRequest& request) {
+  asked.push_back({Kind::SaveDocument, request.title, {}, {}});
+  fileDialogs.push_back(request);
+  std::optional<FileDialogAnswer> answer = TakeOr(saveAnswers, std::optional<FileDialogAnswer>{});
+  struct stat status {};
+  if (answer && stat(ToUtf8(answer->fileName).c_str(), &status) == 0) {
+    asked.push_back({Kind::ReplaceFile, answer->fileName, {}, {}});
+    if (!TakeOr(confirmAnswers, true)) return std::nullopt;
+  }
+  return answer;
 }
 
 std::string ScriptedPrompts::LastText() const { return asked.empty() ? std::string{} : asked.back().text; }

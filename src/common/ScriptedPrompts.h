@@ -12,7 +12,8 @@ namespace quillarde {
 
 class ScriptedPrompts : public Prompts {
  public:
-  enum class Kind { Message, Confirm, Information, Error, ApplicationError, InputBox, ChooseFolder, ChooseFile };
+  enum class Kind { Message, Confirm, Information, Error, ApplicationError, InputBox, ChooseFolder, ChooseFile,
+                    OpenDocument, SaveDocument, ReplaceFile };
   struct Asked {
     Kind kind;
     std::string text;  // the message, the prompt, the instruction or the filter
@@ -29,12 +30,20 @@ class ScriptedPrompts : public Prompts {
                                       const std::string& initial) override;
   std::optional<std::string> ChooseFolder(const std::string& instruction) override;
   std::optional<std::string> ChooseFileToOpen(const std::string& filter) override;
+  // Recorded as OpenDocument / SaveDocument with the title as text and the request in
+  // `fileDialogs`. A save answer naming an existing file brings the dialog's own question
+  // (ReplaceFile, the path as text), answered from `confirmAnswers`; "no" cancels the dialog.
+  std::optional<FileDialogAnswer> ChooseDocumentToOpen(const FileDialogRequest& request) override;
+  std::optional<FileDialogAnswer> ChooseDocumentToSave(const FileDialogRequest& request) override;
 
   // Answers, used in order; a question with no scripted answer gets "yes" or "cancelled".
   std::deque<bool> confirmAnswers;
   std::deque<std::optional<std::string>> inputAnswers;
   std::deque<std::optional<std::string>> folderAnswers;
   std::deque<std::optional<std::string>> fileAnswers;
+  std::deque<std::optional<FileDialogAnswer>> openAnswers;
+  std::deque<std::optional<FileDialogAnswer>> saveAnswers;
+  std::vector<FileDialogRequest> fileDialogs;  // every open and save dialog's request, in order
 
   std::vector<Asked> asked;
 

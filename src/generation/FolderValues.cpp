@@ -79,6 +79,8 @@ void FolderValues::Collect(std::vector<std::string>& values) {
   ScruteDossier1.Execute();
 }
 
+std::string FolderValues::Notice() const { return InexactNamesNotice(ScruteDossier1.NomsInexacts()); }
+
 void FolderValues::ScruteDossier1Dossier(TScruteDossier&, const std::string& Nom) {
   if (filterOption_ || values_ == nullptr) return;
   values_->push_back(FolderValueOfFolder(Nom, style_));

@@ -41,6 +41,8 @@ class FolderValues : public ValueSource {
 
   // CollectFolderValues: scans the parent folder; returns when the scan ends.
   void Collect(std::vector<std::string>& values) override;
+  // Names of the last scan shown with "?" (InexactNamesNotice).
+  [[nodiscard]] std::string Notice() const override;
 
   void ScruteDossier1Dossier(TScruteDossier& Sender, const std::string& Nom);
   void ScruteDossier1Fichier(TScruteDossier& Sender, const std::string& Nom);

@@ -3,8 +3,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <vector>
 
 #include "platform/CaseMapping.h"
 #include "platform/CodePage.h"
@@ -42,10 +44,27 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
-bool IsAscii(const char* text, std::size_t size) {
-  for (std::size_t i = 0; i < size; ++i)
-    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
-  return true;
+// The text of a native name, and whether it spells the name exactly. Most names are plain
+// ASCII, where both agree; reusing the text's buffer keeps a long walk free of allocations.
+bool NameText(std::string_view native, std::string& text) {
+  bool plain = true;
+  for (const char c : native)
+    if (static_cast<unsigned char>(c) >= 0x80 || c == '\r' || c == '\n') {
+      plain = false;
+      break;
+    }
+  if (plain) {
+    text.assign(native);
+    return true;
+  }
+  text = FromUtf8(native);
+  bool exact = true;
+  for (char& c : text)
+    if (c == '\r' || c == '\n') {
+      c = '?';
+      exact = false;
+    }
+  return exact && ToUtf8(text) == native;
 }
 
 class EmptyListing final : public DirectoryListing {
@@ -63,13 +82,8 @@ class NativeListing final : public DirectoryListing {
 
   bool Next(DirectoryEntry& entry) override {
     while (const dirent* found = readdir(dir_)) {
-      const std::size_t size = std::strlen(found->d_name);
-      // Most names are ASCII, where both encodings agree; reusing the entry's buffer keeps a
-      // long walk free of allocations.
-      if (IsAscii(found->d_name, size))
-        entry.name.assign(found->d_name, size);
-      else
-        entry.name = FromUtf8(std::string_view(found->d_name, size));
+      entry.native.assign(found->d_name);
+      entry.exact = NameText(entry.native, entry.name);
       if (!everything_ && !MatchesSearchPattern(pattern_, entry.name)) continue;
       ReadKind(*found, entry);
       return true;
@@ -109,18 +123,145 @@ bool NativePath(const std::string& path, std::string& native) {
   return true;
 }
 
+std::unique_ptr<DirectoryListing> MakeListing(DIR* dir, const std::string& pattern) {
+  if (dir == nullptr) return std::make_unique<EmptyListing>();
+  try {
+    return std::make_unique<NativeListing>(dir, pattern);
+  } catch (...) {
+    closedir(dir);
+    throw;
+  }
+}
+
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+struct FolderId {
+  dev_t device = 0;
+  ino_t inode = 0;
+  friend bool operator==(const FolderId&, const FolderId&) = default;
+};
+
+bool Identify(int fd, FolderId& id) {
+  struct stat status {};
+  if (fstat(fd, &status) != 0) return false;
+  id = {status.st_dev, status.st_ino};
+  return true;
+}
+
+// A walk holds the start folder and the current folder open, nothing per level: it goes down
+// relative to the current folder by the native name, and back up through "..", checked against
+// the folder it left (a folder moved during the walk is found again from the start by its
+// names, or lists nothing). Paths never grow past the system's limit this way.
+class NativeWalk final : public FolderWalk {
+ public:
+  explicit NativeWalk(int start) : start_(start), current_(start) {}
+  ~NativeWalk() override {
+    Release(current_);
+    if (start_ >= 0) close(start_);
+  }
+  NativeWalk(const NativeWalk&) = delete;
+  NativeWalk& operator=(const NativeWalk&) = delete;
+
+  std::unique_ptr<DirectoryListing> List(const std::string& pattern) override {
+    if (pattern.empty() || !Readable()) return std::make_unique<EmptyListing>();
+    // A fresh descriptor: a listing has its own position and never moves the walk's.
+    const int fd = openat(current_, ".", kFolderFlags);
+    if (fd < 0) return std::make_unique<EmptyListing>();
+    DIR* dir = fdopendir(fd);
+    if (dir == nullptr) close(fd);
+    return MakeListing(dir, pattern);
+  }
+
+  void Enter(const DirectoryEntry& folder) override {
+    const bool from = Readable();
+    levels_.push_back({folder.native, {}, false});
+    if (!from) return;
+    Level& level = levels_.back();
+    const int child = openat(current_, folder.native.c_str(), kFolderFlags | O_NOFOLLOW);
+    if (child < 0) return;
+    if (!Identify(child, level.id)) {
+      close(child);
+      return;
+    }
+    level.reached = true;
+    Release(current_);
+    current_ = child;
+  }
+
+  void Leave() override {
+    if (levels_.empty()) return;
+    const bool wasReached = levels_.back().reached;
+    levels_.pop_back();
+    if (!wasReached) return;  // the current descriptor is still the parent's
+    if (levels_.empty()) {
+      Release(current_);
+      current_ = start_;
+      return;
+    }
+    int up = openat(current_, "..", kFolderFlags);
+    FolderId id;
+    if (up >= 0 && (!Identify(up, id) || !(id == levels_.back().id))) {
+      close(up);
+      up = -1;
+    }
+    Release(current_);
+    current_ = up >= 0 ? up : Reopen();
+  }
+
+ private:
+  struct Level {
+    std::string native;
+    FolderId id;
+    bool reached;
+  };
+
+  [[nodiscard]] bool Readable() const {
+    return current_ >= 0 && (levels_.empty() || levels_.back().reached);
+  }
+
+  void Release(int fd) const {
+    if (fd >= 0 && fd != start_) close(fd);
+  }
+
+  // From the start folder down the names of the levels, each checked to be the folder it
+  // was; levels that cannot be found again list nothing. The deepest folder reached.
+  int Reopen() {
+    int fd = start_;
+    for (std::size_t i = 0; i < levels_.size(); ++i) {
+      const int next = fd < 0 ? -1 : openat(fd, levels_[i].native.c_str(), kFolderFlags | O_NOFOLLOW);
+      FolderId id;
+      if (next < 0 || !Identify(next, id) || !(id == levels_[i].id)) {
+        if (next >= 0) close(next);
+        for (std::size_t k = i; k < levels_.size(); ++k) levels_[k].reached = false;
+        break;
+      }
+      Release(fd);
+      fd = next;
+    }
+    return fd;
+  }
+
+  int start_;
+  int current_;
+  std::vector<Level> levels_;
+};
+
 class Native final : public FileSystem {
  public:
   std::unique_ptr<DirectoryListing> List(const std::string& folder,
                                          const std::string& pattern) override {
     std::string native;
     if (pattern.empty() || !NativePath(folder, native)) return std::make_unique<EmptyListing>();
-    DIR* dir = opendir(native.c_str());
-    if (dir == nullptr) return std::make_unique<EmptyListing>();
+    return MakeListing(opendir(native.c_str()), pattern);
+  }
+
+  std::unique_ptr<FolderWalk> Walk(const std::string& folder) override {
+    std::string native;
+    const int start = NativePath(folder, native) ? open(native.c_str(), kFolderFlags) : -1;
     try {
-      return std::make_unique<NativeListing>(dir, pattern);
+      return std::make_unique<NativeWalk>(start);
     } catch (...) {
-      closedir(dir);
+      if (start >= 0) close(start);
       throw;
     }
   }

@@ -1,7 +1,9 @@
 #pragma once
 // The directory listing and folder existence of this platform, behind a small seam so the
 // scanner can be tested on a described tree. Paths and names are Windows-1252 texts; the
-// native implementation converts them to and from the file system's encoding.
+// native implementation converts them to and from the file system's encoding, and a walk goes
+// from folder to folder by the names as the file system spells them, so a name that the text
+// cannot hold still leads to its own folder.
 
 #include <memory>
 #include <string>
@@ -10,11 +12,18 @@
 namespace quillarde {
 
 struct DirectoryEntry {
-  std::string name;  // without its folder
+  // Without its folder, as a Windows-1252 text: "?" for each character it cannot hold, for
+  // each byte that is not UTF-8, and for CR and LF (a name never makes two lines).
+  std::string name;
   bool isFolder = false;
   // A symbolic link; one to a folder is a folder here, but a walk must not enter it (a link
   // back to an ancestor would never end).
   bool isLink = false;
+  // The name as the file system spells it, for going into the folder.
+  std::string native;
+  // Whether `name` spells the native name exactly (else it holds a "?" that stands for
+  // something else).
+  bool exact = true;
 };
 
 // One open listing of one folder for one search pattern. Closing is destruction.
@@ -25,6 +34,21 @@ class DirectoryListing {
   virtual bool Next(DirectoryEntry& entry) = 0;
 };
 
+// Where a walk stands in a folder tree, moved one level at a time. It keeps neither a listing
+// nor a handle per level, so only its caller bounds the depth of a walk.
+class FolderWalk {
+ public:
+  virtual ~FolderWalk() = default;
+  // Entries of the current folder whose names match `pattern`, as FileSystem::List gives them
+  // (none while the current folder cannot be read).
+  [[nodiscard]] virtual std::unique_ptr<DirectoryListing> List(const std::string& pattern) = 0;
+  // Into a sub-folder that a listing of the current folder returned. When it cannot be opened
+  // the walk stands in a folder that lists nothing.
+  virtual void Enter(const DirectoryEntry& folder) = 0;
+  // Back to the folder that the matching Enter left.
+  virtual void Leave() = 0;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -33,6 +57,9 @@ class FileSystem {
   // listing keeps no reference to either argument.
   [[nodiscard]] virtual std::unique_ptr<DirectoryListing> List(const std::string& folder,
                                                                const std::string& pattern) = 0;
+  // A walk that starts in `folder` (a folder that cannot be read lists nothing; no walk at all
+  // lists nothing either).
+  [[nodiscard]] virtual std::unique_ptr<FolderWalk> Walk(const std::string& folder) = 0;
   // True when `path` names an existing folder (a relative path is taken from the current one).
   [[nodiscard]] virtual bool FolderExists(const std::string& path) = 0;
 };

@@ -199,6 +199,9 @@ void ListExtraction::Run(ListExtractionSettings& settings) {
     throw;
   }
   EndOfRun();
+  // Once the list is in place: names shown with "?" are not the names on disk.
+  const std::string notice = InexactNamesNotice(ScruteDossier1.NomsInexacts());
+  if (!notice.empty()) prompts_.Information(notice);
 }
 
 void ListExtraction::Walk() {

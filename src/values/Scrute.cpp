@@ -1,6 +1,10 @@
 #include "values/Scrute.h"
 
+#include <algorithm>
+#include <memory>
 #include <vector>
+
+#include "platform/CodePage.h"
 
 namespace quillarde {
 
@@ -10,6 +14,19 @@ struct TScruteDossier::Walk {
   std::vector<std::string> pieces;
   bool sousDossier = true;
   std::string path;
+  std::unique_ptr<FolderWalk> folders;
+  std::vector<Level> levels;  // the folders the walk stands in, the start folder first
+  std::vector<std::string> inexactFiles;  // native names reported by this folder's file pass
+};
+
+// A folder being walked: its sub-folders, read in one go so that no listing stays open while
+// the walk is below it, and where its path text ends.
+struct TScruteDossier::Level {
+  std::vector<DirectoryEntry> subFolders;
+  std::size_t next = 0;
+  std::size_t folderSize = 0;  // the folder's own text, without a final separator
+  std::size_t prefix = 0;      // its text with the separator, where the names go
+  std::int64_t depth = 0;
 };
 
 namespace {
@@ -45,45 +62,69 @@ TScruteDossier::TScruteDossier(FileSystem& fileSystem, PathStyle style)
 void TScruteDossier::Execute() {
   if (OnExecute) OnExecute(*this);
   Arret = false;
+  inexact_ = {};
   Walk walk;
   walk.pieces = CutFilter(Filtre);
   walk.sousDossier = SousDossier;
   walk.path = StartFolder(Dossier, style_);
-  Visit(walk, 0);
+  if (MaxPenetration >= 0) walk.folders = fileSystem_.Walk(walk.path);
+  if (walk.folders) Open(walk, 0);  // no walk: nothing to list
+  // Depth first, one level per entry of `levels`: no recursion, so the tree's depth is bounded
+  // by MaxPenetration alone.
+  while (!walk.levels.empty()) {
+    Level& level = walk.levels.back();
+    if (Arret || level.next == level.subFolders.size()) {
+      walk.path.resize(level.folderSize);
+      walk.levels.pop_back();
+      if (walk.levels.empty()) break;
+      walk.folders->Leave();
+      if (Yield) Yield();  // after the sub-folder just walked
+      continue;
+    }
+    const DirectoryEntry& entry = level.subFolders[level.next++];
+    walk.path.resize(level.prefix);
+    walk.path += entry.name;
+    Met(entry, walk.path);
+    if (OnDossier) OnDossier(*this, walk.path);
+    const std::int64_t depth = level.depth + 1;
+    if (walk.sousDossier && !Arret && !entry.isLink && depth <= MaxPenetration) {
+      walk.folders->Enter(entry);
+      Open(walk, depth);  // `level` and `entry` may move from here on
+      continue;
+    }
+    if (Yield) Yield();
+  }
   if (OnFinExecute) OnFinExecute(*this);
 }
 
-void TScruteDossier::Visit(Walk& walk, std::int64_t level) {
-  if (level > MaxPenetration) return;
+void TScruteDossier::Open(Walk& walk, std::int64_t depth) {
   std::string& path = walk.path;
-  const std::string folder = path;
+  Level level;
+  level.depth = depth;
+  level.folderSize = path.size();
   if (path.empty() || path.back() != style_.separator) path += style_.separator;
-  const std::size_t prefix = path.size();
+  level.prefix = path.size();
 
-  FilePass(walk, folder, prefix);
+  FilePass(walk, level.prefix);
 
   if (!Arret) {
-    const auto listing = fileSystem_.List(folder, "*.*");
+    const auto listing = walk.folders->List("*.*");
     DirectoryEntry entry;
-    while (listing && !Arret && listing->Next(entry)) {
-      if (!entry.isFolder || entry.name == "." || entry.name == "..") continue;
-      path.resize(prefix);
-      path += entry.name;
-      if (OnDossier) OnDossier(*this, path);
-      if (walk.sousDossier && !Arret && !entry.isLink) Visit(walk, level + 1);
-      if (Yield) Yield();
-    }
+    while (listing && listing->Next(entry))
+      if (entry.isFolder && entry.name != "." && entry.name != "..")
+        level.subFolders.push_back(entry);
   }
-  path.resize(folder.size());
+  walk.levels.push_back(std::move(level));
 }
 
-void TScruteDossier::FilePass(Walk& walk, const std::string& folder, std::size_t prefix) {
+void TScruteDossier::FilePass(Walk& walk, std::size_t prefix) {
   std::string& path = walk.path;
+  walk.inexactFiles.clear();
   DirectoryEntry entry;
   for (const std::string& piece : walk.pieces) {
     if (Arret) return;
     if (piece.empty()) continue;  // lists nothing
-    const auto listing = fileSystem_.List(folder, piece);
+    const auto listing = walk.folders->List(piece);
     while (listing && !Arret && listing->Next(entry)) {
       if (Yield) Yield();
       // A stop pressed during the yield counts before this entry is looked at.
@@ -91,9 +132,42 @@ void TScruteDossier::FilePass(Walk& walk, const std::string& folder, std::size_t
       if (entry.isFolder || !OnFichier) continue;
       path.resize(prefix);
       path += entry.name;
+      // A file that matches several pieces is one name met.
+      if (!entry.exact && std::find(walk.inexactFiles.begin(), walk.inexactFiles.end(),
+                                    entry.native) == walk.inexactFiles.end()) {
+        walk.inexactFiles.push_back(entry.native);
+        Met(entry, path);
+      }
       OnFichier(*this, path);
     }
   }
+}
+
+void TScruteDossier::Met(const DirectoryEntry& entry, const std::string& path) {
+  if (entry.exact) return;
+  ++inexact_.count;
+  if (inexact_.first.size() < 3) inexact_.first.push_back(path);
+}
+
+std::string InexactNamesNotice(const TScruteDossier::InexactNames& names) {
+  if (names.count == 0) return {};
+  const bool one = names.count == 1;
+  std::string text =
+      std::to_string(names.count) +
+      FromUtf8(one ? " nom de fichier ou de dossier ne s'écrit pas en Windows-1252 ou contient "
+                     "un saut de ligne :\r\nil apparaît avec \"?\" à la place des caractères "
+                     "en cause."
+                   : " noms de fichiers ou de dossiers ne s'écrivent pas en Windows-1252 ou "
+                     "contiennent un saut de ligne :\r\nils apparaissent avec \"?\" à la place "
+                     "des caractères en cause.");
+  text += FromUtf8(one ? "\r\n" : "\r\nLes premiers :\r\n");
+  for (const std::string& path : names.first) {
+    text += path;
+    text += "\r\n";
+  }
+  if (names.count > names.first.size()) text += "...\r\n";
+  text.resize(text.size() - 2);
+  return text;
 }
 
 }  // namespace quillarde

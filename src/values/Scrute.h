@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/PathStyle.h"
 #include "platform/DirectoryListing.h"
@@ -33,17 +34,33 @@ class TScruteDossier {
 
   bool Arret = false;  // stop request
 
+  // Names reported by the last run that their path texts cannot spell (each shows "?" where
+  // Windows-1252 has no character, where the bytes are not UTF-8, and for CR and LF): how
+  // many, and the first few reported paths. The walk itself goes into the real folders.
+  struct InexactNames {
+    std::size_t count = 0;
+    std::vector<std::string> first;
+  };
+  [[nodiscard]] const InexactNames& NomsInexacts() const { return inexact_; }
+
   // One run; returns when the walk has ended, completed or stopped. A callback that throws
   // ends the run (OnFinExecute is not called) and the failure passes to the caller.
   void Execute();
 
  private:
   struct Walk;
-  void Visit(Walk& walk, std::int64_t level);
-  void FilePass(Walk& walk, const std::string& folder, std::size_t prefix);
+  struct Level;
+  // Lists a folder the walk stands in: its file pass, then its sub-folders.
+  void Open(Walk& walk, std::int64_t level);
+  void FilePass(Walk& walk, std::size_t prefix);
+  void Met(const DirectoryEntry& entry, const std::string& path);
 
   FileSystem& fileSystem_;
   PathStyle style_;
+  InexactNames inexact_;
 };
+
+// The notice shown once at the end of a run that met such names; empty when it met none.
+[[nodiscard]] std::string InexactNamesNotice(const TScruteDossier::InexactNames& names);
 
 }  // namespace quillarde

@@ -126,6 +126,23 @@ TEST(FolderValuesNative, WithFilterOneValuePerMatchingFile) {
   }
 }
 
+// In folder mode a sub-folder whose name the text cannot spell gives its value with "?", and
+// the run ends with one notice.
+TEST(FolderValuesNative, NamesShownWithQuestionMarksAreNoticed) {
+  TempTree tree;
+  tree.Folder("P/??");
+  tree.Folder("P/日本");
+  tree.Folder("P/ok");
+  FolderValues source;
+  EXPECT_EQ(Collect(source, tree.Path("P")), (Values{"??", "??", "ok"}));
+  EXPECT_TRUE(source.Notice().starts_with("1 nom ")) << source.Notice();
+  EXPECT_NE(source.Notice().find(tree.Path("P") + "/??"), std::string::npos);
+  tree.Folder("P/ok/日本");  // deeper: not met
+  std::filesystem::remove(tree.Root() / "P/日本");
+  EXPECT_EQ(Collect(source, tree.Path("P")), (Values{"??", "ok"}));
+  EXPECT_EQ(source.Notice(), "");
+}
+
 TEST(FolderValues, WindowsDriveRoot) {
   MemoryFileSystem fs({"C:\\x.txt", "C:\\S1\\x.txt", "C:\\S2\\"});
   FolderValues source(fs, PathStyle::Windows());

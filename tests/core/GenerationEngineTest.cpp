@@ -19,6 +19,7 @@ class FolderSet : public FileSystem {
   std::unique_ptr<DirectoryListing> List(const std::string&, const std::string&) override {
     return nullptr;
   }
+  std::unique_ptr<FolderWalk> Walk(const std::string&) override { return nullptr; }
   bool FolderExists(const std::string& path) override { return folders.count(path) > 0; }
 };
 
@@ -26,6 +27,8 @@ class FixedValues : public ValueSource {
  public:
   std::vector<std::string> values;
   std::function<void()> whileCollecting = [] {};
+  std::string notice;
+  std::string Notice() const override { return notice; }
   void Collect(std::vector<std::string>& out) override {
     whileCollecting();
     out.insert(out.end(), values.begin(), values.end());
@@ -207,6 +210,28 @@ TEST(GenerateFinalScript, WorkedExampleInFolderMode) {
   EXPECT_EQ(ToUtf8(run.window.status), "Le script a été reproduit 2 fois et compte 4 lignes");
   EXPECT_TRUE(run.window.finalTabShown);
   EXPECT_TRUE(run.prompts.asked.empty());
+}
+
+// A folder scan that met names shown with "?" says so once the final script is written; list
+// mode has no scan and says nothing.
+TEST(GenerateFinalScript, FolderNoticeAtTheEnd) {
+  for (const bool listMode : {false, true}) {
+    GenerationRun run;
+    run.window.request = FolderRequest();
+    run.window.request.listMode = listMode;
+    run.window.request.valueList = "a\r\n";
+    run.folderValues.values = {"caf?"};
+    run.folderValues.notice = "1 nom";
+    run.Generate();
+    EXPECT_NE(run.window.status, "before");
+    if (listMode) {
+      EXPECT_TRUE(run.prompts.asked.empty());
+    } else {
+      ASSERT_EQ(run.prompts.asked.size(), 1u);
+      EXPECT_EQ(run.prompts.asked[0].kind, ScriptedPrompts::Kind::Information);
+      EXPECT_EQ(run.prompts.asked[0].text, "1 nom");
+    }
+  }
 }
 
 TEST(GenerateFinalScript, LineCountsAndOrderInListMode) {

@@ -491,6 +491,30 @@ TEST_F(ListExtractionTest, SecondRunCannotStartDuringAWalk) {
   EXPECT_EQ(host_.text, WriteList({At("a.txt"), At("sub/b.txt")}));
 }
 
+// Names the text cannot spell are listed with "?", each from its own folder, and one notice
+// says so at the end.
+TEST_F(ListExtractionTest, NamesShownWithQuestionMarksAreListedAndNoticed) {
+  File("??/plain.txt");
+  File("日本/other.txt");
+  File("a\nb.txt");
+  ListExtractionSettings s = Settings();
+  s.includeSubFolders = true;
+  s.depth = 1;
+  Run(s);
+  EXPECT_EQ(host_.text, At("??/other.txt") + "\r\n" + At("??/plain.txt") + "\r\n" +
+                            At("a?b.txt") + "\r\n");
+  ASSERT_EQ(prompts_.asked.size(), 1u);
+  EXPECT_EQ(prompts_.asked[0].kind, ScriptedPrompts::Kind::Information);
+  EXPECT_TRUE(prompts_.asked[0].text.starts_with("2 noms ")) << prompts_.asked[0].text;
+  EXPECT_NE(prompts_.asked[0].text.find(At("a?b.txt")), std::string::npos);
+
+  prompts_.asked.clear();  // a run that meets none says nothing
+  fs::remove_all(root_ / "日本");
+  fs::remove(root_ / "a\nb.txt");
+  Run(s);
+  EXPECT_TRUE(prompts_.asked.size() == 1 && prompts_.asked[0].kind == ScriptedPrompts::Kind::Confirm);
+}
+
 TEST_F(ListExtractionTest, ProgressShowsTheFolderBeingExplored) {
   File("sub/a.txt");
   extraction_.SetTextWidth([](const std::string& text) { return static_cast<int>(text.size()); });

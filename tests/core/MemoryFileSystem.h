@@ -2,8 +2,10 @@
 // A described tree in memory, for Windows-style paths and exact orders: folders are named as
 // Windows names them ("c:\" for a drive root, "c:\data" below it). Listings return ".", ".."
 // and the entries in the order they were described, filtered by the search pattern, and the
-// file system counts the listings that are open.
+// file system counts the listings that are open (and the most open at once) and how deep its
+// walks stand.
 
+#include <algorithm>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -35,20 +37,26 @@ class MemoryFileSystem final : public FileSystem {
       for (const DirectoryEntry& entry : found->second)
         if (MatchesSearchPattern(pattern, entry.name)) entries.push_back(entry);
     }
-    return std::make_unique<Listing>(std::move(entries), openListings);
+    return std::make_unique<Listing>(std::move(entries), openListings, mostOpenListings);
+  }
+
+  std::unique_ptr<FolderWalk> Walk(const std::string& folder) override {
+    return std::make_unique<PathWalk>(*this, folder);
   }
 
   bool FolderExists(const std::string& path) override { return folders_.count(path) != 0; }
 
   int openListings = 0;
+  int mostOpenListings = 0;
+  int walkDepth = 0;  // levels below the start folder where the walk stands
   std::vector<std::pair<std::string, std::string>> listed;  // folder and pattern, in order
 
  private:
   class Listing final : public DirectoryListing {
    public:
-    Listing(std::vector<DirectoryEntry> entries, int& open)
+    Listing(std::vector<DirectoryEntry> entries, int& open, int& most)
         : entries_(std::move(entries)), open_(open) {
-      ++open_;
+      most = std::max(most, ++open_);
     }
     ~Listing() override { --open_; }
     bool Next(DirectoryEntry& entry) override {
@@ -63,8 +71,33 @@ class MemoryFileSystem final : public FileSystem {
     int& open_;
   };
 
+  // Joins the names to the start folder as the scanner would.
+  class PathWalk final : public FolderWalk {
+   public:
+    PathWalk(MemoryFileSystem& fs, std::string start) : fs_(fs) { paths_.push_back(std::move(start)); }
+    ~PathWalk() override { fs_.walkDepth -= static_cast<int>(paths_.size()) - 1; }
+    std::unique_ptr<DirectoryListing> List(const std::string& pattern) override {
+      return fs_.List(paths_.back(), pattern);
+    }
+    void Enter(const DirectoryEntry& folder) override {
+      std::string path = paths_.back();
+      if (path.empty() || path.back() != fs_.style_.separator) path += fs_.style_.separator;
+      paths_.push_back(path + folder.native);
+      ++fs_.walkDepth;
+    }
+    void Leave() override {
+      paths_.pop_back();
+      --fs_.walkDepth;
+    }
+
+   private:
+    MemoryFileSystem& fs_;
+    std::vector<std::string> paths_;
+  };
+
   static const std::vector<DirectoryEntry>& Dots() {
-    static const std::vector<DirectoryEntry> dots = {{".", true, false}, {"..", true, false}};
+    static const std::vector<DirectoryEntry> dots = {{".", true, false, "."},
+                                                     {"..", true, false, ".."}};
     return dots;
   }
 
@@ -86,7 +119,7 @@ class MemoryFileSystem final : public FileSystem {
     const std::string name = path.substr(path.rfind(style_.separator) + 1);
     for (const DirectoryEntry& entry : siblings)
       if (entry.name == name) return;
-    siblings.push_back({name, folder, false});
+    siblings.push_back({name, folder, false, name});
     if (folder) folders_[path];
   }
 

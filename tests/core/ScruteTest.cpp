@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <climits>
 #include <filesystem>
@@ -17,6 +19,8 @@ namespace quillarde {
 namespace {
 
 using testing::MemoryFileSystem;
+using testing::DeepChain;
+using testing::RemoveDeepChain;
 using testing::TempTree;
 using Log = std::vector<std::string>;
 
@@ -267,9 +271,9 @@ TEST(Scrute, FailureInACallbackEndsTheRun) {
     TScruteDossier scanner(fs, PathStyle::Windows());
     Log log;
     Record(scanner, log, false);
-    int openWhenThrown = -1;
+    int depthWhenThrown = -1;
     auto fail = [&] {
-      openWhenThrown = fs.openListings;
+      depthWhenThrown = fs.walkDepth;
       throw std::runtime_error("invalid");
     };
     if (where == Where::kOnFichier)
@@ -280,14 +284,31 @@ TEST(Scrute, FailureInACallbackEndsTheRun) {
       };
     if (where == Where::kYield)
       scanner.Yield = [&] {
-        if (fs.openListings == 3) fail();
+        if (fs.walkDepth == 2) fail();
       };
     scanner.Dossier = "c:\\t";
     EXPECT_THROW(scanner.Execute(), std::runtime_error);
-    EXPECT_GE(openWhenThrown, 2) << static_cast<int>(where) << ": thrown deep in the walk";
+    EXPECT_GE(depthWhenThrown, 1) << static_cast<int>(where) << ": thrown deep in the walk";
     EXPECT_EQ(fs.openListings, 0) << static_cast<int>(where);
+    EXPECT_EQ(fs.walkDepth, 0) << static_cast<int>(where);
     EXPECT_EQ(std::count(log.begin(), log.end(), "fin"), 0) << static_cast<int>(where);
   }
+}
+
+// However deep the walk goes, one listing at a time is open.
+TEST(Scrute, OneListingOpenAtATime) {
+  std::string deep = "c:\\t";
+  for (int i = 0; i < 50; ++i) deep += "\\s";
+  MemoryFileSystem fs({deep + "\\x.txt", "c:\\t\\s\\y.txt"});
+  TScruteDossier scanner(fs, PathStyle::Windows());
+  std::size_t files = 0;
+  scanner.OnFichier = [&](TScruteDossier&, const std::string&) { ++files; };
+  scanner.Dossier = "c:\\t";
+  scanner.Filtre = "*.txt;*.*";
+  scanner.Execute();
+  EXPECT_EQ(files, 4u);
+  EXPECT_EQ(fs.mostOpenListings, 1);
+  EXPECT_EQ(fs.walkDepth, 0);
 }
 
 // On the real file system.
@@ -330,10 +351,9 @@ TEST(ScruteNative, LinksAreReportedButNotEntered) {
                                  "F " + r + "/a/alias", "D " + r + "/a/loop", "fin"}));
 }
 
-TEST(ScruteNative, UnreadableAndUnnamableFoldersGiveNothing) {
+TEST(ScruteNative, UnreadableFoldersGiveNothing) {
   TempTree tree;
   tree.File("locked/inside.txt");
-  tree.File("日本/inside.txt");
   tree.File("z.txt");
   std::filesystem::permissions(tree.Root() / "locked", std::filesystem::perms::none);
   TScruteDossier scanner;
@@ -342,15 +362,114 @@ TEST(ScruteNative, UnreadableAndUnnamableFoldersGiveNothing) {
   scanner.Dossier = tree.Path();
   scanner.Execute();
   const std::string r = tree.Path();
-  Log expected = {"exec", "D " + r + "/locked", "D " + r + "/??", "F " + r + "/z.txt", "fin"};
+  Log expected = {"exec", "D " + r + "/locked", "F " + r + "/z.txt", "fin"};
   if (std::count(log.begin(), log.end(), "F " + r + "/locked/inside.txt") == 1)
     expected.push_back("F " + r + "/locked/inside.txt");  // this user reads any folder (root)
   EXPECT_EQ(Sorted(log), Sorted(expected));
 }
 
+// Names the text cannot spell: the walk enters the real folders by their own names (so a
+// folder "??" beside "日本" is walked once, and so is the other), the reports show "?", and
+// the run counts them.
+TEST(ScruteNative, NamesOutsideTheCodePageLeadToTheirOwnFolders) {
+  TempTree tree;
+  struct Case {
+    const char* native;  // the folder's name as the file system spells it
+    const char* shown;   // its text in the reports
+    bool exact;
+  };
+  const Case cases[] = {
+      {"??", "??", true},
+      {"日本", "??", false},
+      {"\xff\xfe", "??", false},                     // not UTF-8
+      {"caf\xc3\xa9", "caf\xe9", true},              // café, which Windows-1252 holds
+      {"line\nbreak", "line?break", false},          // one name, never two lines
+      {"cr\rlf\r\n", "cr?lf??", false},
+      {"\xe2\x82\xac\xe2\x84\xa2", "\x80\x99", true},  // € ™
+  };
+  for (const Case& c : cases) tree.File(std::string(c.native) + "/" + c.native + ".txt");
+  TScruteDossier scanner;
+  scanner.SousDossier = true;
+  std::vector<std::string> files;
+  std::vector<std::string> folders;
+  scanner.OnFichier = [&](TScruteDossier&, const std::string& nom) { files.push_back(nom); };
+  scanner.OnDossier = [&](TScruteDossier&, const std::string& nom) { folders.push_back(nom); };
+  scanner.Dossier = tree.Path();
+  scanner.Filtre = "*.txt;*";  // a file matched twice is one name met
+  scanner.Execute();
+
+  const std::string r = tree.Path() + "/";
+  std::vector<std::string> expectedFolders;
+  std::vector<std::string> expectedFiles;
+  std::size_t inexact = 0;
+  for (const Case& c : cases) {
+    expectedFolders.push_back(r + c.shown);
+    for (int twice = 0; twice < 2; ++twice)
+      expectedFiles.push_back(r + c.shown + "/" + c.shown + ".txt");
+    if (!c.exact) inexact += 2;  // the folder and its file
+  }
+  EXPECT_EQ(Sorted(folders), Sorted(expectedFolders));
+  EXPECT_EQ(Sorted(files), Sorted(expectedFiles));
+  EXPECT_EQ(scanner.NomsInexacts().count, inexact);
+  ASSERT_EQ(scanner.NomsInexacts().first.size(), 3u);
+  for (const std::string& path : scanner.NomsInexacts().first)
+    EXPECT_NE(path.find('?'), std::string::npos) << path;
+}
+
+TEST(ScruteNative, InexactNamesNotice) {
+  EXPECT_EQ(InexactNamesNotice({}), "");
+  EXPECT_EQ(InexactNamesNotice({1, {"/d/caf?"}}),
+            FromUtf8("1 nom de fichier ou de dossier ne s'écrit pas en Windows-1252 ou contient "
+                     "un saut de ligne :\r\nil apparaît avec \"?\" à la place des caractères "
+                     "en cause.\r\n/d/caf?"));
+  EXPECT_EQ(InexactNamesNotice({5, {"/d/a?", "/d/b?", "/d/c?"}}),
+            FromUtf8("5 noms de fichiers ou de dossiers ne s'écrivent pas en Windows-1252 ou "
+                     "contiennent un saut de ligne :\r\nils apparaissent avec \"?\" à la place "
+                     "des caractères en cause.\r\nLes premiers :\r\n/d/a?\r\n/d/b?\r\n/d/c?\r\n..."));
+}
+
+// A chain of folders far deeper than the system's path limit and the open-file limit: the walk
+// goes to the bottom, with at most a few files open whatever the depth.
+TEST(ScruteNative, DeepTreeUnderALowOpenFileLimit) {
+  TempTree tree;
+  constexpr int kDepth = 3000;
+  DeepChain(tree.Root(), kDepth);
+  const auto openFiles = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                         std::filesystem::directory_iterator());
+  };
+  const auto before = openFiles();
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit low = saved;
+  low.rlim_cur = 256;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+
+  TScruteDossier scanner;
+  int folders = 0;
+  std::string deepest;
+  decltype(openFiles()) most = 0;
+  scanner.OnDossier = [&](TScruteDossier&, const std::string&) {
+    ++folders;
+    if (folders % 100 == 0) most = std::max(most, openFiles());
+  };
+  scanner.OnFichier = [&](TScruteDossier&, const std::string& nom) { deepest = nom; };
+  scanner.Dossier = tree.Path();
+  scanner.Execute();
+  setrlimit(RLIMIT_NOFILE, &saved);
+
+  EXPECT_EQ(folders, kDepth);
+  std::string expected = tree.Path();
+  for (int i = 0; i < kDepth; ++i) expected += "/d";
+  EXPECT_EQ(deepest, expected + "/end.txt");
+  EXPECT_LE(most, before + 3);
+  EXPECT_EQ(openFiles(), before);
+  RemoveDeepChain(tree.Root(), kDepth);
+}
+
 TEST(ScruteNative, FailureClosesEveryListing) {
   TempTree tree;
-  tree.File("a/b/c/x.txt");
+  tree.File("a/b/c/d/e/f/g/x.txt");
   const auto openFiles = [] {
     return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
                          std::filesystem::directory_iterator());
@@ -364,7 +483,7 @@ TEST(ScruteNative, FailureClosesEveryListing) {
   };
   scanner.Dossier = tree.Path();
   EXPECT_THROW(scanner.Execute(), std::runtime_error);
-  EXPECT_EQ(during, before + 4);  // one listing per level
+  EXPECT_EQ(during, before + 3);  // the start folder, the current one and its listing
   EXPECT_EQ(openFiles(), before);
 }
 

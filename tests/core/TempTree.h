@@ -2,8 +2,10 @@
 // A real folder tree under the system's temporary folder, removed with the object. Relative
 // paths use "/" and are native (UTF-8) names; Path() gives the text the logic works with.
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -56,5 +58,42 @@ class TempTree {
  private:
   std::filesystem::path root_;
 };
+
+// A chain of `depth` folders "d" under `root`, with a file "end.txt" at the bottom, made
+// relative to each parent: its full path may pass the system's path limit.
+inline void DeepChain(const std::filesystem::path& root, int depth) {
+  int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (int i = 0; i < depth && fd >= 0; ++i) {
+    mkdirat(fd, "d", 0755);
+    const int next = openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    close(fd);
+    fd = next;
+  }
+  if (fd < 0) throw std::runtime_error("deep chain not made");
+  close(openat(fd, "end.txt", O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+  close(fd);
+}
+
+// Removes what DeepChain made, from the bottom up (no path is ever spelt out whole).
+inline void RemoveDeepChain(const std::filesystem::path& root, int depth) {
+  int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int made = 0;
+  for (; made < depth && fd >= 0; ++made) {
+    const int next = openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (next < 0) break;
+    close(fd);
+    fd = next;
+  }
+  if (fd < 0) return;
+  unlinkat(fd, "end.txt", 0);
+  for (; made > 0; --made) {
+    const int up = openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    close(fd);
+    fd = up;
+    if (fd < 0) return;
+    unlinkat(fd, "d", AT_REMOVEDIR);
+  }
+  close(fd);
+}
 
 }  // namespace quillarde::testing

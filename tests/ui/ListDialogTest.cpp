@@ -144,6 +144,36 @@ class ListDialogTest : public QObject {
     QVERIFY(f.CheckBox5->isEnabled());
   }
 
+  // Typed from the keyboard, the depth box takes any number and brings it into 0 to 100 when it
+  // loses the focus; the run reads the corrected value.
+  void depthBoxTypedText() {
+    TForm4& f = *form_;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    struct Case {
+      const char* typed;
+      int value;
+    } cases[] = {{"150", 100}, {"100", 100}, {"42", 42}, {"007", 7}, {"-5", 0}, {"", 0},
+                 {"99999999999", 100}};
+    for (const Case& c : cases) {
+      f.SpinEdit1->setValue(50);
+      f.SpinEdit1->setFocus();
+      QTest::keyClick(f.SpinEdit1, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(f.SpinEdit1, Qt::Key_Delete);
+      QTest::keyClicks(f.SpinEdit1, c.typed);
+      QCOMPARE(f.SpinEdit1->text(), QString::fromUtf8(c.typed));  // no keystroke refused
+      QTest::keyClick(f.SpinEdit1, Qt::Key_Tab);
+      QVERIFY(!f.SpinEdit1->hasFocus());
+      QCOMPARE(f.SpinEdit1->value(), c.value);
+      QCOMPARE(f.SpinEdit1->text(), QString::number(c.value));
+    }
+    // Letters are still refused.
+    f.SpinEdit1->setFocus();
+    QTest::keyClick(f.SpinEdit1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f.SpinEdit1, "1x2");
+    QCOMPARE(f.SpinEdit1->text(), QString("12"));
+  }
+
   void browse() {
     TForm4& f = *form_;
     prompts_->folderAnswers = {std::string("/data/projets"), std::string("/"), std::nullopt};

@@ -20,9 +20,21 @@ class EndlessFolder final : public FileSystem {
   std::unique_ptr<DirectoryListing> List(const std::string&, const std::string&) override {
     return std::make_unique<Listing>();
   }
+  std::unique_ptr<FolderWalk> Walk(const std::string&) override {
+    return std::make_unique<Here>();
+  }
   bool FolderExists(const std::string&) override { return true; }
 
  private:
+  class Here final : public FolderWalk {
+   public:
+    std::unique_ptr<DirectoryListing> List(const std::string&) override {
+      return std::make_unique<Listing>();
+    }
+    void Enter(const DirectoryEntry&) override {}
+    void Leave() override {}
+  };
+
   class Listing final : public DirectoryListing {
    public:
     bool Next(DirectoryEntry& entry) override {

@@ -1,0 +1,94 @@
+#pragma once
+// The open and save commands on the active tab's text: which format by tab, extension and
+// file-type entry, the dialogs' titles, lists and memory, the confirmations and status texts.
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "common/BusyPointer.h"
+#include "common/Prompts.h"
+
+namespace quillarde {
+
+enum class DocumentTab { FinalScript, BaseScript, ValueList };
+
+// What the commands read from and write to in the main window.
+class DocumentWindow {
+ public:
+  virtual ~DocumentWindow() = default;
+  [[nodiscard]] virtual std::string TabText(DocumentTab tab) = 0;
+  // Replaces the tab's whole text as a command does (in one step) and puts the caret at its start.
+  virtual void SetTabText(DocumentTab tab, std::string text) = 0;
+  virtual void EmptyUndoSnapshot() = 0;
+  virtual void SetStatusText(const std::string& text) = 0;
+};
+
+// One entry of the save list of the script tabs.
+struct SaveEntry {
+  std::string_view label;
+  std::string_view pattern;
+  std::string_view defaultExtension;  // after a save under this entry; "" for none
+};
+
+inline constexpr std::array<SaveEntry, 6> kScriptSaveEntries = {{
+    {"Fichier Batch (*.bat)", "*.bat", "bat"},
+    {"Fichier texte (*.txt)", "*.txt", "txt"},
+    {"Fichier Script WinHex (*.whs)", "*.whs", "whs"},
+    {"Workspace (*.wor)", "*.wor", "wor"},
+    {"Tous les fichiers (*.*)", "*.*", ""},
+    {"Autocad Script (*.scr)", "*.scr", "scr"},
+}};
+
+inline constexpr int kBatchEntry = 1;
+inline constexpr int kWorkspaceEntry = 4;
+
+// The six-entry list as one filter string, labels and patterns alternating.
+[[nodiscard]] std::string ScriptSaveFilter();
+inline constexpr std::string_view kTextFilter = "Fichier texte (*.txt)|*.txt";
+inline constexpr std::string_view kAnyFileFilter = "Tous les fichiers (*.*)|*.*";
+
+// The remembered state of the two dialogs, for the length of a run.
+struct DialogMemory {
+  std::string fileName;  // the name last accepted
+  int entry = 1;         // the file-type entry last chosen
+};
+struct DocumentDialogs {
+  DialogMemory open;
+  DialogMemory save;
+  std::string saveDefaultExtension = "txt";
+};
+
+// The extension of a file name, dot included: from its last "." when that comes after the last
+// separator ("\", "/") and the last ":"; "" otherwise.
+[[nodiscard]] std::string_view FileExtension(std::string_view name);
+// True when `name`'s extension is `extension` (".bat"), letter case ignored.
+[[nodiscard]] bool HasExtension(std::string_view name, std::string_view extension);
+
+// Title, list and memory handed to each dialog just before it opens.
+[[nodiscard]] FileDialogRequest OpenDialogRequest(DocumentTab tab, const DocumentDialogs& dialogs);
+[[nodiscard]] FileDialogRequest SaveDialogRequest(DocumentTab tab, const DocumentDialogs& dialogs);
+
+// The confirmation asked before a text with at least one line is replaced by a file.
+[[nodiscard]] std::string OverwriteQuestion(DocumentTab tab);
+
+// Reads `fileName` into the tab's text (after its confirmation), empties the undo snapshot when
+// a confirmed value list is replaced, and ends with the value list's line count as status text.
+void OpenIntoTab(DocumentWindow& window, Prompts& prompts, BusyPointer& busy, DocumentTab tab,
+                 const std::string& fileName);
+
+// Writes the tab's text under `fileName` in the format of the tab and of file-type entry
+// `entry`, and sets the save dialog's default extension from the entry. A batch save that would
+// change characters asks first; only "&Oui" writes.
+void SaveFromTab(DocumentWindow& window, Prompts& prompts, BusyPointer& busy,
+                 DocumentDialogs& dialogs, DocumentTab tab, const std::string& fileName, int entry);
+
+// The whole commands: the dialog with its request, the memory of what was accepted, then the
+// opening or the saving. A cancelled dialog changes nothing.
+void OpenCommand(DocumentWindow& window, Prompts& prompts, BusyPointer& busy,
+                 DocumentDialogs& dialogs, DocumentTab tab);
+void SaveCommand(DocumentWindow& window, Prompts& prompts, BusyPointer& busy,
+                 DocumentDialogs& dialogs, DocumentTab tab);
+
+}  // namespace quillarde

@@ -1,0 +1,182 @@
+#include "documents/FileFormats.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "common/TextLines.h"
+#include "platform/CodePage.h"
+#include "platform/OemCodePage.h"
+
+namespace quillarde {
+
+namespace {
+
+// True when every CR is followed by LF and every LF follows a CR: the bytes are a text already.
+bool HasOnlyCrLfBreaks(std::string_view bytes) {
+  const char* begin = bytes.data();
+  const char* end = begin + bytes.size();
+  std::size_t pairs = 0;
+  for (const char* p = begin;
+       (p = static_cast<const char*>(std::memchr(p, '\n', end - p))) != nullptr; ++p) {
+    if (p == begin || p[-1] != '\r') return false;
+    ++pairs;
+  }
+  return static_cast<std::size_t>(std::count(begin, end, '\r')) == pairs;
+}
+
+// Every CR LF, lone CR and lone LF made one CR LF, each other byte passed through `table`.
+std::string NormalizedText(std::string_view bytes, const unsigned char* table) {
+  const std::size_t breaks = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\r')) +
+                             static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+  std::string out(bytes.size() + breaks, '\0');
+  char* w = out.data();
+  const std::size_t n = bytes.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n') ++i;
+      *w++ = '\r';
+      *w++ = '\n';
+    } else {
+      *w++ = static_cast<char>(table[c]);
+    }
+  }
+  out.resize(static_cast<std::size_t>(w - out.data()));
+  return out;
+}
+
+const unsigned char* IdentityTable() {
+  static const std::array<unsigned char, 256> table = [] {
+    std::array<unsigned char, 256> t{};
+    for (std::size_t i = 0; i < t.size(); ++i) t[i] = static_cast<unsigned char>(i);
+    return t;
+  }();
+  return table.data();
+}
+
+void MapInPlace(std::string& bytes, const unsigned char* table) {
+  for (char& c : bytes) c = static_cast<char>(table[static_cast<unsigned char>(c)]);
+}
+
+std::string Mapped(std::string_view line, const unsigned char* table) {
+  std::string out(line);
+  MapInPlace(out, table);
+  return out;
+}
+
+// A character as the confirmation names it: itself when it can be shown, else its code.
+std::string Shown(unsigned char c) {
+  if (c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) {
+    static const char digits[] = "0123456789ABCDEF";
+    return FromUtf8("le caractère de code hexadécimal ") + digits[c >> 4] + digits[c & 15];
+  }
+  return FromUtf8("« ") + static_cast<char>(c) + FromUtf8(" »");
+}
+
+}  // namespace
+
+std::string PlainTextOf(std::string bytes) {
+  if (HasOnlyCrLfBreaks(bytes)) return bytes;
+  return NormalizedText(bytes, IdentityTable());
+}
+
+std::string BatchTextOf(std::string bytes) {
+  std::string text;
+  if (HasOnlyCrLfBreaks(bytes)) {
+    text = std::move(bytes);
+    MapInPlace(text, OemToAnsiTable());
+  } else {
+    text = NormalizedText(bytes, OemToAnsiTable());
+  }
+  if (!text.empty() && !EndsWithLineBreak(text)) text += kLineBreak;
+  return text;
+}
+
+std::string StripHeaderLines(std::string text) {
+  std::size_t start = 0;
+  while (start < text.size() && text[start] == '!') {
+    const std::size_t brk = text.find(kLineBreak, start);
+    start = brk == std::string::npos ? text.size() : brk + kLineBreak.size();
+  }
+  text.erase(0, start);
+  return text;
+}
+
+void AppendOemBytes(std::string& out, std::string_view text) {
+  const std::size_t at = out.size();
+  out.resize(at + text.size());
+  const unsigned char* table = AnsiToOemTable();
+  char* w = out.data() + at;
+  for (const char c : text) *w++ = static_cast<char>(table[static_cast<unsigned char>(c)]);
+}
+
+std::string BatchBytesOf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + kLineBreak.size());
+  AppendOemBytes(out, text);
+  if (!text.empty() && !EndsWithLineBreak(text)) out += kLineBreak;
+  return out;
+}
+
+std::string WorkspaceBytesOf(std::string_view text) {
+  std::string out;
+  out.reserve(kWorkspaceHeader.size() + text.size());
+  out += kWorkspaceHeader;
+  out += text;
+  return out;
+}
+
+std::string OemToWindowsLine(std::string_view line) { return Mapped(line, OemToAnsiTable()); }
+
+std::string WindowsToOemLine(std::string_view line) { return Mapped(line, AnsiToOemTable()); }
+
+std::vector<LossyCharacter> OemLossyCharacters(std::string_view text) {
+  std::array<bool, 256> pending{};
+  std::size_t remaining = 0;
+  for (std::size_t c = 0; c < pending.size(); ++c)
+    if (!SurvivesOemRoundTrip(static_cast<unsigned char>(c))) {
+      pending[c] = true;
+      ++remaining;
+    }
+
+  std::vector<LossyCharacter> found;
+  std::size_t line = 1;
+  std::size_t counted = 0;  // line breaks before this position are in `line`
+  for (std::size_t i = 0; i < text.size() && remaining > 0; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (!pending[c]) continue;
+    pending[c] = false;
+    --remaining;
+    line += static_cast<std::size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(counted),
+                                                text.begin() + static_cast<std::ptrdiff_t>(i), '\n'));
+    counted = i;
+    found.push_back({c, OemToAnsi(AnsiToOem(c)), line});
+  }
+  return found;
+}
+
+std::string OemLossQuestion(const std::vector<LossyCharacter>& lossy) {
+  // A box taller than the screen would hide its buttons.
+  constexpr std::size_t kShown = 12;
+  std::string text = FromUtf8(
+      "Ces caractères n'existent pas dans la page de code DOS et seront changés dans le fichier "
+      "(entre parenthèses, la première ligne où chacun apparaît) :");
+  for (std::size_t i = 0; i < lossy.size() && i < kShown; ++i) {
+    const LossyCharacter& l = lossy[i];
+    text += kLineBreak;
+    text += Shown(l.character) + FromUtf8(" devient ") + Shown(l.becomes) + " (ligne " +
+            std::to_string(l.line) + ")";
+  }
+  if (lossy.size() > kShown) {
+    const std::size_t more = lossy.size() - kShown;
+    text += kLineBreak;
+    text += "et " + std::to_string(more) +
+            (more == 1 ? FromUtf8(" autre caractère") : FromUtf8(" autres caractères"));
+  }
+  text += kLineBreak;
+  text += FromUtf8("Désirez-vous continuer ?");
+  return text;
+}
+
+}  // namespace quillarde

@@ -1,0 +1,79 @@
+#include "documents/PrintLayout.h"
+
+#include <algorithm>
+
+namespace quillarde {
+
+namespace {
+
+bool IsBreak(char c) { return c == '\r' || c == '\n'; }
+
+// Index just past the line break at `i`.
+std::size_t PastBreak(std::string_view text, std::size_t i) {
+  return text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? i + 2 : i + 1;
+}
+
+long long NextTabStop(long long column) { return (column / kTabWidth + 1) * kTabWidth; }
+
+// Column of `text[at]` within its line, tabs expanded.
+long long ColumnOf(std::string_view text, std::size_t at) {
+  std::size_t start = at;
+  while (start > 0 && !IsBreak(text[start - 1])) --start;
+  long long column = 0;
+  for (std::size_t i = start; i < at; ++i)
+    column = text[i] == '\t' ? NextTabStop(column) : column + 1;
+  return column;
+}
+
+char Printed(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7F ? ' ' : c;
+}
+
+}  // namespace
+
+LaidOutPage LayOutPage(std::string_view text, std::size_t from, PageGrid grid) {
+  LaidOutPage page;
+  page.next = from;
+  if (grid.columns < 1 || grid.rows < 1 || from >= text.size()) return page;
+
+  std::size_t i = from;
+  long long column = ColumnOf(text, from);
+  // A wrapped line goes on at the start of the row that holds `column`.
+  long long rowStart = column - column % grid.columns;
+  while (static_cast<long long>(page.rows.size()) < grid.rows && i < text.size()) {
+    const long long rowEnd = rowStart + grid.columns;
+    std::string row(static_cast<std::size_t>(std::min(column, rowEnd) - rowStart), ' ');
+    bool lineEnded = false;
+    while (i < text.size()) {
+      const char c = text[i];
+      // Looked at before the edge, so a line that fills its row takes no empty row after it.
+      if (IsBreak(c)) {
+        i = PastBreak(text, i);
+        lineEnded = true;
+        break;
+      }
+      if (column >= rowEnd) break;
+      if (c == '\t') {
+        const long long stop = NextTabStop(column);
+        row.append(static_cast<std::size_t>(std::min(stop, rowEnd) - column), ' ');
+        column = stop;  // what lies past the edge opens the next row
+      } else {
+        row.push_back(Printed(c));
+        ++column;
+      }
+      ++i;
+    }
+    page.rows.push_back(std::move(row));
+    if (lineEnded) {
+      column = 0;
+      rowStart = 0;
+    } else {
+      rowStart = rowEnd;
+    }
+  }
+  page.next = i;
+  return page;
+}
+
+}  // namespace quillarde

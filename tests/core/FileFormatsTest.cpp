@@ -1,0 +1,136 @@
+#include "documents/FileFormats.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/CodePage.h"
+
+namespace quillarde {
+namespace {
+
+TEST(FileFormats, PlainReadingMakesEveryBreakCrLf) {
+  struct Row {
+    const char* name;
+    std::string bytes;
+    std::string text;
+  };
+  const Row rows[] = {
+      {"empty file", "", ""},
+      {"CR LF kept", "a\r\nb\r\n", "a\r\nb\r\n"},
+      {"no final break", "a\r\nb", "a\r\nb"},
+      {"lone LF", "a\nb\n", "a\r\nb\r\n"},
+      {"lone CR", "a\rb", "a\r\nb"},
+      {"LF CR is two breaks", "a\n\rb", "a\r\n\r\nb"},
+      {"CR CR LF", "a\r\r\nb", "a\r\n\r\nb"},
+      {"mixed", "1\r\n2\n3\r4", "1\r\n2\r\n3\r\n4"},
+      {"break alone", "\n", "\r\n"},
+      {"final lone CR", "a\r", "a\r\n"},
+      {"NUL bytes kept", std::string("a\0b\r\n\0", 6), std::string("a\0b\r\n\0", 6)},
+      {"NUL with a lone LF", std::string("\0\n\0", 3), std::string("\0\r\n\0", 4)},
+      {"every other byte unchanged", "\x80\x81\xA0\xE9\xFF\x7F\x01", "\x80\x81\xA0\xE9\xFF\x7F\x01"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(PlainTextOf(row.bytes), row.text) << row.name;
+}
+
+TEST(FileFormats, BatchReadingConvertsEachLineAndEndsWithABreak) {
+  struct Row {
+    const char* name;
+    std::string bytes;
+    std::string text;
+  };
+  const Row rows[] = {
+      {"empty file", "", ""},
+      {"final break makes no line", "a\r\nb\r\n", "a\r\nb\r\n"},
+      {"last line gains its break", "a\r\nb", "a\r\nb\r\n"},
+      {"empty line kept", "a\r\n\r\n", "a\r\n\r\n"},
+      {"lone LF and CR", "a\nb\rc", "a\r\nb\r\nc\r\n"},
+      {"only a break", "\r\n", "\r\n"},
+      {"e acute", "caf\x82\r\n", "caf\xE9\r\n"},
+      {"box drawing", "\xC9\xCD\xBB\r\n\xBA \xBA\n", "+-+\r\n\xA6 \xA6\r\n"},
+      {"NUL and controls", std::string("\0\x07\x7F", 3), std::string("\0\x07\x7F\r\n", 5)},
+  };
+  for (const Row& row : rows) EXPECT_EQ(BatchTextOf(row.bytes), row.text) << row.name;
+}
+
+TEST(FileFormats, BatchWritingEndsEveryLineWithCrLf) {
+  EXPECT_EQ(BatchBytesOf(""), "");
+  EXPECT_EQ(BatchBytesOf("a\r\nb"), "a\r\nb\r\n");
+  EXPECT_EQ(BatchBytesOf("a\r\nb\r\n"), "a\r\nb\r\n");
+  EXPECT_EQ(BatchBytesOf("\r\n"), "\r\n");
+  EXPECT_EQ(BatchBytesOf("echo \xE9t\xE9"), "echo \x82t\x82\r\n");
+}
+
+TEST(FileFormats, LongLinesConvertWholeBothWays) {
+  // Far past the 1024 characters a fixed buffer would hold.
+  for (const std::size_t length : {std::size_t{1024}, std::size_t{1025}, std::size_t{2000},
+                                   std::size_t{100000}}) {
+    const std::string windows(length, '\xE9');
+    const std::string oem(length, '\x82');
+    EXPECT_EQ(WindowsToOemLine(windows), oem) << length;
+    EXPECT_EQ(OemToWindowsLine(oem), windows) << length;
+    EXPECT_EQ(BatchTextOf(BatchBytesOf(windows + "\r\nx")), windows + "\r\nx\r\n") << length;
+  }
+}
+
+TEST(FileFormats, WorkspaceWritingAddsTheHeaderOnly) {
+  EXPECT_EQ(WorkspaceBytesOf("a\r\nb"),
+            "!Workspace\r\n!Version 300\r\n!Charset WindowsLatin1\r\na\r\nb");
+  EXPECT_EQ(WorkspaceBytesOf(""), "!Workspace\r\n!Version 300\r\n!Charset WindowsLatin1\r\n");
+}
+
+TEST(FileFormats, StripHeaderLinesRemovesLeadingBangLinesOnly) {
+  struct Row {
+    const char* name;
+    std::string text;
+    std::string stripped;
+  };
+  const Row rows[] = {
+      {"workspace header", "!Workspace\r\n!Version 300\r\n!Charset WindowsLatin1\r\nrun\r\n!x",
+       "run\r\n!x"},
+      {"every line a header", "!a\r\n!b\r\n", ""},
+      {"only line without break", "!a", ""},
+      {"empty line stops", "!a\r\n\r\n!b", "\r\n!b"},
+      {"space before bang stops", "!a\r\n !b", " !b"},
+      {"no header", "a\r\n!b", "a\r\n!b"},
+      {"empty text", "", ""},
+      {"bang alone", "!\r\nx", "x"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(StripHeaderLines(row.text), row.stripped) << row.name;
+}
+
+TEST(FileFormats, LossyCharactersNamedWithTheirFirstLine) {
+  const std::string text = FromUtf8("caf\xC3\xA9 ¹²³ ª º\r\nprix 5 €\r\n\r\nŒuvre, cœur et € encore\r\n“fin”");
+  const std::vector<LossyCharacter> lossy = OemLossyCharacters(text);
+  ASSERT_EQ(lossy.size(), 5u);
+  EXPECT_EQ(lossy[0].character, 0x80);  // €
+  EXPECT_EQ(lossy[0].becomes, '?');
+  EXPECT_EQ(lossy[0].line, 2u);
+  EXPECT_EQ(lossy[1].character, 0x8C);  // Œ
+  EXPECT_EQ(lossy[1].becomes, 'O');
+  EXPECT_EQ(lossy[1].line, 4u);
+  EXPECT_EQ(lossy[2].character, 0x9C);  // œ
+  EXPECT_EQ(lossy[2].line, 4u);
+  EXPECT_EQ(lossy[3].character, 0x93);
+  EXPECT_EQ(lossy[3].line, 5u);
+  EXPECT_EQ(lossy[4].character, 0x94);
+  EXPECT_TRUE(OemLossyCharacters(FromUtf8("é è à ç ô ¹²³ ª º \xC2\xA0 ÿ ƒ")).empty());
+
+  EXPECT_EQ(ToUtf8(OemLossQuestion({{0x80, '?', 2}, {0x95, 0x07, 7}})),
+            "Ces caractères n'existent pas dans la page de code DOS et seront changés dans le "
+            "fichier (entre parenthèses, la première ligne où chacun apparaît) :\r\n"
+            "« € » devient « ? » (ligne 2)\r\n"
+            "« • » devient le caractère de code hexadécimal 07 (ligne 7)\r\n"
+            "Désirez-vous continuer ?");
+}
+
+TEST(FileFormats, LossQuestionStaysShortForManyCharacters) {
+  std::string text;
+  for (int c = 0x80; c <= 0x9F; ++c) text += static_cast<char>(c);
+  const std::vector<LossyCharacter> lossy = OemLossyCharacters(text);
+  EXPECT_EQ(lossy.size(), 31u);
+  const std::string question = ToUtf8(OemLossQuestion(lossy));
+  EXPECT_NE(question.find("\r\net 19 autres caractères\r\nDésirez-vous continuer ?"), std::string::npos)
+      << question;
+}
+
+}  // namespace
+}  // namespace quillarde

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix, checks the tree, validates the desktop entry and
+# the AppStream metadata, and starts the installed program.
+set -euo pipefail
+build=$1
+source=$2
+id=fr.quillarde.Quillarde
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+fail() { echo "install: $*"; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+expected=(
+  bin/Quillarde
+  bin/quillarde-gen
+  share/applications/$id.desktop
+  share/metainfo/$id.metainfo.xml
+  share/icons/hicolor/scalable/apps/$id.svg
+  share/icons/hicolor/48x48/apps/$id.png
+  share/icons/hicolor/256x256/apps/$id.png
+)
+# The help guide and its pictures, whatever the help folder holds.
+if [ -d "$source/resources/help" ]; then
+  while IFS= read -r f; do expected+=("share/quillarde/${f#"$source/resources/help/"}"); done \
+    < <(find "$source/resources/help" -type f)
+fi
+for f in "${expected[@]}"; do
+  [ -e "$prefix/$f" ] || fail "missing $f"
+done
+[ -x "$prefix/bin/Quillarde" ] || fail "bin/Quillarde is not executable"
+
+# A PNG holds its width and height as big-endian numbers at bytes 16 to 23.
+for size in 48 256; do
+  png=$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png
+  [ "$(head -c 8 "$png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "$png is no PNG"
+  dims=$(od -An -tu1 -j16 -N8 "$png" | tr -s ' ' | sed 's/^ //')
+  [ "$dims" = "$(printf '0 0 %d %d 0 0 %d %d' $((size / 256)) $((size % 256)) $((size / 256)) $((size % 256)))" ] \
+    || fail "$png is not ${size}x${size} ($dims)"
+done
+
+# Hints (two main categories, as wanted) are not failures; errors and warnings are.
+desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop entry invalid"
+appstreamcli validate --no-net --explain "$prefix/share/metainfo/$id.metainfo.xml" \
+  || fail "AppStream metadata invalid"
+grep -q '^StartupWMClass=Quillarde$' "$prefix/share/applications/$id.desktop" || fail "StartupWMClass"
+grep -q "^Icon=$id\$" "$prefix/share/applications/$id.desktop" || fail "Icon"
+
+# The installed program comes up and closes cleanly from its new place.
+"$source/tests/smoke.sh" "$prefix/bin/Quillarde"
+echo "install: tree, entry, metadata and program are fine"
