@@ -1,8 +1,112 @@
+// Find and replace in the text of the active tab, through the modeless replace dialog.
+
+#include <QToolButton>
+
+#include "app/QtTextBox.h"
 #include "app/Unit1.h"
+#include "common/Failure.h"
+#include "common/QtText.h"
+#include "documents/FindReplace.h"
+#include "documents/QtReplaceDialog.h"
 
 namespace quillarde {
 
-void TForm1::Remplacer1Click() {}
-void TForm1::ToolButton13Click() {}
+namespace {
+
+// A dialog text as the logic holds it. Composed first, so that a letter typed as a base and a
+// combining accent is the one Windows-1252 character; `exact` is false when some character has
+// no Windows-1252 form (it would become '?').
+std::string LogicOf(const QString& typed, bool* exact = nullptr) {
+  const QString composed = typed.normalized(QString::NormalizationForm_C);
+  std::string text = FromQt(composed);
+  if (exact) *exact = ToQt(text) == composed;
+  return text;
+}
+
+TextSelection SelectionOf(const QtTextBox& box) {
+  const LogicRange range = box.LogicSelection();
+  return {range.start, range.length};
+}
+
+// A find text with a character that no text can hold is never found: its '?' stand-in would
+// match real question marks.
+FindResult NeverFound(const std::string& find) {
+  FindResult result;
+  result.outcome = FindOutcome::NotFound;
+  result.message = NotFoundMessage(find);
+  return result;
+}
+
+void Select(QtTextBox& box, TextSelection selection) {
+  box.SetLogicSelection(LogicRange{selection.start, selection.length});
+}
+
+}  // namespace
+
+void TForm1::ReplaceDialogDeleter::operator()(QtReplaceDialog* dialog) const { delete dialog; }
+
+void TForm1::SetUpReplace() {
+  ReplaceDialog1 = new QtReplaceDialog(this);
+  replaceDialogOwner_.reset(ReplaceDialog1);
+  ReplaceDialog1->setFont(font());
+  connect(ReplaceDialog1, &QtReplaceDialog::Find, this, &TForm1::ReplaceDialog1Find);
+  connect(ReplaceDialog1, &QtReplaceDialog::Replace, this, &TForm1::ReplaceDialog1Replace);
+  // Hint "Remplacer|Fonction chercher-remplacer ": the tooltip shows the part before the bar.
+  ToolButton13->setToolTip(QStringLiteral("Remplacer"));
+  ToolButton13->setAccessibleDescription(QStringLiteral("Fonction chercher-remplacer "));
+}
+
+void TForm1::Remplacer1Click() { ReplaceDialog1->Execute(); }
+
+void TForm1::ToolButton13Click() { ReplaceDialog1->Execute(); }
+
+void TForm1::ReplaceDialog1Find() {
+  if (!(ReplaceDialog1->CurrentOptions() & QtReplaceDialog::frFindNext)) return;
+  RunCommand(*prompts_, [this] {
+    bool exact = true;
+    const std::string find = LogicOf(ReplaceDialog1->FindText(), &exact);
+    QtTextBox* box = ActiveTextBox();
+    const FindResult result =
+        exact ? FindNextInText(box->LogicText(), SelectionOf(*box), find) : NeverFound(find);
+    if (result.outcome == FindOutcome::NotFound) prompts_->Information(result.message);
+    if (result.outcome != FindOutcome::Found) return;
+    box->window()->activateWindow();
+    box->setFocus(Qt::OtherFocusReason);
+    Select(*box, result.selection);
+    box->SetFirstVisibleLine(result.firstLine);
+  });
+}
+
+void TForm1::ReplaceDialog1Replace() {
+  const QtReplaceDialog::Options options = ReplaceDialog1->CurrentOptions();
+  if (!(options & (QtReplaceDialog::frReplace | QtReplaceDialog::frReplaceAll))) return;
+  RunCommand(*prompts_, [this, options] {
+    bool exact = true;
+    const std::string find = LogicOf(ReplaceDialog1->FindText(), &exact);
+    const std::string replacement = LogicOf(ReplaceDialog1->ReplaceText());
+    QtTextBox* box = ActiveTextBox();
+
+    if (options & QtReplaceDialog::frReplace) {
+      const FindResult result =
+          exact ? ReplaceNextInText(box->LogicText(), SelectionOf(*box), find, replacement)
+                : NeverFound(find);
+      if (result.outcome == FindOutcome::NotFound) prompts_->Information(result.message);
+      if (result.outcome != FindOutcome::Found) return;
+      // One step that "Annuler" takes back; the focus stays in the dialog.
+      box->ReplaceLogicText(result.text);
+      Select(*box, result.selection);
+      box->SetFirstVisibleLine(result.firstLine);
+      return;
+    }
+
+    BusyPointerGuard busy(busyPointer_);
+    const std::string text = box->LogicText();
+    ReplaceAllResult result;
+    if (exact) result = ReplaceAllInText(text, find, replacement);
+    else result.caret = {text.size(), 0};
+    if (result.changed) box->ReplaceLogicText(result.text);
+    Select(*box, result.caret);
+  });
+}
 
 }  // namespace quillarde

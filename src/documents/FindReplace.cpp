@@ -1,0 +1,99 @@
+#include "documents/FindReplace.h"
+
+#include <algorithm>
+
+#include "common/Failure.h"
+#include "platform/CodePage.h"
+
+namespace quillarde {
+
+namespace {
+
+// The message of a text box that refuses an insertion beyond its longest length.
+void RefuseTooLong() { throw Failure("Erreur d'insertion de ligne RichEdit"); }
+
+std::size_t FindFrom(std::string_view text, std::string_view find, std::size_t from) {
+  if (from > text.size()) return std::string_view::npos;
+  return text.find(find, from);
+}
+
+FindResult NotFound(std::string_view find) {
+  FindResult result;
+  result.outcome = FindOutcome::NotFound;
+  result.message = NotFoundMessage(find);
+  return result;
+}
+
+}  // namespace
+
+std::string NotFoundMessage(std::string_view find) {
+  static const std::string before = FromUtf8("La chaîne \"");
+  std::string message = before;
+  message += find;
+  message += "\" est introuvable.";
+  return message;
+}
+
+std::size_t LineAt(std::string_view text, std::size_t position) {
+  position = std::min(position, text.size());
+  return static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(position), '\n'));
+}
+
+FindResult FindNextInText(std::string_view text, TextSelection selection, std::string_view find) {
+  if (find.empty()) return {};
+  const std::size_t at = FindFrom(text, find, selection.start + selection.length);
+  if (at == std::string_view::npos) return NotFound(find);
+  FindResult result;
+  result.outcome = FindOutcome::Found;
+  result.selection = {at, find.size()};
+  result.firstLine = LineAt(text, at);
+  return result;
+}
+
+FindResult ReplaceNextInText(std::string_view text, TextSelection selection,
+                             std::string_view find, std::string_view replacement,
+                             std::size_t maxLength) {
+  if (find.empty()) return {};
+  const std::size_t at = FindFrom(text, find, selection.start);
+  if (at == std::string_view::npos) return NotFound(find);
+  if (text.size() - find.size() + replacement.size() > maxLength) RefuseTooLong();
+  FindResult result;
+  result.outcome = FindOutcome::Found;
+  result.text.reserve(text.size() - find.size() + replacement.size());
+  result.text.append(text.substr(0, at));
+  result.text.append(replacement);
+  result.text.append(text.substr(at + find.size()));
+  const std::size_t caret = at + replacement.size();
+  result.selection = {caret, 0};
+  result.firstLine = LineAt(result.text, caret);
+  return result;
+}
+
+ReplaceAllResult ReplaceAllInText(std::string_view text, std::string_view find,
+                                  std::string_view replacement, std::size_t maxLength) {
+  ReplaceAllResult result;
+  result.caret = {text.size(), 0};
+  if (find.empty()) return result;
+  std::size_t at = text.find(find);
+  if (at == std::string_view::npos) return result;
+
+  std::string& out = result.text;
+  // One pass; a longer replacement grows the buffer geometrically from a close first guess.
+  out.reserve(replacement.size() <= find.size() ? text.size() : text.size() + text.size() / 4);
+  std::size_t from = 0;
+  do {
+    out.append(text.data() + from, at - from);
+    out.append(replacement);
+    if (out.size() > maxLength) RefuseTooLong();
+    ++result.replacements;
+    from = at + find.size();
+    at = text.find(find, from);
+  } while (at != std::string_view::npos);
+  out.append(text.data() + from, text.size() - from);
+  if (out.size() > maxLength) RefuseTooLong();
+  result.changed = true;
+  result.caret = {out.size(), 0};
+  return result;
+}
+
+}  // namespace quillarde
