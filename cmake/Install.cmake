@@ -16,6 +16,9 @@ install(TARGETS Quillarde quillarde-gen RUNTIME DESTINATION ${CMAKE_INSTALL_BIND
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/help/ DESTINATION ${CMAKE_INSTALL_DATADIR}/quillarde
         OPTIONAL)
 
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillarde
+        RENAME copyright)
+
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/${QUILLARDE_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
