@@ -48,8 +48,8 @@ Run Generate(const std::string& base, const std::string& values, std::string* ou
   form.show();
   form.CheckBox3->setChecked(true);
   form.Edit2->setText(QStringLiteral("NOMREP"));
-  form.RichEdit1->setPlainText(ToEditor(base));
-  form.RichEdit3->setPlainText(ToEditor(values));
+  form.RichEdit1->SetLogicText(base);
+  form.RichEdit3->SetLogicText(values);
   QCoreApplication::processEvents();
 
   const auto start = std::chrono::steady_clock::now();
@@ -61,7 +61,7 @@ Run Generate(const std::string& base, const std::string& values, std::string* ou
     std::fprintf(stderr, "unexpected message: %s\n", prompts.asked.front().text.c_str());
     std::exit(1);
   }
-  const std::string finalScript = FromEditor(form.RichEdit2->toPlainText());
+  const std::string finalScript = form.RichEdit2->LogicText();
   if (out) *out = finalScript;
   return {std::chrono::duration<double>(end - start).count(), CountLines(finalScript)};
 }

@@ -1,109 +1,405 @@
 #include "app/QtTextBox.h"
 
+#include <Qsci/qscilexerbatch.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <algorithm>
+#include <QMenu>
 #include <QMimeData>
-#include <QScrollBar>
-#include <QTextBlock>
+#include <algorithm>
+#include <ranges>
+#include <memory>
+#include <vector>
 
+#include "common/EditorBytes.h"
 #include "common/QtText.h"
-
 #include "generation/GenerationEngine.h"
 
 namespace quillarde {
 
-QtTextBox::QtTextBox(QWidget* parent)
-    : QPlainTextEdit(parent), maxLength_(static_cast<qsizetype>(kMaxTextLength)) {
-  QFont font(QStringLiteral("Courier New"));
-  font.setStyleHint(QFont::Monospace);
-  font.setPixelSize(13);
-  setFont(font);
-  setLineWrapMode(QPlainTextEdit::NoWrap);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-}
-
-qsizetype QtTextBox::length() const {
-  // The document counts one more character than its text holds (the final paragraph mark).
-  return document()->characterCount() - 1;
-}
-
-std::string QtTextBox::LogicText() const { return FromEditor(toPlainText()); }
-
-void QtTextBox::SetLogicText(const std::string& text) { setPlainText(ToEditor(text)); }
-
-void QtTextBox::ReplaceLogicText(const std::string& text) {
-  QTextCursor cursor(document());
-  cursor.select(QTextCursor::Document);
-  cursor.insertText(ToEditor(text));
-}
-
 namespace {
 
-// Editor positions count a line break as one; logic positions count CR LF as two.
-std::size_t LogicOf(const QTextDocument* document, int position) {
-  const QTextBlock block = document->findBlock(position);
-  return static_cast<std::size_t>(position) + static_cast<std::size_t>(block.blockNumber());
-}
+// Texts go into the document in slices, so that no second copy of a big text is ever made:
+// ASCII slices straight from the logic text, the others through one slice-sized buffer.
+constexpr std::size_t kSlice = std::size_t{1} << 20;
 
-int EditorOf(const QTextDocument* document, std::size_t logic) {
-  for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-    const std::size_t blockStart =
-        static_cast<std::size_t>(block.position()) + static_cast<std::size_t>(block.blockNumber());
-    const std::size_t blockEnd = blockStart + static_cast<std::size_t>(block.length() - 1);
-    if (logic <= blockEnd || !block.next().isValid())
-      return block.position() + static_cast<int>(std::min(logic - std::min(logic, blockStart),
-                                                          blockEnd - blockStart));
-  }
-  return 0;
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+// Clipboard text as the logic would hold it, back in UTF-8: characters outside Windows-1252
+// become "?", every line break CR LF.
+QByteArray PastedBytes(const QString& text) {
+  const std::string logic = FromEditor(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'));
+  QByteArray bytes(static_cast<qsizetype>(Utf8SizeOf(logic)), Qt::Uninitialized);
+  WriteUtf8(logic, bytes.data());
+  return bytes;
 }
 
 }  // namespace
 
+QtTextBox::QtTextBox(QWidget* parent) : QsciScintilla(parent), maxLength_(kMaxTextLength) {
+  setUtf8(true);
+  setEolMode(EolWindows);
+  setWrapMode(WrapNone);
+  setTabWidth(8);
+  // A plain edit box: no symbol, number or fold margin; one selection; no rectangles.
+  for (int margin = 0; margin < static_cast<int>(SendScintilla(SCI_GETMARGINS)); ++margin)
+    setMarginWidth(margin, 0);
+  SendScintilla(SCI_SETMARGINLEFT, 0UL, 4L);
+  SendScintilla(SCI_SETMULTIPLESELECTION, 0UL, 0L);
+  SendScintilla(SCI_SETRECTANGULARSELECTIONMODIFIER, static_cast<unsigned long>(SCMOD_SUPER));
+  SendScintilla(SCI_SETMOUSESELECTIONRECTANGULARSWITCH, 0UL, 0L);
+  // The horizontal scroll bar follows the widest line shown, as an edit box's does.
+  SendScintilla(SCI_SETSCROLLWIDTH, 1UL);
+  SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1UL);
+  SendScintilla(SCI_SETPASTECONVERTENDINGS, 1UL);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setSelectionBackgroundColor(palette().color(QPalette::Highlight));
+  setSelectionForegroundColor(palette().color(QPalette::HighlightedText));
+  ApplyFont();
+  KeepPlainEditKeys();
+
+  connect(this, &QsciScintilla::textChanged, this, &QtTextBox::CheckUndoAvailable);
+  connect(this, &QsciScintilla::linesChanged, this, [this] {
+    if (lineNumbers_) ResizeLineNumbers();
+  });
+}
+
+void QtTextBox::ApplyFont() {
+  // Scintilla sizes its fonts in points: 13 pixels at this screen's resolution.
+  QFont font(QStringLiteral("Courier New"));
+  font.setStyleHint(QFont::Monospace);
+  font.setPointSizeF(13.0 * 72.0 / std::max(1, logicalDpiY()));
+  setFont(font);
+  setMarginsFont(font);
+  if (lexer_) {
+    lexer_->setDefaultFont(font);
+    lexer_->setFont(font, -1);
+  }
+}
+
+namespace {
+
+// The keys of a plain edit box and what each does.
+struct EditKey {
+  int qtKey;
+  Qt::KeyboardModifiers modifiers;
+  int scintillaKey;
+  int command;
+};
+
+constexpr auto kShift = Qt::ShiftModifier;
+constexpr auto kCtrl = Qt::ControlModifier;
+constexpr auto kAlt = Qt::AltModifier;
+
+const EditKey kEditKeys[] = {
+    {Qt::Key_Down, {}, QsciScintillaBase::SCK_DOWN, QsciScintillaBase::SCI_LINEDOWN},
+    {Qt::Key_Down, kShift, QsciScintillaBase::SCK_DOWN, QsciScintillaBase::SCI_LINEDOWNEXTEND},
+    {Qt::Key_Up, {}, QsciScintillaBase::SCK_UP, QsciScintillaBase::SCI_LINEUP},
+    {Qt::Key_Up, kShift, QsciScintillaBase::SCK_UP, QsciScintillaBase::SCI_LINEUPEXTEND},
+    {Qt::Key_Left, {}, QsciScintillaBase::SCK_LEFT, QsciScintillaBase::SCI_CHARLEFT},
+    {Qt::Key_Left, kShift, QsciScintillaBase::SCK_LEFT, QsciScintillaBase::SCI_CHARLEFTEXTEND},
+    {Qt::Key_Left, kCtrl, QsciScintillaBase::SCK_LEFT, QsciScintillaBase::SCI_WORDLEFT},
+    {Qt::Key_Left, kCtrl | kShift, QsciScintillaBase::SCK_LEFT,
+     QsciScintillaBase::SCI_WORDLEFTEXTEND},
+    {Qt::Key_Right, {}, QsciScintillaBase::SCK_RIGHT, QsciScintillaBase::SCI_CHARRIGHT},
+    {Qt::Key_Right, kShift, QsciScintillaBase::SCK_RIGHT, QsciScintillaBase::SCI_CHARRIGHTEXTEND},
+    {Qt::Key_Right, kCtrl, QsciScintillaBase::SCK_RIGHT, QsciScintillaBase::SCI_WORDRIGHT},
+    {Qt::Key_Right, kCtrl | kShift, QsciScintillaBase::SCK_RIGHT,
+     QsciScintillaBase::SCI_WORDRIGHTEXTEND},
+    {Qt::Key_Home, {}, QsciScintillaBase::SCK_HOME, QsciScintillaBase::SCI_HOME},
+    {Qt::Key_Home, kShift, QsciScintillaBase::SCK_HOME, QsciScintillaBase::SCI_HOMEEXTEND},
+    {Qt::Key_Home, kCtrl, QsciScintillaBase::SCK_HOME, QsciScintillaBase::SCI_DOCUMENTSTART},
+    {Qt::Key_Home, kCtrl | kShift, QsciScintillaBase::SCK_HOME,
+     QsciScintillaBase::SCI_DOCUMENTSTARTEXTEND},
+    {Qt::Key_End, {}, QsciScintillaBase::SCK_END, QsciScintillaBase::SCI_LINEEND},
+    {Qt::Key_End, kShift, QsciScintillaBase::SCK_END, QsciScintillaBase::SCI_LINEENDEXTEND},
+    {Qt::Key_End, kCtrl, QsciScintillaBase::SCK_END, QsciScintillaBase::SCI_DOCUMENTEND},
+    {Qt::Key_End, kCtrl | kShift, QsciScintillaBase::SCK_END,
+     QsciScintillaBase::SCI_DOCUMENTENDEXTEND},
+    {Qt::Key_PageUp, {}, QsciScintillaBase::SCK_PRIOR, QsciScintillaBase::SCI_PAGEUP},
+    {Qt::Key_PageUp, kShift, QsciScintillaBase::SCK_PRIOR, QsciScintillaBase::SCI_PAGEUPEXTEND},
+    {Qt::Key_PageDown, {}, QsciScintillaBase::SCK_NEXT, QsciScintillaBase::SCI_PAGEDOWN},
+    {Qt::Key_PageDown, kShift, QsciScintillaBase::SCK_NEXT,
+     QsciScintillaBase::SCI_PAGEDOWNEXTEND},
+    {Qt::Key_Backspace, {}, QsciScintillaBase::SCK_BACK, QsciScintillaBase::SCI_DELETEBACK},
+    {Qt::Key_Backspace, kShift, QsciScintillaBase::SCK_BACK, QsciScintillaBase::SCI_DELETEBACK},
+    {Qt::Key_Backspace, kCtrl, QsciScintillaBase::SCK_BACK, QsciScintillaBase::SCI_DELWORDLEFT},
+    {Qt::Key_Backspace, kAlt, QsciScintillaBase::SCK_BACK, QsciScintillaBase::SCI_UNDO},
+    {Qt::Key_Delete, {}, QsciScintillaBase::SCK_DELETE, QsciScintillaBase::SCI_CLEAR},
+    {Qt::Key_Delete, kCtrl, QsciScintillaBase::SCK_DELETE, QsciScintillaBase::SCI_DELWORDRIGHT},
+    {Qt::Key_Delete, kShift, QsciScintillaBase::SCK_DELETE, QsciScintillaBase::SCI_CUT},
+    {Qt::Key_Insert, kCtrl, QsciScintillaBase::SCK_INSERT, QsciScintillaBase::SCI_COPY},
+    {Qt::Key_Insert, kShift, QsciScintillaBase::SCK_INSERT, QsciScintillaBase::SCI_PASTE},
+    {Qt::Key_Return, {}, QsciScintillaBase::SCK_RETURN, QsciScintillaBase::SCI_NEWLINE},
+    {Qt::Key_Return, kShift, QsciScintillaBase::SCK_RETURN, QsciScintillaBase::SCI_NEWLINE},
+    {Qt::Key_Enter, {}, QsciScintillaBase::SCK_RETURN, QsciScintillaBase::SCI_NEWLINE},
+    {Qt::Key_Enter, kShift, QsciScintillaBase::SCK_RETURN, QsciScintillaBase::SCI_NEWLINE},
+    {Qt::Key_X, kCtrl, 'X', QsciScintillaBase::SCI_CUT},
+    {Qt::Key_C, kCtrl, 'C', QsciScintillaBase::SCI_COPY},
+    {Qt::Key_V, kCtrl, 'V', QsciScintillaBase::SCI_PASTE},
+    {Qt::Key_Z, kCtrl, 'Z', QsciScintillaBase::SCI_UNDO},
+    {Qt::Key_Z, kCtrl | kShift, 'Z', QsciScintillaBase::SCI_REDO},
+    {Qt::Key_Y, kCtrl, 'Y', QsciScintillaBase::SCI_REDO},
+    {Qt::Key_A, kCtrl, 'A', QsciScintillaBase::SCI_SELECTALL},
+};
+
+constexpr Qt::KeyboardModifiers kCommandModifiers = Qt::ControlModifier | Qt::AltModifier |
+                                                    Qt::MetaModifier;
+
+bool IsEditKey(const QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & (kCommandModifiers | kShift);
+  return std::ranges::any_of(kEditKeys, [&](const EditKey& k) {
+    return k.qtKey == event->key() && k.modifiers == modifiers;
+  });
+}
+
+}  // namespace
+
+void QtTextBox::KeepPlainEditKeys() {
+  // Only the keys of a plain edit box: Scintilla's own (line duplication, line cut, case
+  // change, transposition, zoom, overtype...) are dropped.
+  SendScintilla(SCI_CLEARALLCMDKEYS);
+  auto scintillaModifiers = [](Qt::KeyboardModifiers m) {
+    return (m & kShift ? SCMOD_SHIFT : 0) | (m & kCtrl ? SCMOD_CTRL : 0) |
+           (m & kAlt ? SCMOD_ALT : 0);
+  };
+  for (const EditKey& k : kEditKeys)
+    SendScintilla(SCI_ASSIGNCMDKEY,
+                  static_cast<unsigned long>(k.scintillaKey + (scintillaModifiers(k.modifiers) << 16)),
+                  static_cast<long>(k.command));
+}
+
+// The document ---------------------------------------------------------------------------
+
+std::size_t QtTextBox::ByteLength() const {
+  return static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
+}
+
+std::string_view QtTextBox::Bytes(std::size_t start, std::size_t end) const {
+  if (end <= start) return {};
+  const auto* data = static_cast<const char*>(reinterpret_cast<void*>(
+      SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start),
+                    static_cast<long>(end - start))));
+  return data ? std::string_view(data, end - start) : std::string_view();
+}
+
+std::size_t QtTextBox::LogicLength() const { return CharactersIn(Bytes(0, ByteLength())); }
+
+bool QtTextBox::HoldsText() const { return ByteLength() > 0; }
+
+bool QtTextBox::CanPaste() const {
+  return canInsertFromMimeData(QApplication::clipboard()->mimeData());
+}
+
+std::string QtTextBox::LogicText() const { return Windows1252OfUtf8(Bytes(0, ByteLength())); }
+
+void QtTextBox::SetLogicText(std::string_view text) {
+  const bool readOnly = isReadOnly();
+  if (readOnly) setReadOnly(false);
+  SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+  SendScintilla(SCI_CLEARALL);
+  SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(Utf8SizeOf(text) + 1));
+  std::vector<char> buffer;
+  for (std::size_t at = 0; at < text.size(); at += kSlice) {
+    const std::string_view slice = text.substr(at, kSlice);
+    if (IsAscii(slice)) {
+      SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(slice.size()), slice.data());
+    } else {
+      buffer.resize(3 * kSlice);
+      const char* end = WriteUtf8(slice, buffer.data());
+      SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(end - buffer.data()), buffer.data());
+    }
+  }
+  SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
+  SendScintilla(SCI_EMPTYUNDOBUFFER);
+  SendScintilla(SCI_SETSAVEPOINT);
+  SendScintilla(SCI_SETXOFFSET, 0UL);
+  if (readOnly) setReadOnly(true);
+  CheckUndoAvailable();
+}
+
+void QtTextBox::ReplaceLogicText(std::string_view text) {
+  std::string bytes(Utf8SizeOf(text), '\0');
+  WriteUtf8(text, bytes.data());
+  SendScintilla(SCI_BEGINUNDOACTION);
+  SendScintilla(SCI_SETTARGETRANGE, 0UL, static_cast<long>(ByteLength()));
+  SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(bytes.size()), bytes.data());
+  SendScintilla(SCI_ENDUNDOACTION);
+  CheckUndoAvailable();
+}
+
+std::size_t QtTextBox::LogicOf(std::size_t bytePosition) const {
+  return CharactersIn(Bytes(0, bytePosition));
+}
+
+std::size_t QtTextBox::ByteOf(std::size_t logicPosition) const {
+  return Utf8OffsetOf(Bytes(0, ByteLength()), logicPosition);
+}
+
 LogicRange QtTextBox::LogicSelection() const {
-  const QTextCursor cursor = textCursor();
-  const std::size_t start = LogicOf(document(), cursor.selectionStart());
-  return {start, LogicOf(document(), cursor.selectionEnd()) - start};
+  const auto start = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONSTART));
+  const auto end = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONEND));
+  const std::size_t logicStart = LogicOf(start);
+  return {logicStart, CharactersIn(Bytes(start, end))};
 }
 
 void QtTextBox::SetLogicSelection(LogicRange range) {
-  QTextCursor cursor(document());
-  cursor.setPosition(EditorOf(document(), range.start));
-  cursor.setPosition(EditorOf(document(), range.start + range.length), QTextCursor::KeepAnchor);
-  setTextCursor(cursor);
+  const std::size_t start = ByteOf(range.start);
+  const std::size_t end = start + Utf8OffsetOf(Bytes(start, ByteLength()), range.length);
+  SendScintilla(SCI_SETSEL, static_cast<unsigned long>(start), static_cast<long>(end));
 }
 
 std::size_t QtTextBox::FirstVisibleLine() const {
-  return static_cast<std::size_t>(verticalScrollBar()->value());
+  return static_cast<std::size_t>(SendScintilla(SCI_GETFIRSTVISIBLELINE));
 }
 
 void QtTextBox::SetFirstVisibleLine(std::size_t line) {
-  QScrollBar* bar = verticalScrollBar();
-  bar->setValue(static_cast<int>(std::min<std::size_t>(line, static_cast<std::size_t>(bar->maximum()))));
+  const auto last = static_cast<std::size_t>(std::max(0L, SendScintilla(SCI_GETLINECOUNT) - 1));
+  SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(std::min(line, last)));
 }
 
-bool QtTextBox::Fits(qsizetype inserted) const {
-  const QTextCursor cursor = textCursor();
-  const qsizetype selected = cursor.selectionEnd() - cursor.selectionStart();
-  return length() - selected + inserted <= maxLength_;
+// View options -----------------------------------------------------------------------------
+
+void QtTextBox::ShowLineNumbers(bool show) {
+  lineNumbers_ = show;
+  setMarginType(0, NumberMargin);
+  setMarginLineNumbers(0, show);
+  if (show)
+    ResizeLineNumbers();
+  else
+    setMarginWidth(0, 0);
+}
+
+void QtTextBox::ResizeLineNumbers() {
+  // Room for the largest number, and one digit more, so the text does not jump at 10, 100...
+  setMarginWidth(0, QString(QString::number(std::max(1, lines())).size() + 2, u'0'));
+}
+
+void QtTextBox::ShowInvisibles(bool show) {
+  setWhitespaceVisibility(show ? WsVisible : WsInvisible);
+  setEolVisibility(show);
+  // Scintilla shows spaces and tabs only; a no-break space gets a mark of its own.
+  if (show)
+    SendScintilla(SCI_SETREPRESENTATION, "\xC2\xA0", "NBSP");
+  else
+    SendScintilla(SCI_CLEARREPRESENTATION, "\xC2\xA0", static_cast<const char*>(nullptr));
+}
+
+void QtTextBox::ColourBatchScript(bool colour) {
+  if (colour && !batchLexer_) batchLexer_ = new QsciLexerBatch(this);
+  QsciLexer* const lexer = colour ? batchLexer_ : nullptr;
+  if (lexer == lexer_) return;
+  lexer_ = lexer;
+  setLexer(lexer);
+  ApplyFont();
+  if (!lexer) {
+    // Without a lexer every character takes the default style again.
+    SendScintilla(SCI_STYLECLEARALL);
+    SendScintilla(SCI_CLEARDOCUMENTSTYLE);
+  }
+  setSelectionBackgroundColor(palette().color(QPalette::Highlight));
+  setSelectionForegroundColor(palette().color(QPalette::HighlightedText));
+  if (lineNumbers_) ResizeLineNumbers();
+}
+
+// Editing ----------------------------------------------------------------------------------
+
+void QtTextBox::CheckUndoAvailable() {
+  const bool available = isUndoAvailable();
+  if (available == undoAvailable_) return;
+  undoAvailable_ = available;
+  emit undoAvailable(available);
+}
+
+bool QtTextBox::Fits(std::size_t inserted) const {
+  const auto start = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONSTART));
+  const auto end = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONEND));
+  const std::size_t bytes = ByteLength();
+  // A document holds at least as many bytes as characters: most texts fit by that alone.
+  if (bytes - (end - start) + inserted <= maxLength_) return true;
+  const std::size_t length = LogicLength();
+  const std::size_t selected = CharactersIn(Bytes(start, end));
+  return length - selected + inserted <= maxLength_;
 }
 
 void QtTextBox::keyPressEvent(QKeyEvent* event) {
-  if (!event->text().isEmpty() && event->text().at(0).isPrint() && !Fits(event->text().size()))
+  // A command key that is not an edit box's does nothing here (the window's shortcuts may
+  // take it); Scintilla would otherwise type its letter.
+  if ((event->modifiers() & kCommandModifiers) && !IsEditKey(event)) {
+    event->ignore();
     return;
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !Fits(1)) return;
-  QPlainTextEdit::keyPressEvent(event);
+  }
+  const QString text = event->text();
+  const bool typed = !text.isEmpty() && text.at(0).isPrint() &&
+                     !(event->modifiers() & kCommandModifiers);
+  if (typed && !Fits(static_cast<std::size_t>(text.size()))) return;
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !Fits(2)) return;
+  // Tab replaces the selection by a tab character, as in an edit box (Scintilla would indent
+  // the selected lines).
+  if (event->key() == Qt::Key_Tab && !(event->modifiers() & ~Qt::KeypadModifier)) {
+    if (!isReadOnly() && Fits(1)) SendScintilla(SCI_REPLACESEL, "\t");
+    return;
+  }
+  if (event->key() == Qt::Key_Backtab) {
+    event->ignore();
+    return;
+  }
+  QsciScintilla::keyPressEvent(event);
+}
+
+void QtTextBox::inputMethodEvent(QInputMethodEvent* event) {
+  if (!event->commitString().isEmpty() &&
+      !Fits(static_cast<std::size_t>(event->commitString().size())))
+    return;
+  QsciScintilla::inputMethodEvent(event);
 }
 
 bool QtTextBox::canInsertFromMimeData(const QMimeData* source) const {
-  return source && !source->hasUrls() && QPlainTextEdit::canInsertFromMimeData(source);
+  if (!source || source->hasUrls() || !source->hasText()) return false;
+  const QString text = source->text();
+  // At most two characters per character of the clipboard (a lone line break becomes CR LF).
+  if (Fits(2 * static_cast<std::size_t>(text.size()))) return true;
+  return Fits(CharactersIn(std::string_view(PastedBytes(text))));
 }
 
-void QtTextBox::insertFromMimeData(const QMimeData* source) {
-  if (!source || source->hasUrls()) return;
-  if (source->hasText() && !Fits(source->text().size())) return;
-  QPlainTextEdit::insertFromMimeData(source);
+QByteArray QtTextBox::fromMimeData(const QMimeData* source, bool& rectangular) const {
+  rectangular = false;
+  return PastedBytes(source->text());
+}
+
+QMimeData* QtTextBox::toMimeData(const QByteArray& text, bool /*rectangular*/) const {
+  // The clipboard of this desktop ends lines with LF alone.
+  auto* data = new QMimeData;
+  data->setText(QString::fromUtf8(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  return data;
+}
+
+void QtTextBox::contextMenuEvent(QContextMenuEvent* event) {
+  const bool editable = !isReadOnly();
+  const bool selection = hasSelectedText();
+  QMenu menu(this);
+  auto add = [&](const char* caption, QKeySequence::StandardKey key, bool enabled, auto run) {
+    QString text = Utf8(caption);
+    if (key != QKeySequence::UnknownKey)
+      text += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
+    QAction* action = menu.addAction(text, this, run);
+    action->setEnabled(enabled);
+  };
+  add("&Annuler", QKeySequence::Undo, editable && isUndoAvailable(), [this] { undo(); });
+  add("&Rétablir", QKeySequence::Redo, editable && isRedoAvailable(), [this] { redo(); });
+  menu.addSeparator();
+  add("Co&uper", QKeySequence::Cut, editable && selection, [this] { cut(); });
+  add("&Copier", QKeySequence::Copy, selection, [this] { copy(); });
+  add("Co&ller", QKeySequence::Paste, editable && CanPaste(), [this] { paste(); });
+  add("Supprimer", QKeySequence::UnknownKey, editable && selection,
+      [this] { removeSelectedText(); });
+  menu.addSeparator();
+  add("Tout sélectionner", QKeySequence::SelectAll, HoldsText(), [this] { selectAll(); });
+  menu.exec(event->globalPos());
 }
 
 }  // namespace quillarde
-

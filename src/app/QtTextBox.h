@@ -1,11 +1,16 @@
 #pragma once
 // The three text boxes of the main window: plain text in "Courier New" 13 px, one text line
-// per screen line, both scroll bars, and a longest length beyond which typing, pasting and
-// dropping are refused.
+// per screen line, both scroll bars, the keys of a plain edit box, and a longest length beyond
+// which typing, pasting and dropping are refused. The document is UTF-8 with CR LF line
+// breaks; logic texts (Windows-1252) cross as bytes, one character per Windows-1252 byte.
 
-#include <QPlainTextEdit>
+#include <Qsci/qsciscintilla.h>
+
 #include <cstddef>
 #include <string>
+#include <string_view>
+
+class QsciLexer;
 
 namespace quillarde {
 
@@ -15,21 +20,27 @@ struct LogicRange {
   std::size_t length = 0;
 };
 
-class QtTextBox : public QPlainTextEdit {
+class QtTextBox : public QsciScintilla {
+  Q_OBJECT
+
  public:
   explicit QtTextBox(QWidget* parent = nullptr);
 
-  void setMaxLength(qsizetype length) { maxLength_ = length; }
-  [[nodiscard]] qsizetype maxLength() const { return maxLength_; }
-  // Characters of the text, a line break counting as one.
-  [[nodiscard]] qsizetype length() const;
+  // Longest text, in characters of its logic text.
+  void setMaxLength(std::size_t length) { maxLength_ = length; }
+  [[nodiscard]] std::size_t maxLength() const { return maxLength_; }
+  // Characters of the logic text (a CR LF line break counts two).
+  [[nodiscard]] std::size_t LogicLength() const;
+  [[nodiscard]] bool HoldsText() const;
+  // True when the clipboard holds text this box would paste.
+  [[nodiscard]] bool CanPaste() const;
 
   // The text as the logic holds it: Windows-1252 bytes, CR LF line breaks.
   [[nodiscard]] std::string LogicText() const;
   // Replaces the whole text as a command does: not an undoable step; the history starts afresh.
-  void SetLogicText(const std::string& text);
+  void SetLogicText(std::string_view text);
   // Replaces the whole text as one step that "Annuler" takes back.
-  void ReplaceLogicText(const std::string& text);
+  void ReplaceLogicText(std::string_view text);
   // The selection (or the caret, with length 0) in logic positions.
   [[nodiscard]] LogicRange LogicSelection() const;
   void SetLogicSelection(LogicRange range);
@@ -37,17 +48,44 @@ class QtTextBox : public QPlainTextEdit {
   [[nodiscard]] std::size_t FirstVisibleLine() const;
   void SetFirstVisibleLine(std::size_t line);
 
+  // View options.
+  void ShowLineNumbers(bool show);
+  void ShowInvisibles(bool show);
+  // Colours the text as a batch script, or gives plain text back.
+  void ColourBatchScript(bool colour);
+
+ signals:
+  // Emitted when "Annuler" becomes possible or impossible.
+  void undoAvailable(bool available);
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
-  // A list of files or URLs is no text: pasting or dropping it brings nothing in.
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  // A list of files or URLs is no text: pasting or dropping it brings nothing in; nor does a
+  // text that would pass the longest length.
   bool canInsertFromMimeData(const QMimeData* source) const override;
-  void insertFromMimeData(const QMimeData* source) override;
+  QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
+  QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
 
  private:
+  // The document's bytes from `start` to `end`.
+  [[nodiscard]] std::string_view Bytes(std::size_t start, std::size_t end) const;
+  [[nodiscard]] std::size_t ByteLength() const;
+  [[nodiscard]] std::size_t LogicOf(std::size_t bytePosition) const;
+  [[nodiscard]] std::size_t ByteOf(std::size_t logicPosition) const;
   // True when replacing the selection by `inserted` characters stays within the longest length.
-  [[nodiscard]] bool Fits(qsizetype inserted) const;
+  [[nodiscard]] bool Fits(std::size_t inserted) const;
+  void KeepPlainEditKeys();
+  void ApplyFont();
+  void ResizeLineNumbers();
+  void CheckUndoAvailable();
 
-  qsizetype maxLength_;
+  std::size_t maxLength_;
+  bool lineNumbers_ = false;
+  bool undoAvailable_ = false;
+  QsciLexer* lexer_ = nullptr;  // the one in use
+  QsciLexer* batchLexer_ = nullptr;
 };
 
 }  // namespace quillarde

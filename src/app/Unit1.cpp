@@ -33,13 +33,6 @@ namespace {
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
-// Formats that carry no content of their own (X11 selection targets such as TIMESTAMP).
-bool IsContentFormat(const QString& format) { return format.contains(u'/'); }
-
-bool IsPlainTextFormat(const QString& format) {
-  return format == QStringLiteral("text/plain") || format.startsWith(QStringLiteral("text/plain;"));
-}
-
 }  // namespace
 
 // The folder scan of a run, with what would change it disabled until it ends.
@@ -85,6 +78,7 @@ TForm1::TForm1(Prompts* prompts, QWidget* parent)
   ConnectEditActions();
   ConnectParameters();
   ConnectValueButtons();
+  CreateViewMenu();
   SetUpReplace();
 
   if (const QScreen* screen = this->screen())
@@ -94,6 +88,9 @@ TForm1::TForm1(Prompts* prompts, QWidget* parent)
 }
 
 TForm1::~TForm1() {
+  // Closing the still visible window later moves the focus, and the application would tell
+  // this half-destroyed window about it.
+  DisconnectFromApplication();
   FormDestroy();
   if (Form1 == this) Form1 = nullptr;
 }
@@ -241,7 +238,10 @@ void TForm1::SetUpAnchors() {
 }
 
 void TForm1::ConnectCommands() {
-  connect(FileExit1, &QAction::triggered, this, &QWidget::close);
+  connect(FileExit1, &QAction::triggered, this, [this] {
+    HelpQuit();
+    close();
+  });
   connect(Gnrerunscriptfinal1, &QAction::triggered, this, &TForm1::Gnrerunscriptfinal1Click);
   connect(ToolButton9, &QToolButton::clicked, this, &TForm1::ToolButton9Click);
   connect(FileOpen1, &QAction::triggered, this, &TForm1::FileOpen1Execute);
@@ -260,6 +260,8 @@ void TForm1::ConnectCommands() {
 
 void TForm1::FormCreate() {
   PageControl1->setCurrentWidget(TabSheet2);
+  // Typing at once goes into the base script.
+  RichEdit1->setFocus();
   undoSnapshot_.clear();
 }
 
@@ -274,138 +276,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
 QString TForm1::StatusText() const { return statusText_->text(); }
 
 void TForm1::SetStatusText(const std::string& text) { statusText_->setText(ToQt(text)); }
-
-// Clipboard plain-text pass ------------------------------------------------------------------
-
-void TForm1::ApplicationEvents1Activate() {
-  PlainTextClipboard();
-  // Another program may have changed the clipboard while this one was in the background.
-  ClipboardChanged();
-}
-
-void TForm1::PlainTextClipboard() {
-  QClipboard* clipboard = QGuiApplication::clipboard();
-  const QMimeData* data = clipboard->mimeData();
-  // A list of files or URLs is no text: a file copy in progress must survive the switch.
-  if (!data || data->hasUrls() || !data->hasText()) return;
-  const QStringList formats = data->formats();
-  const bool onlyPlainText = std::all_of(formats.begin(), formats.end(), [](const QString& f) {
-    return !IsContentFormat(f) || IsPlainTextFormat(f);
-  });
-  // Already plain text alone: replacing it would change nothing but the clipboard's owner,
-  // and on X11 the text would then vanish when this program ends.
-  if (onlyPlainText) return;
-  clipboard->setText(data->text());
-}
-
-void TForm1::ClipboardChanged() {
-  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-  clipboardHoldsText_ = data && !data->hasUrls() && data->hasText();
-  UpdateEditActions();
-}
-
-void TForm1::BoxMouseDown() {
-  PlainTextClipboard();
-  statusText_->clear();
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonPress) BoxMouseDown();
-  // An edit box pastes on its own keys and from its own menu; with no text on the clipboard (a
-  // list of files counts as none) it would paste the file names, or clear the selection.
-  auto* line = qobject_cast<QLineEdit*>(watched);
-  if (line && !clipboardHoldsText_) {
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste))
-      return true;
-    if (event->type() == QEvent::ContextMenu) {
-      // The box's own menu, its paste item off.
-      std::unique_ptr<QMenu> menu(line->createStandardContextMenu());
-      const QString paste = QLineEdit::tr("&Paste");
-      for (QAction* action : menu->actions())
-        if (action->text() == paste || action->text().startsWith(paste + u'\t'))
-          action->setEnabled(false);
-      menu->exec(static_cast<QContextMenuEvent*>(event)->globalPos());
-      return true;
-    }
-  }
-  return QMainWindow::eventFilter(watched, event);
-}
-
-// Edit commands ------------------------------------------------------------------------------
-
-QWidget* TForm1::FocusedBox() const {
-  QWidget* focused = QApplication::focusWidget();
-  for (QWidget* box : std::initializer_list<QWidget*>{RichEdit1, RichEdit2, RichEdit3, Edit1,
-                                                      Edit2, Edit3})
-    if (focused == box) return box;
-  return nullptr;
-}
-
-void TForm1::ConnectEditActions() {
-  auto onBox = [this](auto onText, auto onLine) {
-    return [this, onText, onLine] {
-      QWidget* box = FocusedBox();
-      if (auto* text = qobject_cast<QPlainTextEdit*>(box))
-        onText(text);
-      else if (auto* line = qobject_cast<QLineEdit*>(box))
-        onLine(line);
-    };
-  };
-  connect(EditCut1, &QAction::triggered, this,
-          onBox([](QPlainTextEdit* b) { b->cut(); }, [](QLineEdit* b) { b->cut(); }));
-  connect(EditCopy1, &QAction::triggered, this,
-          onBox([](QPlainTextEdit* b) { b->copy(); }, [](QLineEdit* b) { b->copy(); }));
-  connect(EditPaste1, &QAction::triggered, this,
-          onBox([](QPlainTextEdit* b) { b->paste(); }, [](QLineEdit* b) { b->paste(); }));
-  connect(EditSelectAll1, &QAction::triggered, this,
-          onBox([](QPlainTextEdit* b) { b->selectAll(); }, [](QLineEdit* b) { b->selectAll(); }));
-  connect(EditUndo1, &QAction::triggered, this,
-          onBox([](QPlainTextEdit* b) { b->undo(); }, [](QLineEdit* b) { b->undo(); }));
-
-  // The states follow every change that can alter them, which is what an idle-time update
-  // would see.
-  auto update = [this] { UpdateEditActions(); };
-  connect(qApp, &QApplication::focusChanged, this, update);
-  // Asking the clipboard about its content may be a round trip to another program: it is asked
-  // once per change, not at every keystroke.
-  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TForm1::ClipboardChanged);
-  for (QMenu* menu : {Fichier1, dition1, Options1, N1})
-    connect(menu, &QMenu::aboutToShow, this, update);
-  for (QtTextBox* box : {RichEdit1, RichEdit2, RichEdit3}) {
-    connect(box, &QPlainTextEdit::selectionChanged, this, update);
-    connect(box, &QPlainTextEdit::textChanged, this, update);
-    connect(box, &QPlainTextEdit::undoAvailable, this, update);
-    box->viewport()->installEventFilter(this);
-  }
-  for (QLineEdit* box : {Edit1, Edit2, Edit3}) {
-    connect(box, &QLineEdit::selectionChanged, this, update);
-    connect(box, &QLineEdit::textChanged, this, update);
-    box->installEventFilter(this);
-  }
-  ClipboardChanged();
-}
-
-void TForm1::UpdateEditActions() {
-  bool selection = false, editable = false, holdsText = false, canUndo = false;
-  QWidget* box = FocusedBox();
-  if (auto* text = qobject_cast<QPlainTextEdit*>(box)) {
-    selection = text->textCursor().hasSelection();
-    editable = !text->isReadOnly();
-    holdsText = !text->document()->isEmpty();
-    canUndo = text->document()->isUndoAvailable();
-  } else if (auto* line = qobject_cast<QLineEdit*>(box)) {
-    selection = line->hasSelectedText();
-    editable = !line->isReadOnly();
-    holdsText = !line->text().isEmpty();
-    canUndo = line->isUndoAvailable();
-  }
-  EditCut1->setEnabled(selection && editable);
-  EditCopy1->setEnabled(selection);
-  EditPaste1->setEnabled(box && editable && clipboardHoldsText_);
-  EditSelectAll1->setEnabled(holdsText);
-  EditUndo1->setEnabled(canUndo && editable);
-}
 
 // Generation ---------------------------------------------------------------------------------
 
@@ -445,24 +315,24 @@ GenerationRequest TForm1::ReadRequest() {
   request.filterOption = CheckBox2->isChecked();
   request.filterFileName = FromQt(Edit3->text());
   request.placeholder = FromQt(Edit2->text());
-  request.baseScript = FromEditor(RichEdit1->toPlainText());
+  request.baseScript = RichEdit1->LogicText();
   // The value list and the final script can be large: read them only when the run uses them.
-  if (request.listMode) request.valueList = FromEditor(RichEdit3->toPlainText());
+  if (request.listMode) request.valueList = RichEdit3->LogicText();
   request.appendOption = CheckBox1->isChecked();
   request.sortAtRun = CheckBox4->isChecked();
-  if (request.appendOption) request.finalScript = FromEditor(RichEdit2->toPlainText());
+  if (request.appendOption) request.finalScript = RichEdit2->LogicText();
   return request;
 }
 
-std::string TForm1::ReadBaseScript() { return FromEditor(RichEdit1->toPlainText()); }
+std::string TForm1::ReadBaseScript() { return RichEdit1->LogicText(); }
 
-std::string TForm1::ReadFinalScript() { return FromEditor(RichEdit2->toPlainText()); }
+std::string TForm1::ReadFinalScript() { return RichEdit2->LogicText(); }
 
-void TForm1::ClearFinalScript() { RichEdit2->clear(); }
+void TForm1::ClearFinalScript() { RichEdit2->SetLogicText({}); }
 
 void TForm1::ShowFinalScriptTab() { PageControl1->setCurrentWidget(TabSheet1); }
 
-void TForm1::SetFinalScript(const std::string& text) { RichEdit2->setPlainText(ToEditor(text)); }
+void TForm1::SetFinalScript(const std::string& text) { RichEdit2->SetLogicText(text); }
 
 void TForm1::Redraw() { update(); }
 

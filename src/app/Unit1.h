@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,7 @@ namespace quillarde {
 
 class QtAnchors;
 class QtReplaceDialog;
+class QtHelpWindow;
 class QtTextBox;
 
 class TForm1 : public QMainWindow,
@@ -204,6 +206,20 @@ class TForm1 : public QMainWindow,
   void Aide1Click();
   void ToolButton11Click();
   void propos1Click();
+  // Closes the help window if the program opened it; "&Quitter" runs it first.
+  void HelpQuit();
+  // The help window once opened, else nullptr.
+  [[nodiscard]] QtHelpWindow* HelpWindow() const;
+  // Where the help command looks for the guide (beside the executable, then the install's).
+  void SetHelpFolders(const QStringList& folders) { helpFolders_ = folders; }
+
+  // The editors: the menu "Affichage" and its options, remembered between runs
+  // (Unit1Editors.cpp).
+  QMenu* Affichage1 = nullptr;
+  QAction* Numrosdeligne1 = nullptr;
+  QAction* Caractresinvisibles1 = nullptr;
+  QAction* Colorationdesscriptsbatch1 = nullptr;
+  void ViewOptionsChange();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -225,8 +241,12 @@ class TForm1 : public QMainWindow,
   void RunGeneration();
   // Disables (or enables again) what would change a running scan.
   void SetScanning(bool scanning);
-  // The focused box among the six, or nullptr.
+  // The box the edit actions act on: the last of the six that had the focus, as long as the
+  // focus went only to the menus or the tool bar since; or nullptr.
   [[nodiscard]] QWidget* FocusedBox() const;
+  void FocusChanged(QWidget* now);
+  void CreateViewMenu();
+  void DisconnectFromApplication();
   void ClipboardChanged();
 
   void BindControls();
@@ -268,6 +288,11 @@ class TForm1 : public QMainWindow,
   std::unique_ptr<QtReplaceDialog, ReplaceDialogDeleter> replaceDialogOwner_;
 
   // State of help and about (Unit1Help.cpp).
+  std::unique_ptr<QWidget> helpWindow_;
+  QStringList helpFolders_;
+
+  // State of the editors (Unit1Editors.cpp).
+  QPointer<QWidget> editBox_;
 };
 
 // The main window, reachable program-wide.

@@ -51,9 +51,9 @@ void TForm1::ConnectValueButtons() {
   connect(BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
 }
 
-std::string TForm1::ValueListText() { return FromEditor(RichEdit3->toPlainText()); }
+std::string TForm1::ValueListText() { return RichEdit3->LogicText(); }
 
-void TForm1::SetValueListText(const std::string& text) { RichEdit3->setPlainText(ToEditor(text)); }
+void TForm1::SetValueListText(const std::string& text) { RichEdit3->SetLogicText(text); }
 
 void TForm1::BitBtn1Click() {
   RunCommand(*prompts_, [this] { QuoteValues(*this); });

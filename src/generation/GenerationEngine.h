@@ -39,6 +39,9 @@ struct GenerationRequest {
 [[nodiscard]] std::string MakeCopy(std::string_view baseScript, std::string_view placeholder,
                                    std::string_view value);
 
+// How many occurrences of the placeholder, case ignored, a copy replaces.
+[[nodiscard]] std::size_t CountOccurrences(std::string_view baseScript, std::string_view placeholder);
+
 // The final script with one more copy; pass the final script by move to append in place.
 [[nodiscard]] std::string AppendCopy(std::string finalScript, std::string_view copy);
 

@@ -22,6 +22,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -45,8 +46,9 @@ namespace {
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // Logic text (CR LF) into an editor, and back.
-void SetText(QtTextBox* box, const char* text) { box->setPlainText(ToEditor(FromUtf8(text))); }
-std::string TextOf(QtTextBox* box) { return FromEditor(box->toPlainText()); }
+void SetText(QtTextBox* box, const char* text) { box->SetLogicText(FromUtf8(text)); }
+std::string TextOf(QtTextBox* box) { return box->LogicText(); }
+QString ShownText(QtTextBox* box) { return ToQt(box->LogicText()); }
 
 QStringList VisibleTabs(QTabWidget* tabs) {
   QStringList titles;
@@ -98,8 +100,14 @@ class MainWindowTest : public QObject {
   std::unique_ptr<TForm1> form;
 
   void Generate() { form->ToolButton9->click(); }
+  QTemporaryDir settingsDir;
 
  private slots:
+  void initTestCase() {
+    // The view options are remembered between runs; the tests keep theirs apart.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+  }
+
   void init() {
     prompts = std::make_unique<ScriptedPrompts>();
     form = std::make_unique<TForm1>(prompts.get());
@@ -166,10 +174,119 @@ class MainWindowTest : public QObject {
                                    U("Edit3"), U("Button2")}));
   }
 
+  void keyboardFocusStartsInTheBaseScript() {
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QCOMPARE(QApplication::focusWidget(), form->RichEdit1);
+    QTest::keyClicks(QApplication::focusWidget(), U("echo"));
+    QCOMPARE(TextOf(form->RichEdit1), std::string("echo"));
+  }
+
+  // The menu bar, a menu and the tool bar take the focus only in passing: the edit actions
+  // stay with the box the user was in. The tool bar is never in the Tab chain.
+  void editActionsSurviveTheMenus() {
+    QApplication::clipboard()->setText(U("collé"));
+    auto states = [this] {
+      return QList<bool>{form->EditCut1->isEnabled(), form->EditCopy1->isEnabled(),
+                         form->EditPaste1->isEnabled(), form->EditSelectAll1->isEnabled(),
+                         form->EditUndo1->isEnabled()};
+    };
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form->RichEdit1->setFocus();
+    QTest::keyClicks(form->RichEdit1, U("abc"));
+    form->RichEdit1->SetLogicSelection({0, 2});
+    const QList<bool> all{true, true, true, true, true};
+    QCOMPARE(states(), all);
+
+    form->MainMenu1->setFocus();  // Alt or F10
+    QCOMPARE(states(), all);
+    form->dition1->popup(form->mapToGlobal(QPoint(10, 10)));
+    QTRY_VERIFY(form->dition1->isVisible());
+    form->dition1->setFocus();
+    QTest::keyClick(form->dition1, Qt::Key_Down);
+    QCOMPARE(states(), all);
+    form->dition1->close();
+    form->ToolButton6->setFocus();
+    QCOMPARE(states(), all);
+    form->EditCopy1->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), U("ab"));
+    form->EditCut1->trigger();
+    QCOMPARE(TextOf(form->RichEdit1), std::string("c"));
+
+    // Another control of the window: no box, no edit action.
+    form->CheckBox1->setFocus();
+    QCOMPARE(states(), (QList<bool>{false, false, false, false, false}));
+    form->MainMenu1->setFocus();
+    QCOMPARE(states(), (QList<bool>{false, false, false, false, false}));
+
+    for (QToolButton* button : form->ToolBar1->findChildren<QToolButton*>())
+      QVERIFY2(!(button->focusPolicy() & Qt::TabFocus), qPrintable(button->objectName()));
+    form->Edit2->setFocus();
+    for (int i = 0; i < 30; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QVERIFY(!form->ToolBar1->isAncestorOf(QApplication::focusWidget()));
+    }
+  }
+
+  // Each option off at first start, the window then as plain as ever; each remembered.
+  void viewOptions() {
+    QSettings(QSettings::IniFormat, QSettings::UserScope, U("Quillarde"), U("Quillarde")).clear();
+    form = std::make_unique<TForm1>(prompts.get());
+    auto shown = [this](QtTextBox* box) {
+      return QList<long>{box->SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 0UL) > 0,
+                         box->SendScintilla(QsciScintillaBase::SCI_GETVIEWWS),
+                         box->SendScintilla(QsciScintillaBase::SCI_GETVIEWEOL),
+                         box->lexer() != nullptr};
+    };
+    QAction* const options[] = {form->Numrosdeligne1, form->Caractresinvisibles1,
+                                form->Colorationdesscriptsbatch1};
+    for (QAction* option : options) QVERIFY(!option->isChecked());
+    for (QtTextBox* box : {form->RichEdit1, form->RichEdit2, form->RichEdit3})
+      QCOMPARE(shown(box), (QList<long>{0, 0, 0, 0}));
+
+    for (QAction* option : options) option->trigger();
+    for (QtTextBox* box : {form->RichEdit1, form->RichEdit2})
+      QCOMPARE(shown(box), (QList<long>{1, 1, 1, 1}));
+    QCOMPARE(shown(form->RichEdit3), (QList<long>{1, 1, 1, 0}));
+    // The colours keep the editors' font.
+    char family[64] = {};
+    form->RichEdit1->SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, 1UL, static_cast<void*>(family));
+    QCOMPARE(QString::fromLatin1(family), U("Courier New"));
+
+    form = std::make_unique<TForm1>(prompts.get());
+    for (QAction* option : options) QVERIFY(option->isChecked());
+    QCOMPARE(shown(form->RichEdit1), (QList<long>{1, 1, 1, 1}));
+    form->Numrosdeligne1->trigger();
+    form->Colorationdesscriptsbatch1->trigger();
+    form = std::make_unique<TForm1>(prompts.get());
+    QCOMPARE(shown(form->RichEdit2), (QList<long>{0, 1, 1, 0}));
+    form->Caractresinvisibles1->trigger();
+    QCOMPARE(shown(form->RichEdit2), (QList<long>{0, 0, 0, 0}));
+  }
+
+  // Every byte of the base script and of the values reaches the final script unchanged.
+  void generationKeepsEveryByte() {
+    std::string every;
+    for (int b = 0; b < 256; ++b) every += static_cast<char>(b);
+    const std::string base = "VVVV" + every + "\r\nfin vvvv";
+    const std::string values = FromUtf8("cœur\u00A0plan²\r\n¹ª º\x80\x81\x9F");
+    form->CheckBox3->click();
+    form->Edit2->setText(U("VVVV"));
+    form->RichEdit1->SetLogicText(base);
+    form->RichEdit3->SetLogicText(values);
+    Generate();
+    QCOMPARE(prompts->asked.size(), std::size_t{0});
+    const std::string first = FromUtf8("cœur\u00A0plan²");
+    const std::string second = FromUtf8("¹ª º\x80\x81\x9F");
+    QCOMPARE(TextOf(form->RichEdit2), first + every + "\r\nfin " + first + "\r\n" + second + every +
+                                          "\r\nfin " + second + "\r\n");
+  }
+
   void menusAndToolBar() {
     QStringList menus;
     for (QAction* a : form->MainMenu1->actions()) menus << a->text();
-    QCOMPARE(menus, (QStringList{U("Fichier"), U("Édition"), U("Traitement"), U("?")}));
+    QCOMPARE(menus, (QStringList{U("Fichier"), U("Édition"), U("Affichage"), U("Traitement"), U("?")}));
 
     auto items = [](QMenu* menu) {
       QStringList list;
@@ -183,9 +300,12 @@ class MainWindowTest : public QObject {
              (QStringList{U("&Annuler\tCtrl+Z"), U("-"), U("Cou&per\tCtrl+X"), U("&Copier\tCtrl+C"),
                           U("Co&ller\tCtrl+V"), U("-"), U("Remplacer\t"), U("-"),
                           U("&Tout sélectionner\tCtrl+A")}));
+    QCOMPARE(items(form->Affichage1), (QStringList{U("Numéros de ligne\t"), U("Caractères invisibles\t"),
+                                                   U("Coloration des scripts batch\t")}));
+    for (QAction* a : form->Affichage1->actions()) QVERIFY(a->isCheckable());
     QCOMPARE(items(form->Options1), (QStringList{U("Générer un script final\t")}));
     QCOMPARE(items(form->N1), (QStringList{U("Aide\t"), U("-"), U("À propos\t")}));
-    for (QMenu* menu : {form->Fichier1, form->dition1, form->Options1, form->N1})
+    for (QMenu* menu : {form->Fichier1, form->dition1, form->Affichage1, form->Options1, form->N1})
       for (QAction* a : menu->actions())
         QVERIFY2(a->isSeparator() || !a->isIconVisibleInMenu(), qPrintable(a->text()));
 
@@ -255,9 +375,9 @@ class MainWindowTest : public QObject {
     form->CheckBox4->setChecked(sortAtRun);
     form->CheckBox1->setChecked(append);
     form->Edit2->setText(placeholder);
-    form->RichEdit1->setPlainText(ToEditor(FromQt(base)));
-    form->RichEdit3->setPlainText(ToEditor(FromQt(values)));
-    form->RichEdit2->setPlainText(ToEditor(FromQt(before)));
+    form->RichEdit1->SetLogicText(FromQt(base));
+    form->RichEdit3->SetLogicText(FromQt(values));
+    form->RichEdit2->SetLogicText(FromQt(before));
     form->PageControl1->setCurrentWidget(form->TabSheet2);
 
     Generate();
@@ -313,8 +433,8 @@ class MainWindowTest : public QObject {
     form->SetStatusText("earlier status");
     form->Edit1->setText(folder);
     form->Edit2->setText(placeholder);
-    form->RichEdit1->setPlainText(ToEditor(FromQt(base)));
-    form->RichEdit3->setPlainText(ToEditor(FromQt(values)));
+    form->RichEdit1->SetLogicText(FromQt(base));
+    form->RichEdit3->SetLogicText(FromQt(values));
     QWidget* tab = form->PageControl1->currentWidget();
 
     Generate();
@@ -408,13 +528,13 @@ class MainWindowTest : public QObject {
     Generate();
     QCOMPARE(ToQt(prompts->LastText()),
              U("Il n'y a aucune valeur d'inscrite dans la zone de saisie\r\nvérifiez vos paramètres."));
-    QCOMPARE(form->RichEdit2->toPlainText(), QString());
+    QCOMPARE(ShownText(form->RichEdit2), QString());
     // An empty parent folder is no failure: no copy.
     form->CheckBox2->click();
     form->Edit1->setText(dir.path() + U("/S"));
     SetText(form->RichEdit2, "old\r\n");
     Generate();
-    QCOMPARE(form->RichEdit2->toPlainText(), QString());
+    QCOMPARE(ShownText(form->RichEdit2), QString());
     QCOMPARE(form->StatusText(), U("Le script a été reproduit 0 fois et compte 0 lignes"));
   }
 
@@ -572,7 +692,7 @@ class MainWindowTest : public QObject {
     QTest::keyClicks(form->RichEdit1, U("texte"));
     QCOMPARE(states(), (QList<bool>{false, false, true, true, true}));
     form->EditUndo1->trigger();
-    QCOMPARE(form->RichEdit1->toPlainText(), QString());
+    QCOMPARE(ShownText(form->RichEdit1), QString());
 
     // A clipboard holding files holds no text to paste, neither for the command nor for the
     // boxes' own keys.
@@ -589,8 +709,8 @@ class MainWindowTest : public QObject {
       QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
     }
     QCOMPARE(form->Edit2->text(), U("ab"));
-    QCOMPARE(form->RichEdit1->toPlainText(), U("base"));
-    QVERIFY(!form->RichEdit1->canPaste());
+    QCOMPARE(ShownText(form->RichEdit1), U("base"));
+    QVERIFY(!form->RichEdit1->CanPaste());
     // Nor from the edit box's own menu.
     bool pasteOffered = true;
     int pasteItems = 0;
@@ -775,17 +895,17 @@ class MainWindowTest : public QObject {
     form->RichEdit1->setMaxLength(6);
     SetText(form->RichEdit1, "abcd");
     form->RichEdit1->setFocus();
-    form->RichEdit1->moveCursor(QTextCursor::End);
+    form->RichEdit1->SetLogicSelection({4, 0});
     QTest::keyClicks(form->RichEdit1, U("efgh"));
-    QCOMPARE(form->RichEdit1->toPlainText(), U("abcdef"));
+    QCOMPARE(ShownText(form->RichEdit1), U("abcdef"));
     QApplication::clipboard()->setText(U("xy"));
     form->RichEdit1->paste();
-    QCOMPARE(form->RichEdit1->toPlainText(), U("abcdef"));
+    QCOMPARE(ShownText(form->RichEdit1), U("abcdef"));
     // Replacing a selection by text of its own length fits.
     form->RichEdit1->selectAll();
     QApplication::clipboard()->setText(U("123456"));
     form->RichEdit1->paste();
-    QCOMPARE(form->RichEdit1->toPlainText(), U("123456"));
+    QCOMPARE(ShownText(form->RichEdit1), U("123456"));
   }
 
   // The real boxes: captions, icons, buttons and their defaults.

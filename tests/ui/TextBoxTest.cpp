@@ -1,49 +1,353 @@
-// The text box as the commands see it: logic texts in and out unchanged, selections and the
-// first visible line in logic positions (CR LF counting two).
+// The text box as the commands and the user see it: logic texts in and out unchanged,
+// selections and the first visible line in logic positions (CR LF counting two), the keys of
+// a plain edit box, the clipboard, the longest length.
 #include <QtTest>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <string>
 
 #include "app/QtTextBox.h"
+#include "app/Unit1.h"
+#include "common/QtText.h"
+#include "common/ScriptedPrompts.h"
+#include "platform/CodePage.h"
 
 namespace quillarde {
+
+namespace {
+
+std::string EveryByte() {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+  return bytes;
+}
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// Types `text` a character at a time, as a keyboard layout that has each character would.
+void Type(QWidget* box, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(box, &release);
+  }
+}
+
+// Runs `inspect` on the next popup once it is up; `inspect` must close it.
+template <class Inspect>
+void WhenPopup(Inspect inspect) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, inspect] {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      poll->stop();
+      poll->deleteLater();
+      inspect(popup);
+    }
+  });
+  poll->start(10);
+}
+
+}  // namespace
 
 class TextBoxTest : public QObject {
   Q_OBJECT
 
+  QTemporaryDir settings_;
+
  private slots:
-  void logicTextRoundTrips() {
-    QtTextBox box;
-    const std::string text = "ab\r\n\r\nc\xE9\x9C\r\n";
-    box.SetLogicText(text);
-    QCOMPARE(box.LogicText(), text);
+  void initTestCase() {
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
+  }
+
+  // Awkward texts through each of the window's three editors and back, byte for byte, with
+  // their length and a selection of every character in logic positions.
+  void awkwardTextsRoundTrip_data() {
+    QTest::addColumn<QByteArray>("text");
+    const std::string every = EveryByte();
+    QTest::newRow("every byte 0x00-0xFF") << QByteArray(every.data(), qsizetype(every.size()));
+    QTest::newRow("NULs") << QByteArray(1000, '\0');
+    std::string c1;
+    for (int i = 0; i < 40; ++i)
+      for (int b = 0x80; b < 0xA0; ++b) c1 += static_cast<char>(b);
+    QTest::newRow("0x80-0x9F") << QByteArray(c1.data(), qsizetype(c1.size()));
+    const std::string french = FromUtf8("c\xC5\x93ur\xC2\xA0: plan\xC2\xB2 \xC2\xB9\xC2\xB3 n\xC2\xBA 1\xC2\xAA c\xC3\xB4t\xC3\xA9 cot\xC3\xA9 \xE2\x82\xAC\r\n");
+    QTest::newRow("French") << QByteArray(french.data(), qsizetype(french.size()));
+    QTest::newRow("line breaks") << QByteArray("a\r\nb\nc\rd\r\n\r\n\n\r");
+  }
+  void awkwardTextsRoundTrip() {
+    QFETCH(QByteArray, text);
+    const std::string logic(text.constData(), std::size_t(text.size()));
+    ScriptedPrompts prompts;
+    TForm1 form(&prompts);
+    for (QtTextBox* box : {form.RichEdit1, form.RichEdit2, form.RichEdit3}) {
+      box->SetLogicText(logic);
+      QCOMPARE(box->LogicText(), logic);
+      QCOMPARE(box->LogicLength(), logic.size());
+      QCOMPARE(box->isUndoAvailable(), false);
+      for (std::size_t i = 0; i < logic.size(); i += 1 + logic.size() / 300) {
+        box->SetLogicSelection({i, 1});
+        const LogicRange range = box->LogicSelection();
+        QCOMPARE(range.start, i);
+        QCOMPARE(range.length, std::size_t(1));
+      }
+      box->ReplaceLogicText(logic + logic);
+      QCOMPARE(box->LogicText(), logic + logic);
+    }
   }
 
   void selectionInLogicPositions_data() {
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("length");
     QTest::newRow("first line") << 0 << 2;
-    QTest::newRow("after one break") << 4 << 3;
-    QTest::newRow("across a break") << 1 << 4;
-    QTest::newRow("caret at the end") << 13 << 0;
+    QTest::newRow("after one break") << 5 << 3;
+    QTest::newRow("across a break") << 1 << 5;
+    QTest::newRow("accented and euro") << 9 << 4;
+    QTest::newRow("caret at the end") << 16 << 0;
   }
   void selectionInLogicPositions() {
     QFETCH(int, start);
     QFETCH(int, length);
     QtTextBox box;
-    box.SetLogicText("ab\r\ncde\r\nfghi");
+    const std::string text = FromUtf8("\xC3\xA9" "b\r\ncd\xE2\x82\xAC" "e\r\nf\xC2\xA0" "gh\xC5\x93i");
+    QCOMPARE(text.size(), std::size_t(16));
+    box.SetLogicText(text);
     box.SetLogicSelection({std::size_t(start), std::size_t(length)});
     const LogicRange range = box.LogicSelection();
     QCOMPARE(range.start, std::size_t(start));
     QCOMPARE(range.length, std::size_t(length));
+    QCOMPARE(FromQt(box.selectedText()), text.substr(std::size_t(start), std::size_t(length)));
+    // Past the end is the end.
+    box.SetLogicSelection({100, 5});
+    QCOMPARE(box.LogicSelection().start, text.size());
   }
 
-  void replaceIsOneUndoableStep() {
+  void commandTextsAndTheHistory() {
     QtTextBox box;
     box.SetLogicText("un\r\ndeux");
+    QVERIFY(!box.isUndoAvailable());
     box.ReplaceLogicText("trois");
     QCOMPARE(box.LogicText(), std::string("trois"));
+    QVERIFY(box.isUndoAvailable());
     box.undo();
     QCOMPARE(box.LogicText(), std::string("un\r\ndeux"));
+    // A command's text starts the history afresh.
+    box.SetLogicText("quatre");
+    QVERIFY(!box.isUndoAvailable());
+    box.undo();
+    QCOMPARE(box.LogicText(), std::string("quatre"));
+  }
+
+  void firstVisibleLine() {
+    QtTextBox box;
+    box.resize(300, 200);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "ligne\r\n";
+    box.SetLogicText(text);
+    box.SetFirstVisibleLine(50);
+    QCOMPARE(box.FirstVisibleLine(), std::size_t(50));
+    // Scrolling stops where the text can scroll no further.
+    box.SetFirstVisibleLine(100000);
+    QVERIFY(box.FirstVisibleLine() > 150 && box.FirstVisibleLine() <= 200);
+    QCOMPARE(std::size_t(box.verticalScrollBar()->value()), box.FirstVisibleLine());
+    box.SetLogicText("x");
+    QCOMPARE(box.FirstVisibleLine(), std::size_t(0));
+  }
+
+  void looksLikeAPlainEditBox() {
+    QtTextBox box;
+    const QString family = [&] {
+      char name[64] = {};
+      box.SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, QsciScintillaBase::STYLE_DEFAULT,
+                        static_cast<void*>(name));
+      return QString::fromLatin1(name);
+    }();
+    QCOMPARE(family, U("Courier New"));
+    QFont font(U("Courier New"));
+    font.setPixelSize(13);
+    const QFontMetrics metrics(font);
+    const long width = box.SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH,
+                                         QsciScintillaBase::STYLE_DEFAULT, "MMMMMMMMMM");
+    QVERIFY2(qAbs(width - QFontMetricsF(font).horizontalAdvance(U("MMMMMMMMMM"))) < 1.0,
+             qPrintable(QString::number(width)));
+    QCOMPARE(box.wrapMode(), QsciScintilla::WrapNone);
+    QCOMPARE(box.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(box.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(box.eolMode(), QsciScintilla::EolWindows);
+    for (int margin = 0; margin < 5; ++margin)
+      QCOMPARE(box.SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, margin), 0L);
+    QCOMPARE(box.SendScintilla(QsciScintillaBase::SCI_GETVIEWWS), 0L);
+    QCOMPARE(box.SendScintilla(QsciScintillaBase::SCI_GETVIEWEOL), 0L);
+  }
+
+  // The keys of a plain edit box do what they do there; Scintilla's extra ones do nothing.
+  void keysOfAPlainEditBox_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("expected");  // after the key and typing "#"
+    const int ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier, alt = Qt::AltModifier;
+    // Text "ab cd\r\nef gh", caret after "ab c" (position 4).
+    QTest::newRow("left") << int(Qt::Key_Left) << 0 << "ab #cd\r\nef gh";
+    QTest::newRow("word left") << int(Qt::Key_Left) << ctrl << "ab #cd\r\nef gh";
+    QTest::newRow("home") << int(Qt::Key_Home) << 0 << "#ab cd\r\nef gh";
+    QTest::newRow("end") << int(Qt::Key_End) << 0 << "ab cd#\r\nef gh";
+    QTest::newRow("down") << int(Qt::Key_Down) << 0 << "ab cd\r\nef g#h";
+    QTest::newRow("document end") << int(Qt::Key_End) << ctrl << "ab cd\r\nef gh#";
+    QTest::newRow("shift home replaces") << int(Qt::Key_Home) << shift << "#d\r\nef gh";
+    QTest::newRow("backspace") << int(Qt::Key_Backspace) << 0 << "ab #d\r\nef gh";
+    QTest::newRow("delete") << int(Qt::Key_Delete) << 0 << "ab c#\r\nef gh";
+    QTest::newRow("word delete left") << int(Qt::Key_Backspace) << ctrl << "ab #d\r\nef gh";
+    QTest::newRow("return") << int(Qt::Key_Return) << 0 << "ab c\r\n#d\r\nef gh";
+    QTest::newRow("select all") << int(Qt::Key_A) << ctrl << "#";
+    QTest::newRow("tab") << int(Qt::Key_Tab) << 0 << "ab c\t#d\r\nef gh";
+    // Scintilla's own: none changes the text or moves the caret.
+    QTest::newRow("line duplicate") << int(Qt::Key_D) << ctrl << "ab c#d\r\nef gh";
+    QTest::newRow("line cut") << int(Qt::Key_L) << ctrl << "ab c#d\r\nef gh";
+    QTest::newRow("line delete") << int(Qt::Key_L) << (ctrl | shift) << "ab c#d\r\nef gh";
+    QTest::newRow("line copy") << int(Qt::Key_T) << (ctrl | shift) << "ab c#d\r\nef gh";
+    QTest::newRow("transpose") << int(Qt::Key_T) << ctrl << "ab c#d\r\nef gh";
+    QTest::newRow("lower case") << int(Qt::Key_U) << ctrl << "ab c#d\r\nef gh";
+    QTest::newRow("upper case") << int(Qt::Key_U) << (ctrl | shift) << "ab c#d\r\nef gh";
+    QTest::newRow("delete line left") << int(Qt::Key_Backspace) << (ctrl | shift) << "ab c#d\r\nef gh";
+    QTest::newRow("delete line right") << int(Qt::Key_Delete) << (ctrl | shift) << "ab c#d\r\nef gh";
+    QTest::newRow("paragraph down") << int(Qt::Key_BracketRight) << ctrl << "ab c#d\r\nef gh";
+    QTest::newRow("line scroll") << int(Qt::Key_Down) << ctrl << "ab c#d\r\nef gh";
+    QTest::newRow("word part") << int(Qt::Key_Slash) << ctrl << "ab c#d\r\nef gh";
+    QTest::newRow("rectangle down") << int(Qt::Key_Down) << (alt | shift) << "ab c#d\r\nef gh";
+    QTest::newRow("selection duplicate") << int(Qt::Key_D) << (ctrl | shift) << "ab c#d\r\nef gh";
+    QTest::newRow("overtype") << int(Qt::Key_Insert) << 0 << "ab c#d\r\nef gh";
+    QTest::newRow("home display") << int(Qt::Key_Home) << alt << "ab c#d\r\nef gh";
+  }
+  void keysOfAPlainEditBox() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, expected);
+    QtTextBox box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.SetLogicText("ab cd\r\nef gh");
+    box.SetLogicSelection({4, 0});
+    box.setFocus();
+    QTest::keyClick(&box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTest::keyClick(&box, Qt::Key_NumberSign);
+    QCOMPARE(ToQt(box.LogicText()), expected);
+    QCOMPARE(box.SendScintilla(QsciScintillaBase::SCI_GETZOOM), 0L);
+  }
+
+  void undoKeys() {
+    QtTextBox box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.SetLogicText("ab");
+    box.SetLogicSelection({2, 0});
+    QTest::keyClicks(&box, U("cd"));
+    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box.LogicText(), std::string("ab"));
+    QTest::keyClick(&box, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(box.LogicText(), std::string("abcd"));
+    QTest::keyClick(&box, Qt::Key_Backspace, Qt::AltModifier);
+    QCOMPARE(box.LogicText(), std::string("ab"));
+  }
+
+  // Typed and pasted text as the logic holds it: characters outside Windows-1252 become "?",
+  // every line break CR LF; copied text leaves with LF line breaks and its no-break spaces.
+  void typedPastedAndCopiedText() {
+    QtTextBox box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.setFocus();
+    Type(&box, U("cœur\u00A0¹²³ªº"));
+    QCOMPARE(box.LogicText(), FromUtf8("cœur\u00A0¹²³ªº"));
+
+    QApplication::clipboard()->setText(U("a€\U0001F600ĉb\nc\rd\r\ne"));
+    box.SetLogicText("");
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box.LogicText(), FromUtf8("a€??b\r\nc\r\nd\r\ne"));
+    QCOMPARE(box.LogicLength(), std::size_t(14));
+
+    box.SetLogicText(FromUtf8("x\u00A0y\r\nz"));
+    box.selectAll();
+    QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), U("x\u00A0y\nz"));
+    // Files on the clipboard are no text.
+    auto* files = new QMimeData;
+    files->setUrls({QUrl::fromLocalFile(U("/tmp/a.txt"))});
+    files->setText(U("/tmp/a.txt"));
+    QApplication::clipboard()->setMimeData(files);
+    QVERIFY(!box.CanPaste());
+    box.paste();
+    QCOMPARE(box.LogicText(), FromUtf8("x\u00A0y\r\nz"));
+  }
+
+  // The longest length counts characters of the logic text, whatever their UTF-8 size.
+  void longestLength() {
+    QtTextBox box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.setMaxLength(8);
+    box.SetLogicText(FromUtf8("é€é"));
+    box.SetLogicSelection({3, 0});
+    box.setFocus();
+    Type(&box, U("abcdefg"));
+    QCOMPARE(box.LogicText(), FromUtf8("é€éabcde"));
+    box.SetLogicText(FromUtf8("é€éabc"));
+    box.SetLogicSelection({6, 0});
+    QTest::keyClick(&box, Qt::Key_Return);  // CR LF: two characters, 8 in all
+    QTest::keyClick(&box, Qt::Key_Return);
+    QCOMPARE(box.LogicText(), FromUtf8("é€éabc\r\n"));
+    QApplication::clipboard()->setText(U("z"));
+    box.paste();
+    QCOMPARE(box.LogicText(), FromUtf8("é€éabc\r\n"));
+    box.SetLogicSelection({0, 3});
+    QApplication::clipboard()->setText(U("œœœ"));
+    box.paste();
+    QCOMPARE(box.LogicText(), FromUtf8("œœœabc\r\n"));
+  }
+
+  void frenchContextMenu() {
+    QtTextBox box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.SetLogicText("abc");
+    box.SetLogicSelection({0, 1});
+    QApplication::clipboard()->setText(U("x"));
+    QStringList items;
+    WhenPopup([&](QWidget* popup) {
+      for (QAction* a : popup->actions())
+        items << (a->isSeparator() ? U("-") : a->text().section(u'\t', 0, 0) + (a->isEnabled() ? U("") : U(" (off)")));
+      popup->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), box.mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(box.viewport(), &event);
+    QTRY_VERIFY(!items.isEmpty());
+    QCOMPARE(items, (QStringList{U("&Annuler (off)"), U("&Rétablir (off)"), U("-"), U("Co&uper"),
+                                 U("&Copier"), U("Co&ller"), U("Supprimer"), U("-"),
+                                 U("Tout sélectionner")}));
+  }
+
+  // A line of a million characters is held, and the box scrolls along it.
+  void millionCharacterLine() {
+    QtTextBox box;
+    box.resize(300, 200);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    std::string line(1000000, 'x');
+    line[999999] = '\xE9';
+    box.SetLogicText(line);
+    box.SetLogicSelection({line.size(), 0});
+    QTest::qWait(20);
+    QVERIFY(box.horizontalScrollBar()->value() > 0);
+    QCOMPARE(box.LogicSelection().start, line.size());
+    QCOMPARE(box.LogicText(), line);
   }
 };
 
