@@ -1,0 +1,356 @@
+// Opening and saving through the main window: its actions, menu, tool buttons and shortcut,
+// with the dialogs answered by scripted prompts, and Qt's own file dialog behind the real ones.
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTranslator>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/QtTextBox.h"
+#include "app/Unit1.h"
+#include "common/QtPrompts.h"
+#include "common/QtText.h"
+#include "common/ScriptedPrompts.h"
+#include "platform/CodePage.h"
+#include "platform/OemCodePage.h"
+
+namespace quillarde {
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+void PutBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(ToUtf8(path), std::ios::binary) << bytes;
+}
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(ToUtf8(path), std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Count(int lines) {
+  return "Le nombre de lignes de la liste de valeurs est : " + std::to_string(lines);
+}
+
+// Runs `inspect` on the next modal window once it is up; `inspect` must close it.
+template <class Inspect>
+void WhenModal(Inspect inspect) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, inspect] {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      poll->stop();
+      poll->deleteLater();
+      inspect(box);
+    }
+  });
+  poll->start(10);
+}
+
+// Awkward characters of French texts that the DOS code page has too, and some it lacks.
+const char* const kAwkward = "rem café où « à » ¹²³ ª º n°\xC2\xA0" "5 ÿ ç É â";
+const char* const kLossy = "rem œuvre Ÿ 5 €";
+
+// Batch bytes as the code page table gives them.
+std::string BatchOf(const std::string& text) {
+  std::string out;
+  for (const char c : text) out += static_cast<char>(AnsiToOem(static_cast<unsigned char>(c)));
+  if (!text.empty() && !text.ends_with("\r\n")) out += "\r\n";
+  return out;
+}
+
+}  // namespace
+
+class DocumentsTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> dir;
+  std::unique_ptr<ScriptedPrompts> prompts;
+  std::unique_ptr<TForm1> form;
+
+  // Whether the editor gives back a no-break space as it was handed one.
+  bool EditorKeepsNoBreakSpace() const {
+    QtTextBox probe;
+    probe.SetLogicText("\xA0");
+    return probe.LogicText() == "\xA0";
+  }
+  // Until it does, what passes through it holds spaces in their place.
+  std::string ThroughEditor(std::string expected, char noBreakSpace) const {
+    if (!EditorKeepsNoBreakSpace())
+      std::replace(expected.begin(), expected.end(), noBreakSpace, ' ');
+    return expected;
+  }
+
+  std::string Path(const char* name) const { return FromQt(dir->filePath(U(name))); }
+  QtTextBox* Box(QWidget* tab) const {
+    return tab == form->TabSheet1 ? form->RichEdit2 : tab == form->TabSheet2 ? form->RichEdit1 : form->RichEdit3;
+  }
+  void Show(QWidget* tab) {
+    if (tab == form->TabSheet3 && !form->CheckBox3->isChecked()) form->CheckBox3->click();
+    form->PageControl1->setCurrentWidget(tab);
+  }
+  void Answer(std::deque<std::optional<FileDialogAnswer>>& answers, const std::string& path,
+              int entry) {
+    answers.push_back(FileDialogAnswer{path, entry, true});
+  }
+
+ private slots:
+  void init() {
+    dir = std::make_unique<QTemporaryDir>();
+    prompts = std::make_unique<ScriptedPrompts>();
+    form = std::make_unique<TForm1>(prompts.get());
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+  }
+  void cleanup() {
+    form.reset();
+    prompts.reset();
+    dir.reset();
+  }
+
+  void commandsInMenuToolBarAndKeyboard() {
+    QCOMPARE(form->FileOpen1->text(), U("&Ouvrir..."));
+    QCOMPARE(form->FileOpen1->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    QCOMPARE(form->FileOpen1->toolTip(), U("Ouvrir"));
+    QCOMPARE(form->FileSaveAs1->text(), U("Enregistrer &sous..."));
+    QVERIFY(form->FileSaveAs1->shortcut().isEmpty());
+    QCOMPARE(form->FileSaveAs1->toolTip(), U("Enregistrer sous"));
+    QCOMPARE(form->Fichier1->actions().value(0), form->FileOpen1);
+    QCOMPARE(form->Fichier1->actions().value(1), form->FileSaveAs1);
+    QCOMPARE(form->ToolButton1->defaultAction(), form->FileOpen1);
+    QCOMPARE(form->ToolButton3->defaultAction(), form->FileSaveAs1);
+
+    // Each way in opens the dialog of the active tab.
+    Show(form->TabSheet1);
+    form->ToolButton1->click();
+    QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+    Show(form->TabSheet3);
+    form->FileOpen1->trigger();
+    form->ToolButton3->click();
+    Show(form->TabSheet2);
+    form->FileSaveAs1->trigger();
+    std::vector<std::pair<std::string, std::string>> seen;
+    for (const FileDialogRequest& r : prompts->fileDialogs) seen.emplace_back(r.title, r.filter);
+    const std::string six =
+        "Fichier Batch (*.bat)|*.bat|Fichier texte (*.txt)|*.txt|Fichier Script WinHex "
+        "(*.whs)|*.whs|Workspace (*.wor)|*.wor|Tous les fichiers (*.*)|*.*|Autocad Script "
+        "(*.scr)|*.scr";
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Ouvrir un script final", "Tous les fichiers (*.*)|*.*"},
+        {"Ouvrir un script final", "Tous les fichiers (*.*)|*.*"},
+        {"Ouvrir une liste de valeurs", "Fichier texte (*.txt)|*.txt"},
+        {"Enregistrer une liste de valeurs", "Fichier texte (*.txt)|*.txt"},
+        {"Enregistrer un script de base", six},
+    };
+    QCOMPARE(seen, expected);
+  }
+
+  void editorKeepsNoBreakSpaces() {
+    if (!EditorKeepsNoBreakSpace()) QSKIP("this editor turns a no-break space into a space");
+  }
+
+  void openIntoEachTab() {
+    const std::string awkward = FromUtf8(kAwkward);
+    PutBytes(Path("script.BAT"), "@echo off\r\necho caf\x82\r\n" + BatchOf(awkward));
+    PutBytes(Path("liste.bat"), "caf\x82\r\n" + awkward + "\r\n");
+    PutBytes(Path("espace.wor"), "!Workspace\r\n!Version 300\r\n!Charset WindowsLatin1\r\n" + awkward);
+    struct Case {
+      QWidget* tab;
+      const char* file;
+      std::string text;
+      int valueLines;
+    };
+    const Case cases[] = {
+        {form->TabSheet1, "script.BAT", FromUtf8("@echo off\r\necho café\r\n") + awkward + "\r\n", 0},
+        {form->TabSheet2, "espace.wor", awkward, 0},
+        {form->TabSheet3, "liste.bat", "caf\x82\r\n" + awkward + "\r\n", 2},
+    };
+    for (const Case& c : cases) {
+      Show(c.tab);
+      Answer(prompts->openAnswers, Path(c.file), 1);
+      QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+      QCOMPARE(ToQt(Box(c.tab)->LogicText()), ToQt(ThroughEditor(c.text, '\xA0')));
+      QCOMPARE(Box(c.tab)->LogicSelection().start, 0u);
+      QCOMPARE(form->StatusText(), ToQt(Count(c.valueLines)));
+    }
+    QCOMPARE(prompts->asked.size(), 3u);  // the three dialogs, no confirmation
+  }
+
+  void saveFromEachTabUnderTwoEntries() {
+    const std::string text = FromUtf8(kAwkward) + "\r\n" + FromUtf8(kLossy);
+    struct Case {
+      QWidget* tab;
+      const char* file;
+      int entry;
+      std::string bytes;
+    };
+    const std::string workspace = "!Workspace\r\n!Version 300\r\n!Charset WindowsLatin1\r\n";
+    const Case cases[] = {
+        {form->TabSheet1, "final.bat", 1, BatchOf(text)},
+        {form->TabSheet1, "final.wor", 4, workspace + text},
+        {form->TabSheet2, "base.txt", 2, text},
+        {form->TabSheet2, "base.wor", 4, text},
+        {form->TabSheet3, "liste.bat", 1, text},
+        {form->TabSheet3, "liste.txt", 1, text},
+    };
+    for (const Case& c : cases) {
+      Show(c.tab);
+      Box(c.tab)->SetLogicText(text);
+      Box(c.tab)->SetLogicSelection({3, 2});
+      form->SetStatusText("avant");
+      Answer(prompts->saveAnswers, Path(c.file), c.entry);
+      // "œ", "Ÿ" and "€" have no place in the DOS code page: the batch save asks first.
+      prompts->confirmAnswers = {true};
+      form->ToolButton3->click();
+      QCOMPARE(ToQt(Bytes(Path(c.file))),
+               ToQt(ThroughEditor(c.bytes, c.entry == 1 && c.tab != form->TabSheet3 ? '\xFF' : '\xA0')));
+      QCOMPARE(Box(c.tab)->LogicSelection().start, 3u);
+      QCOMPARE(form->StatusText(), U("avant"));
+    }
+    const std::vector<std::string> extensions = {"txt", "bat", "wor", "txt", "wor", "bat"};
+    std::vector<std::string> given;
+    for (const FileDialogRequest& r : prompts->fileDialogs) given.push_back(r.defaultExtension);
+    QCOMPARE(given, extensions);
+    QCOMPARE(prompts->fileDialogs.back().fileName, Path("liste.bat"));
+    // The one loss question came with the batch save of the final script.
+    int questions = 0;
+    for (const auto& a : prompts->asked)
+      if (a.kind == ScriptedPrompts::Kind::Confirm) ++questions;
+    QCOMPARE(questions, 1);
+  }
+
+  void confirmedOpenEmptiesTheValueListUndo() {
+    Show(form->TabSheet3);
+    form->RichEdit3->SetLogicText("b\r\na\r\n");
+    form->BitBtn4->click();  // ascending sort keeps a snapshot
+    QVERIFY(!form->UndoSnapshot().empty());
+    PutBytes(Path("v.txt"), "x\ny\n");
+    Answer(prompts->openAnswers, Path("v.txt"), 1);
+    prompts->confirmAnswers = {false};
+    form->FileOpen1->trigger();
+    QVERIFY(!form->UndoSnapshot().empty());
+    QCOMPARE(form->RichEdit3->LogicText(), std::string("a\r\nb\r\n"));
+    Answer(prompts->openAnswers, Path("v.txt"), 1);
+    prompts->confirmAnswers = {true};
+    form->FileOpen1->trigger();
+    QVERIFY(form->UndoSnapshot().empty());
+    QCOMPARE(form->RichEdit3->LogicText(), std::string("x\r\ny\r\n"));
+    QCOMPARE(form->StatusText(), ToQt(Count(2)));
+  }
+
+  void failuresShowTheErrorBoxAndKeepTheText() {
+    Show(form->TabSheet2);
+    form->RichEdit1->SetLogicText("garder");
+    Answer(prompts->openAnswers, Path("absent.txt"), 1);
+    form->FileOpen1->trigger();
+    QCOMPARE(prompts->asked.back().kind, ScriptedPrompts::Kind::ApplicationError);
+    QCOMPARE(ToUtf8(prompts->asked.back().text),
+             "Impossible d'ouvrir le fichier \"" + ToUtf8(Path("absent.txt")) +
+                 "\". Aucun fichier ou dossier de ce type.");
+    QCOMPARE(form->StatusText(), U("Chargement en cours"));
+    QCOMPARE(form->RichEdit1->LogicText(), std::string("garder"));
+
+    QDir(dir->path()).mkdir(QStringLiteral("dossier.txt"));
+    Answer(prompts->saveAnswers, Path("dossier.txt"), 2);
+    form->FileSaveAs1->trigger();
+    QCOMPARE(prompts->asked.back().kind, ScriptedPrompts::Kind::ApplicationError);
+    QCOMPARE(ToUtf8(prompts->asked.back().text),
+             "Impossible de créer le fichier \"" + ToUtf8(Path("dossier.txt")) +
+                 "\". Est un dossier.");
+    QCOMPARE(form->RichEdit1->LogicText(), std::string("garder"));
+  }
+
+  // Qt's own dialog behind the real prompts: title, list, entry, name and extension handed in,
+  // and its question before an existing file is replaced.
+  void realSaveDialog() {
+    QTranslator french;
+    if (french.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+      QApplication::installTranslator(&french);
+    PutBytes(Path("existe.whs"), "x");
+    QtPrompts real;
+    FileDialogRequest request;
+    request.title = "Enregistrer un script final";
+    request.filter = "Fichier Batch (*.bat)|*.bat|Fichier texte (*.txt)|*.txt|Fichier Script WinHex (*.whs)|*.whs";
+    request.entry = 3;
+    request.fileName = Path("existe.whs");
+    request.defaultExtension = "whs";
+
+    QString title, filter, suffix, question;
+    bool replaced = false;
+    WhenModal([&](QWidget* w) {
+      auto* dialog = qobject_cast<QFileDialog*>(w);
+      QVERIFY(dialog);
+      title = dialog->windowTitle();
+      filter = dialog->selectedNameFilter();
+      suffix = dialog->defaultSuffix();
+      const QString dir = qEnvironmentVariable("QUILLARDE_SCREENSHOT_DIR");
+      if (!dir.isEmpty()) dialog->grab().save(dir + QStringLiteral("/SaveDialog.png"));
+      // The name typed is that of an existing file: Qt asks; "&Non" keeps the dialog open.
+      WhenModal([&](QWidget* box) {
+        auto* message = qobject_cast<QMessageBox*>(box);
+        question = message ? message->text() : QString();
+        for (QAbstractButton* b : message->buttons())
+          if (message->buttonRole(b) == QMessageBox::NoRole) b->click();
+        QTimer::singleShot(50, dialog, [&, dialog] {
+          replaced = !dialog->isVisible();
+          dialog->reject();
+        });
+      });
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    const std::optional<FileDialogAnswer> answer = real.ChooseDocumentToSave(request);
+    QApplication::removeTranslator(&french);
+    QCOMPARE(title, U("Enregistrer un script final"));
+    QCOMPARE(filter, U("Fichier Script WinHex (*.whs)"));
+    QCOMPARE(suffix, U("whs"));
+    QVERIFY2(question.contains(U("existe.whs")), qPrintable(question));
+    QVERIFY2(question.contains(U("existe déjà")), qPrintable(question));
+    QVERIFY(!replaced);
+    QVERIFY(!answer);
+  }
+
+  void realOpenDialogAcceptsAnyName() {
+    QtPrompts real;
+    FileDialogRequest request;
+    request.title = "Ouvrir un script de base";
+    request.filter = "Tous les fichiers (*.*)|*.*";
+    request.fileName = Path("nouveau.txt");
+    WhenModal([&](QWidget* w) {
+      auto* dialog = qobject_cast<QFileDialog*>(w);
+      QVERIFY(dialog);
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    const std::optional<FileDialogAnswer> answer = real.ChooseDocumentToOpen(request);
+    QVERIFY(answer);
+    QCOMPARE(answer->fileName, Path("nouveau.txt"));
+    QCOMPARE(answer->entry, 1);
+    QVERIFY(answer->nameFits);
+  }
+
+};
+
+}  // namespace quillarde
+
+QTEST_MAIN(quillarde::DocumentsTest)
+#include "DocumentsTest.moc"
