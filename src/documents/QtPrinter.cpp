@@ -1,6 +1,7 @@
 #include "documents/QtPrinter.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPrintDialog>
@@ -52,7 +53,15 @@ bool QtPrinter::HasPrinter() {
 }
 
 bool QtPrinter::Execute() {
-  QPrintDialog dialog(&Device(), dialogParent_);
+  QPrinter& printer = Device();
+  // Qt's file printer proposes the file named after the document in the current folder, or
+  // else the bare home folder, which cannot be written. When it is the only printer, it starts
+  // on a file in the home folder instead.
+  if (printer.docName().isEmpty()) printer.setDocName(QStringLiteral("Quillarde"));
+  if (offerFile_ && printer.outputFileName().isEmpty() &&
+      QPrinterInfo::availablePrinters().isEmpty())
+    printer.setOutputFileName(QDir::home().filePath(QStringLiteral("Quillarde.pdf")));
+  QPrintDialog dialog(&printer, dialogParent_);
   dialog.setOption(QAbstractPrintDialog::PrintToFile, offerFile_);
   dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include "common/QtText.h"
 #include "common/ScriptedPrompts.h"
 #include "platform/CodePage.h"
+#include "documents/QtReplaceDialog.h"
 #include "values/Unit4.h"
 
 using namespace quillarde;
@@ -56,6 +58,10 @@ class GuidePicturesTest : public QObject {
   }
 
  private slots:
+  void initTestCase() {
+    // The options of the menu "Affichage" are remembered; the pictures show the defaults.
+    QStandardPaths::setTestModeEnabled(true);
+  }
   void init() {
     const QString root = qEnvironmentVariable("QUILLARDE_SCREENSHOT_DIR");
     dir_ = root.isEmpty() ? QString() : root + QStringLiteral("/guide");
@@ -138,6 +144,22 @@ class GuidePicturesTest : public QObject {
     QCOMPARE(dialog.Label6->text(), U("Nombre de valeurs dans la liste : 3"));
     dialog.Edit3->setText(U("/home/marie/Photos/"));
     Save(&dialog, "faire-une-liste.png");
+  }
+
+  void replaceDialog() {
+    SetText(form_->RichEdit1, "cp /travail/NOMREP/liste.txt /copie/NOMREP/\r\n");
+    form_->Remplacer1->trigger();
+    auto* dialog = form_->findChild<QtReplaceDialog*>(QStringLiteral("ReplaceDialog1"));
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    dialog->FindEdit->setText(U("NOMREP"));
+    dialog->ReplaceEdit->setText(U("NOMCLIENT"));
+    Save(dialog, "remplacer.png");
+    dialog->ReplaceAllButton->click();
+    QCOMPARE(TextOf(form_->RichEdit1),
+             std::string("cp /travail/NOMCLIENT/liste.txt /copie/NOMCLIENT/\r\n"));
+    dialog->CancelButton->click();
+    QVERIFY(!dialog->isVisible());
   }
 
   // The value tools' examples, in this system's path form.

@@ -8,6 +8,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -271,6 +273,28 @@ class HelpAboutTest : public QObject {
     const QString exeDir = QCoreApplication::applicationDirPath();
     QCOMPARE(QtHelpWindow::DefaultFolders(),
              (QStringList{exeDir, QDir::cleanPath(exeDir + U("/../share/quillarde"))}));
+  }
+
+  // The guide names every menu and menu item as the window shows it.
+  void guideNamesEveryCommandAsTheWindowShowsIt() {
+    QFile file(kGuideDir + U("/Aide.html"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    int named = 0;
+    for (QAction* menuAction : form->MainMenu1->actions()) {
+      QMenu* menu = menuAction->menu();
+      QVERIFY(menu);
+      QStringList captions{menu->title()};
+      for (QAction* item : menu->actions())
+        if (!item->isSeparator()) captions << item->text();
+      for (QString caption : captions) {
+        caption.remove(u'&');
+        const QString quoted = U("<b>") + caption.toHtmlEscaped() + U("</b>");
+        QVERIFY2(html.contains(quoted), qPrintable(quoted));
+        ++named;
+      }
+    }
+    QVERIFY(named >= 20);
   }
 
   // Every link of the guide leads somewhere and every picture it shows is there.

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -123,9 +124,14 @@ class ReplaceDialogTest : public QObject {
     QCOMPARE(dialog->FindEdit->text(), U("chercher"));
     QCOMPARE(dialog->ReplaceEdit->text(), U("trouver"));
     QCOMPARE(dialog->FindEdit->selectedText(), U("chercher"));
-    // The cancel button closes as well; "Remplacer" on a shown dialog only brings it forward.
+    // The close box and the cancel button close as well, the texts kept.
+    dialog->close();
+    QVERIFY(!dialog->isVisible());
+    form->Remplacer1->trigger();
+    QCOMPARE(dialog->ReplaceEdit->text(), U("trouver"));
     dialog->CancelButton->click();
     QVERIFY(!dialog->isVisible());
+    // "Remplacer" on a shown dialog only brings it forward.
     form->Remplacer1->trigger();
     dialog->FindEdit->setCursorPosition(2);
     form->Remplacer1->trigger();
@@ -239,6 +245,14 @@ class ReplaceDialogTest : public QObject {
     QCOMPARE(form->RichEdit1->FirstVisibleLine(), 150u);
   }
 
+  void matchFarToTheRightIsScrolledIntoView() {
+    SetText(form->RichEdit1, (std::string(600, 'x') + "cible").c_str());
+    Open("cible");
+    QCOMPARE(form->RichEdit1->horizontalScrollBar()->value(), 0);
+    dialog->FindNextButton->click();
+    QTRY_VERIFY(form->RichEdit1->horizontalScrollBar()->value() > 0);
+  }
+
   void aMillionLines() {
     SetText(form->RichEdit1, NumberedLines(1000000, "fin").c_str());
     Open("fin", "FIN");
@@ -337,6 +351,7 @@ class ReplaceDialogTest : public QObject {
     QTest::newRow("accent in place") << U("élève élevé") << U("élève") << U("x") << U("x élevé");
     QTest::newRow("combining accent typed") << U("été") << U("e\u0301t") << U("E") << U("Eé");
     QTest::newRow("outside Windows-1252") << U("a?b") << U("\u0151") << U("o") << U("a?b");
+    QTest::newRow("pasted line break") << U("a\r\nb\r\nab") << U("a\nb") << U("c") << U("c\r\nab");
     QTest::newRow("backslashes") << U("C:\\a\\b\\") << U("\\") << U("/") << U("C:/a/b/");
   }
   void awkwardCharacters() {
