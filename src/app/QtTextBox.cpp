@@ -36,6 +36,12 @@ QByteArray PastedBytes(const QString& text) {
 }  // namespace
 
 QtTextBox::QtTextBox(QWidget* parent) : QsciScintilla(parent), maxLength_(kMaxTextLength) {
+  // The longest text may take more than 2 GB as UTF-8: a document with 64-bit line starts.
+  // The code page, line breaks and tab width belong to the document, so they come after.
+  const long large = SendScintilla(SCI_CREATEDOCUMENT, 0UL,
+                                   static_cast<long>(SC_DOCUMENTOPTION_TEXT_LARGE));
+  SendScintilla(SCI_SETDOCPOINTER, 0UL, large);
+  SendScintilla(SCI_RELEASEDOCUMENT, 0UL, large);  // the view holds it now
   setUtf8(true);
   setEolMode(EolWindows);
   setWrapMode(WrapNone);
@@ -197,22 +203,30 @@ void QtTextBox::SetLogicText(std::string_view text) {
   const bool readOnly = isReadOnly();
   if (readOnly) setReadOnly(false);
   SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+  // No notification per change: QScintilla would copy the whole inserted text to pass it on.
+  const long events = SendScintilla(SCI_GETMODEVENTMASK);
+  SendScintilla(SCI_SETMODEVENTMASK, 0UL);
   SendScintilla(SCI_CLEARALL);
-  // One insertion: Scintilla's cost per insertion grows with the document, so a big text
-  // appended in slices takes many times longer (9 s against 0.3 s for 50 MB). An ASCII text
-  // goes straight from the logic text, any other through one UTF-8 copy.
-  if (IsAscii(text)) {
+  // One insertion: Scintilla's work per insertion grows with the document, so slices would
+  // add up to far more than the text. An ASCII text is its own UTF-8 and goes in as it is.
+  const std::size_t size = Utf8SizeOf(text);
+  SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(size + 1));
+  if (size == text.size()) {
     SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()), text.data());
   } else {
-    std::string bytes(Utf8SizeOf(text), '\0');
+    std::string bytes(size, '\0');
     WriteUtf8(text, bytes.data());
     SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.data());
   }
+  SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(events));
   SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   SendScintilla(SCI_SETSAVEPOINT);
   SendScintilla(SCI_SETXOFFSET, 0UL);
+  SendScintilla(SCI_SETSCROLLWIDTH, 1UL);  // measured again from the lines shown
   if (readOnly) setReadOnly(true);
+  emit textChanged();
+  emit linesChanged();
   CheckUndoAvailable();
 }
 
