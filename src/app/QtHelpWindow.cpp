@@ -81,6 +81,7 @@ QStringList QtHelpWindow::DefaultFolders() {
 
 void QtHelpWindow::ShowContents() {
   if (!loaded_) Load();
+  setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
   raise();
   activateWindow();

@@ -65,6 +65,16 @@ std::vector<std::string> ParseOptions(const std::vector<std::string>& arguments,
   return operands;
 }
 
+// The Windows-1252 text of an argument. One that does not fit would come out with "?" in
+// place of its characters: a placeholder or a filter would then match the wrong text.
+std::string Text(const std::string& utf8, std::string_view option) {
+  std::string text = FromUtf8(utf8);
+  if (ToUtf8(text) != utf8)
+    throw BadUsage("la valeur de --" + std::string(option) + " (" + utf8 +
+                   ") ne s'écrit pas en Windows-1252");
+  return text;
+}
+
 OutputFormat ParseFormat(const std::string& value) {
   if (value == "plain") return OutputFormat::Plain;
   if (value == "batch") return OutputFormat::Batch;
@@ -83,20 +93,20 @@ std::int32_t ParseDepth(const std::string& value) {
 GenRequest ParseGenerate(const std::vector<std::string>& arguments) {
   GenRequest r;
   bool baseGiven = false;
-  const auto text = [](std::optional<std::string>& field) {
-    return [&field](const std::string& v) { field = FromUtf8(v); };
+  const auto text = [](std::optional<std::string>& field, std::string_view name) {
+    return [&field, name](const std::string& v) { field = Text(v, name); };
   };
   const auto flag = [](bool& field) { return [&field](const std::string&) { field = true; }; };
   const std::vector<Option> options = {
-      {"base", true, [&](const std::string& v) { r.baseFile = FromUtf8(v); baseGiven = true; }},
-      {"placeholder", true, text(r.placeholder)},
-      {"folder", true, text(r.folder)},
-      {"filter", true, text(r.filter)},
-      {"list", true, text(r.listFile)},
+      {"base", true, [&](const std::string& v) { r.baseFile = Text(v, "base"); baseGiven = true; }},
+      {"placeholder", true, text(r.placeholder, "placeholder")},
+      {"folder", true, text(r.folder, "folder")},
+      {"filter", true, text(r.filter, "filter")},
+      {"list", true, text(r.listFile, "list")},
       {"sort", false, flag(r.sort)},
-      {"append", true, text(r.appendFile)},
+      {"append", true, text(r.appendFile, "append")},
       {"format", true, [&](const std::string& v) { r.format = ParseFormat(v); }},
-      {"output", true, [&](const std::string& v) { r.outputFile = FromUtf8(v); }},
+      {"output", true, [&](const std::string& v) { r.outputFile = Text(v, "output"); }},
       {"quiet", false, flag(r.quiet)},
       {"dry-run", false, flag(r.dryRun)},
       {"lossy", false, flag(r.lossy)},
@@ -130,11 +140,11 @@ ListRequest ParseList(const std::vector<std::string>& arguments) {
       {"files", false, flag(files)},
       {"depth", true, [&](const std::string& v) { s.depth = ParseDepth(v); depthGiven = true; }},
       {"all", false, flag(s.allLevels)},
-      {"folder-filter", true, [&](const std::string& v) { s.folderFilter = FromUtf8(v); }},
-      {"file-filter", true, [&](const std::string& v) { s.fileFilter = FromUtf8(v); }},
+      {"folder-filter", true, [&](const std::string& v) { s.folderFilter = Text(v, "folder-filter"); }},
+      {"file-filter", true, [&](const std::string& v) { s.fileFilter = Text(v, "file-filter"); }},
       {"no-path", false, flag(noPath)},
       {"no-extension", false, flag(noExtension)},
-      {"output", true, [&](const std::string& v) { r.outputFile = FromUtf8(v); }},
+      {"output", true, [&](const std::string& v) { r.outputFile = Text(v, "output"); }},
       {"quiet", false, flag(r.quiet)},
   };
   const auto operands = ParseOptions(arguments, 1, options);
@@ -144,6 +154,8 @@ ListRequest ParseList(const std::vector<std::string>& arguments) {
   if (folders && files) throw BadUsage("--folders et --files s'excluent");
   if (depthGiven && s.allLevels) throw BadUsage("--depth et --all s'excluent");
   if (folders && noExtension) throw BadUsage("--no-extension ne s'emploie qu'avec --files");
+  if (ToUtf8(FromUtf8(operands.front())) != operands.front())
+    throw BadUsage("le dossier " + operands.front() + " ne s'écrit pas en Windows-1252");
   s.folder = FromUtf8(operands.front());
   s.includeSubFolders = true;
   s.outputMode = folders ? OutputMode::FoldersOnly : OutputMode::FilesOnly;

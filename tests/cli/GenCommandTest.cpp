@@ -309,6 +309,8 @@ TEST(GenCommand, EveryCheckHasTheWindowsMessageAndStatusOne) {
             "Le script doit comporter une valeur sur la première ligne\nvérifiez votre saisie."},
            {with({"--list", "liste.txt"}),
             "La liste doit comporter une valeur sur la première ligne\nvérifiez votre saisie."},
+           {with({"--folder", "P", "--output", "absent/final.txt"}),
+            "Impossible de créer le fichier \"" + tree.Root().string() + "/absent/final.txt\""},
            {with({"--folder", "P", "--append", "absent.txt"}),
             "Impossible d'ouvrir le fichier \"" + tree.Root().string() + "/absent.txt\""},
        }) {
@@ -337,6 +339,11 @@ TEST(GenCommand, BadUsageHasStatusTwoAndPointsToTheHelp) {
            {"list", ".", "--depth", "1", "--all"},
            {"list", ".", "--folders", "--files"},
            {"list", ".", "--folders", "--no-extension"},
+           // Texts that Windows-1252 cannot hold would come out with "?", a wildcard.
+           {"--base", "b", "--placeholder", "Ωmega"},
+           {"--base", "b", "--folder", "P", "--filter", "Ω.txt"},
+           {"--base", "b", "--folder", "\xE9t\xE9"},
+           {"list", "Ω"},
        }) {
     const Result r = Gen(tree, args);
     EXPECT_EQ(r.status, 2) << args.back();
