@@ -91,7 +91,8 @@ void TForm1::ReplaceDialog1Replace() {
         bool exact = true;
         const std::string find = LogicOf(ReplaceDialog1->FindText(), &exact);
         const std::string replacement = LogicOf(ReplaceDialog1->ReplaceText());
-        result = exact ? ReplaceNextInText(box->LogicText(), SelectionOf(*box), find, replacement)
+        result = exact ? ReplaceNextInText(box->LogicText(), SelectionOf(*box), find, replacement,
+                                           box->maxLength())
                        : NeverFound(find);
         // One step that "Annuler" takes back; the focus stays in the dialog.
         if (result.outcome == FindOutcome::Found) {
@@ -111,7 +112,7 @@ void TForm1::ReplaceDialog1Replace() {
       const std::string replacement = LogicOf(ReplaceDialog1->ReplaceText());
       const std::string text = box->LogicText();
       ReplaceAllResult result;
-      if (exact) result = ReplaceAllInText(text, find, replacement);
+      if (exact) result = ReplaceAllInText(text, find, replacement, box->maxLength());
       else result.caret = {text.size(), 0};
       // Nothing matched: the text stays exactly as it was, and no undo step is added.
       if (result.changed) box->ReplaceLogicText(result.text);

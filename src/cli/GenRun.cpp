@@ -89,19 +89,20 @@ class HeadlessValueList final : public ValueListHost {
   Lines undo_;
 };
 
-// The folder values with what the folder-mode values record for a dry run.
+// The folder values, keeping a copy of what they gathered when a dry run lists them.
 class RecordingSource final : public ValueSource {
  public:
-  explicit RecordingSource(ValueSource& inner) : inner_(inner) {}
+  RecordingSource(ValueSource& inner, bool record) : inner_(inner), record_(record) {}
   void Collect(std::vector<std::string>& values) override {
     inner_.Collect(values);
-    recorded = values;
+    if (record_) recorded = values;
   }
   [[nodiscard]] std::string Notice() const override { return inner_.Notice(); }
   std::vector<std::string> recorded;
 
  private:
   ValueSource& inner_;
+  bool record_;
 };
 
 void Fail(Console& console, std::string_view text) {
@@ -133,7 +134,7 @@ int Generate(const GenRequest& r, Console& console) {
   folderValues.SetParentFolder(request.parentFolder);
   folderValues.SetFilterOption(request.filterOption);
   if (request.filterOption) folderValues.SetFilterFileName(request.filterFileName);
-  RecordingSource source(folderValues);
+  RecordingSource source(folderValues, r.dryRun);
 
   HeadlessGenerationWindow window(request);
   ConsolePrompts prompts;
@@ -179,8 +180,7 @@ std::string AbsoluteFolder(const std::string& folder) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(ToUtf8(folder), error);
   if (error) return folder;
-  std::string whole = FromUtf8(absolute.lexically_normal().string());
-  return whole;
+  return FromUtf8(absolute.lexically_normal().string());
 }
 
 int List(const ListRequest& r, Console& console) {

@@ -497,14 +497,14 @@ TEST_F(ListExtractionTest, SecondRunCannotStartDuringAWalk) {
 // Names the text cannot spell are listed with "?", each from its own folder, and one notice
 // says so at the end.
 TEST_F(ListExtractionTest, NamesShownWithQuestionMarksAreListedAndNoticed) {
-  File("??/plain.txt");
+  File("?\?/plain.txt");
   File("日本/other.txt");
   File("a\nb.txt");
   ListExtractionSettings s = Settings();
   s.includeSubFolders = true;
   s.depth = 1;
   Run(s);
-  EXPECT_EQ(host_.text, At("??/other.txt") + "\r\n" + At("??/plain.txt") + "\r\n" +
+  EXPECT_EQ(host_.text, At("?\?/other.txt") + "\r\n" + At("?\?/plain.txt") + "\r\n" +
                             At("a?b.txt") + "\r\n");
   ASSERT_EQ(prompts_.asked.size(), 1u);
   EXPECT_EQ(prompts_.asked[0].kind, ScriptedPrompts::Kind::Information);

@@ -311,6 +311,22 @@ class ReplaceDialogTest : public QObject {
     QCOMPARE(TextOf(form->RichEdit1), std::string("a-a-a\r\n"));
   }
 
+  void aResultBeyondTheLongestLengthChangesNothing() {
+    SetText(form->RichEdit1, "aaaa");
+    form->RichEdit1->setMaxLength(8);
+    Open("a", "bbb");
+    dialog->ReplaceAllButton->click();
+    dialog->ReplaceEdit->setText(U("bbbbbb"));
+    dialog->ReplaceButton->click();
+    QCOMPARE(TextOf(form->RichEdit1), std::string("aaaa"));
+    QCOMPARE(prompts->asked.size(), 2u);
+    QCOMPARE(prompts->asked.back().kind, ScriptedPrompts::Kind::ApplicationError);
+    QCOMPARE(ToUtf8(prompts->asked.back().text), std::string("Erreur d'insertion de ligne RichEdit."));
+    dialog->ReplaceEdit->setText(U("bb"));
+    dialog->ReplaceAllButton->click();
+    QCOMPARE(TextOf(form->RichEdit1), std::string("bbbbbbbb"));
+  }
+
   void fromTheKeyboard() {
     SetText(form->RichEdit1, "un un un");
     form->Remplacer1->trigger();
@@ -361,11 +377,7 @@ class ReplaceDialogTest : public QObject {
     QFETCH(QString, expected);
     const std::string logic = FromUtf8(text.toStdString());
     form->RichEdit1->SetLogicText(logic);
-    // The editor itself must hand the text back as it was given; where it does not, the fault
-    // is the editor's, not this command's.
-    if (form->RichEdit1->LogicText() != logic)
-      QEXPECT_FAIL("", "the editor does not hand this text back unchanged", Abort);
-    QCOMPARE(U(TextOf(form->RichEdit1).c_str()), text);
+    QCOMPARE(form->RichEdit1->LogicText(), logic);  // the editor hands it back unchanged
     Open("");
     dialog->FindEdit->setText(find);
     dialog->ReplaceEdit->setText(replacement);
