@@ -9,12 +9,15 @@ set(QUILLARDE_APP_ID fr.quillarde.Quillarde)
 set(QUILLARDE_SCREENSHOT_URL "https://quillarde.example/captures" CACHE STRING
     "Web address under which the AppStream screenshots are published")
 
-install(TARGETS Quillarde RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS Quillarde quillarde-gen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The program looks for its guide beside the executable, then in ../share/quillarde/, so a
 # relocated tree finds it too. Whatever the help folder holds at install time goes.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/help/ DESTINATION ${CMAKE_INSTALL_DATADIR}/quillarde
         OPTIONAL)
+
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillarde
+        RENAME copyright)
 
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/${QUILLARDE_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

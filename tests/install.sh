@@ -13,6 +13,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 expected=(
   bin/Quillarde
+  bin/quillarde-gen
   share/applications/$id.desktop
   share/metainfo/$id.metainfo.xml
   share/icons/hicolor/scalable/apps/$id.svg
@@ -44,6 +45,9 @@ appstreamcli validate --no-net --explain "$prefix/share/metainfo/$id.metainfo.xm
   || fail "AppStream metadata invalid"
 grep -q '^StartupWMClass=Quillarde$' "$prefix/share/applications/$id.desktop" || fail "StartupWMClass"
 grep -q "^Icon=$id\$" "$prefix/share/applications/$id.desktop" || fail "Icon"
+
+[ "$("$prefix/bin/quillarde-gen" --version)" = "quillarde-gen (Quillarde) $(sed -n 's/^project(Quillarde VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")" ] \
+  || fail "quillarde-gen --version"
 
 # The installed program comes up and closes cleanly from its new place.
 "$source/tests/smoke.sh" "$prefix/bin/Quillarde"

@@ -1,16 +1,26 @@
 // Times the whole generation command through the main window (offscreen, list mode): the
 // click on the tool button, reading the boxes, the run, the final script handed to its editor
-// and the events that follow until the window is idle again.
+// and the events that follow until the window is idle again. Its peers, timed the same way in
+// their own process: a bare QsciScintilla and a bare QPlainTextEdit given the final script.
 //
-//   bench_GenerationWindow                   built-in cases, one line each
-//   bench_GenerationWindow BASE VALUES [OUT] one run on files (Windows-1252, CR LF), prints the
-//                                            seconds; OUT receives the final script
+//   bench_GenerationWindow                       built-in cases, one line each
+//   bench_GenerationWindow BASE VALUES [OUT]     one run on files (Windows-1252, CR LF); OUT
+//                                                receives the final script
+//   bench_GenerationWindow --scintilla FINAL     the final script's UTF-8 bytes set into a bare
+//                                                QsciScintilla in one call
+//   bench_GenerationWindow --plaintext FINAL     its text set into a bare QPlainTextEdit
+// Each run prints its seconds and the growth of the peak memory during the timed part, in
+// bytes per byte of the final script.
+#include <Qsci/qsciscintilla.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QToolButton>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -20,6 +30,7 @@
 #include "common/QtText.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TextLines.h"
+#include "platform/CodePage.h"
 #include "../drivers/BenchFiles.h"
 
 using namespace quillarde;
@@ -37,12 +48,48 @@ std::string Values(int count) {
   return text;
 }
 
+// Kilobytes of a /proc/self/status line ("VmRSS", "VmHWM").
+long StatusKb(const char* key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::size_t keyLength = std::strlen(key);
+  while (std::getline(status, line))
+    if (line.compare(0, keyLength, key) == 0 && line[keyLength] == ':')
+      return std::stol(line.substr(keyLength + 1));
+  return 0;
+}
+
+// The peak memory of the part between Start() and Stop(), above what was resident before.
+class Meter {
+ public:
+  void Start() {
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+    rssBefore_ = StatusKb("VmRSS");
+    start_ = std::chrono::steady_clock::now();
+  }
+  void Stop() {
+    end_ = std::chrono::steady_clock::now();
+    peakGrowth_ = StatusKb("VmHWM") - rssBefore_;
+  }
+  void Print(std::size_t textBytes) const {
+    std::printf("%.3f %.2f\n", std::chrono::duration<double>(end_ - start_).count(),
+                textBytes ? 1024.0 * double(peakGrowth_) / double(textBytes) : 0.0);
+  }
+  [[nodiscard]] double Seconds() const { return std::chrono::duration<double>(end_ - start_).count(); }
+
+ private:
+  long rssBefore_ = 0;
+  long peakGrowth_ = 0;
+  std::chrono::steady_clock::time_point start_, end_;
+};
+
 struct Run {
   double seconds;
   std::size_t finalLines;
 };
 
-Run Generate(const std::string& base, const std::string& values, std::string* out = nullptr) {
+Run Generate(const std::string& base, const std::string& values, std::string* out = nullptr,
+             bool print = false) {
   ScriptedPrompts prompts;
   TForm1 form(&prompts);
   form.show();
@@ -52,18 +99,61 @@ Run Generate(const std::string& base, const std::string& values, std::string* ou
   form.RichEdit3->SetLogicText(values);
   QCoreApplication::processEvents();
 
-  const auto start = std::chrono::steady_clock::now();
+  Meter meter;
+  meter.Start();
   form.ToolButton9->click();
   QCoreApplication::processEvents();
-  const auto end = std::chrono::steady_clock::now();
+  meter.Stop();
 
   if (!prompts.asked.empty()) {
     std::fprintf(stderr, "unexpected message: %s\n", prompts.asked.front().text.c_str());
     std::exit(1);
   }
   const std::string finalScript = form.RichEdit2->LogicText();
+  if (print) meter.Print(finalScript.size());
   if (out) *out = finalScript;
-  return {std::chrono::duration<double>(end - start).count(), CountLines(finalScript)};
+  return {meter.Seconds(), CountLines(finalScript)};
+}
+
+void BareScintilla(const std::string& finalScript) {
+  QsciScintilla editor;
+  editor.setUtf8(true);
+  editor.setEolMode(QsciScintilla::EolWindows);
+  editor.show();
+  const std::string bytes = ToUtf8(finalScript);
+  QCoreApplication::processEvents();
+  Meter meter;
+  meter.Start();
+  editor.SendScintilla(QsciScintillaBase::SCI_SETTEXT, bytes.c_str());
+  QCoreApplication::processEvents();
+  meter.Stop();
+  meter.Print(finalScript.size());
+}
+
+void TextBox(const std::string& finalScript) {
+  QtTextBox editor;
+  editor.show();
+  QCoreApplication::processEvents();
+  Meter meter;
+  meter.Start();
+  editor.SetLogicText(finalScript);
+  QCoreApplication::processEvents();
+  meter.Stop();
+  meter.Print(finalScript.size());
+}
+
+void BarePlainText(const std::string& finalScript) {
+  QPlainTextEdit editor;
+  editor.setLineWrapMode(QPlainTextEdit::NoWrap);
+  editor.show();
+  const QString text = ToEditor(finalScript);
+  QCoreApplication::processEvents();
+  Meter meter;
+  meter.Start();
+  editor.setPlainText(text);
+  QCoreApplication::processEvents();
+  meter.Stop();
+  meter.Print(finalScript.size());
 }
 
 }  // namespace
@@ -72,11 +162,22 @@ int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
 
+  if (argc == 3 && std::strcmp(argv[1], "--scintilla") == 0) {
+    BareScintilla(ReadFile(argv[2]));
+    return 0;
+  }
+  if (argc == 3 && std::strcmp(argv[1], "--textbox") == 0) {
+    TextBox(ReadFile(argv[2]));
+    return 0;
+  }
+  if (argc == 3 && std::strcmp(argv[1], "--plaintext") == 0) {
+    BarePlainText(ReadFile(argv[2]));
+    return 0;
+  }
   if (argc >= 3) {
     std::string finalScript;
-    const Run run = Generate(ReadFile(argv[1]), ReadFile(argv[2]), argc > 3 ? &finalScript : nullptr);
+    Generate(ReadFile(argv[1]), ReadFile(argv[2]), argc > 3 ? &finalScript : nullptr, true);
     if (argc > 3) std::ofstream(argv[3], std::ios::binary) << finalScript;
-    std::printf("%.3f\n", run.seconds);
     return 0;
   }
 

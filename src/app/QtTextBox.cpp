@@ -22,10 +22,6 @@ namespace quillarde {
 
 namespace {
 
-// Texts go into the document in slices, so that no second copy of a big text is ever made:
-// ASCII slices straight from the logic text, the others through one slice-sized buffer.
-constexpr std::size_t kSlice = std::size_t{1} << 20;
-
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
 // Clipboard text as the logic would hold it, back in UTF-8: characters outside Windows-1252
@@ -40,6 +36,12 @@ QByteArray PastedBytes(const QString& text) {
 }  // namespace
 
 QtTextBox::QtTextBox(QWidget* parent) : QsciScintilla(parent), maxLength_(kMaxTextLength) {
+  // The longest text may take more than 2 GB as UTF-8: a document with 64-bit line starts.
+  // The code page, line breaks and tab width belong to the document, so they come after.
+  const long large = SendScintilla(SCI_CREATEDOCUMENT, 0UL,
+                                   static_cast<long>(SC_DOCUMENTOPTION_TEXT_LARGE));
+  SendScintilla(SCI_SETDOCPOINTER, 0UL, large);
+  SendScintilla(SCI_RELEASEDOCUMENT, 0UL, large);  // the view holds it now
   setUtf8(true);
   setEolMode(EolWindows);
   setWrapMode(WrapNone);
@@ -201,24 +203,30 @@ void QtTextBox::SetLogicText(std::string_view text) {
   const bool readOnly = isReadOnly();
   if (readOnly) setReadOnly(false);
   SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+  // No notification per change: QScintilla would copy the whole inserted text to pass it on.
+  const long events = SendScintilla(SCI_GETMODEVENTMASK);
+  SendScintilla(SCI_SETMODEVENTMASK, 0UL);
   SendScintilla(SCI_CLEARALL);
-  SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(Utf8SizeOf(text) + 1));
-  std::vector<char> buffer;
-  for (std::size_t at = 0; at < text.size(); at += kSlice) {
-    const std::string_view slice = text.substr(at, kSlice);
-    if (IsAscii(slice)) {
-      SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(slice.size()), slice.data());
-    } else {
-      buffer.resize(3 * kSlice);
-      const char* end = WriteUtf8(slice, buffer.data());
-      SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(end - buffer.data()), buffer.data());
-    }
+  // One insertion: Scintilla's work per insertion grows with the document, so slices would
+  // add up to far more than the text. An ASCII text is its own UTF-8 and goes in as it is.
+  const std::size_t size = Utf8SizeOf(text);
+  SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(size + 1));
+  if (size == text.size()) {
+    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()), text.data());
+  } else {
+    std::string bytes(size, '\0');
+    WriteUtf8(text, bytes.data());
+    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.data());
   }
+  SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(events));
   SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   SendScintilla(SCI_SETSAVEPOINT);
   SendScintilla(SCI_SETXOFFSET, 0UL);
+  SendScintilla(SCI_SETSCROLLWIDTH, 1UL);  // measured again from the lines shown
   if (readOnly) setReadOnly(true);
+  emit textChanged();
+  emit linesChanged();
   CheckUndoAvailable();
 }
 

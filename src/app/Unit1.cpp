@@ -238,7 +238,10 @@ void TForm1::SetUpAnchors() {
 }
 
 void TForm1::ConnectCommands() {
-  connect(FileExit1, &QAction::triggered, this, &QWidget::close);
+  connect(FileExit1, &QAction::triggered, this, [this] {
+    HelpQuit();
+    close();
+  });
   connect(Gnrerunscriptfinal1, &QAction::triggered, this, &TForm1::Gnrerunscriptfinal1Click);
   connect(ToolButton9, &QToolButton::clicked, this, &TForm1::ToolButton9Click);
   connect(FileOpen1, &QAction::triggered, this, &TForm1::FileOpen1Execute);

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,7 @@ namespace quillarde {
 
 class QtAnchors;
 class QtReplaceDialog;
+class QtHelpWindow;
 class QtTextBox;
 
 class TForm1 : public QMainWindow,
@@ -204,6 +206,12 @@ class TForm1 : public QMainWindow,
   void Aide1Click();
   void ToolButton11Click();
   void propos1Click();
+  // Closes the help window if the program opened it; "&Quitter" runs it first.
+  void HelpQuit();
+  // The help window once opened, else nullptr.
+  [[nodiscard]] QtHelpWindow* HelpWindow() const;
+  // Where the help command looks for the guide (beside the executable, then the install's).
+  void SetHelpFolders(const QStringList& folders) { helpFolders_ = folders; }
 
   // The editors: the menu "Affichage" and its options, remembered between runs
   // (Unit1Editors.cpp).
@@ -280,6 +288,8 @@ class TForm1 : public QMainWindow,
   std::unique_ptr<QtReplaceDialog, ReplaceDialogDeleter> replaceDialogOwner_;
 
   // State of help and about (Unit1Help.cpp).
+  std::unique_ptr<QWidget> helpWindow_;
+  QStringList helpFolders_;
 
   // State of the editors (Unit1Editors.cpp).
   QPointer<QWidget> editBox_;

@@ -18,8 +18,8 @@ namespace {
 // no Windows-1252 form (it would become '?').
 std::string LogicOf(const QString& typed, bool* exact = nullptr) {
   const QString composed = typed.normalized(QString::NormalizationForm_C);
-  std::string text = FromQt(composed);
-  if (exact) *exact = ToQt(text) == composed;
+  std::string text = FromEditor(composed);
+  if (exact) *exact = ToEditor(text) == composed;
   return text;
 }
 
@@ -63,11 +63,14 @@ void TForm1::ToolButton13Click() { ReplaceDialog1->Execute(); }
 void TForm1::ReplaceDialog1Find() {
   if (!(ReplaceDialog1->CurrentOptions() & QtReplaceDialog::frFindNext)) return;
   RunCommand(*prompts_, [this] {
-    bool exact = true;
-    const std::string find = LogicOf(ReplaceDialog1->FindText(), &exact);
     QtTextBox* box = ActiveTextBox();
-    const FindResult result =
-        exact ? FindNextInText(box->LogicText(), SelectionOf(*box), find) : NeverFound(find);
+    FindResult result;
+    {
+      BusyPointerGuard busy(busyPointer_);
+      bool exact = true;
+      const std::string find = LogicOf(ReplaceDialog1->FindText(), &exact);
+      result = exact ? FindNextInText(box->LogicText(), SelectionOf(*box), find) : NeverFound(find);
+    }
     if (result.outcome == FindOutcome::NotFound) prompts_->Information(result.message);
     if (result.outcome != FindOutcome::Found) return;
     box->window()->activateWindow();
@@ -79,34 +82,43 @@ void TForm1::ReplaceDialog1Find() {
 
 void TForm1::ReplaceDialog1Replace() {
   const QtReplaceDialog::Options options = ReplaceDialog1->CurrentOptions();
-  if (!(options & (QtReplaceDialog::frReplace | QtReplaceDialog::frReplaceAll))) return;
-  RunCommand(*prompts_, [this, options] {
-    bool exact = true;
-    const std::string find = LogicOf(ReplaceDialog1->FindText(), &exact);
-    const std::string replacement = LogicOf(ReplaceDialog1->ReplaceText());
-    QtTextBox* box = ActiveTextBox();
-
-    if (options & QtReplaceDialog::frReplace) {
-      const FindResult result =
-          exact ? ReplaceNextInText(box->LogicText(), SelectionOf(*box), find, replacement)
-                : NeverFound(find);
+  if (options & QtReplaceDialog::frReplace) {
+    RunCommand(*prompts_, [this] {
+      QtTextBox* box = ActiveTextBox();
+      FindResult result;
+      {
+        BusyPointerGuard busy(busyPointer_);
+        bool exact = true;
+        const std::string find = LogicOf(ReplaceDialog1->FindText(), &exact);
+        const std::string replacement = LogicOf(ReplaceDialog1->ReplaceText());
+        result = exact ? ReplaceNextInText(box->LogicText(), SelectionOf(*box), find, replacement,
+                                           box->maxLength())
+                       : NeverFound(find);
+        // One step that "Annuler" takes back; the focus stays in the dialog.
+        if (result.outcome == FindOutcome::Found) {
+          box->ReplaceLogicText(result.text);
+          Select(*box, result.selection);
+          box->SetFirstVisibleLine(result.firstLine);
+        }
+      }
       if (result.outcome == FindOutcome::NotFound) prompts_->Information(result.message);
-      if (result.outcome != FindOutcome::Found) return;
-      // One step that "Annuler" takes back; the focus stays in the dialog.
-      box->ReplaceLogicText(result.text);
-      Select(*box, result.selection);
-      box->SetFirstVisibleLine(result.firstLine);
-      return;
-    }
-
-    BusyPointerGuard busy(busyPointer_);
-    const std::string text = box->LogicText();
-    ReplaceAllResult result;
-    if (exact) result = ReplaceAllInText(text, find, replacement);
-    else result.caret = {text.size(), 0};
-    if (result.changed) box->ReplaceLogicText(result.text);
-    Select(*box, result.caret);
-  });
+    });
+  } else if (options & QtReplaceDialog::frReplaceAll) {
+    RunCommand(*prompts_, [this] {
+      BusyPointerGuard busy(busyPointer_);
+      QtTextBox* box = ActiveTextBox();
+      bool exact = true;
+      const std::string find = LogicOf(ReplaceDialog1->FindText(), &exact);
+      const std::string replacement = LogicOf(ReplaceDialog1->ReplaceText());
+      const std::string text = box->LogicText();
+      ReplaceAllResult result;
+      if (exact) result = ReplaceAllInText(text, find, replacement, box->maxLength());
+      else result.caret = {text.size(), 0};
+      // Nothing matched: the text stays exactly as it was, and no undo step is added.
+      if (result.changed) box->ReplaceLogicText(result.text);
+      Select(*box, result.caret);
+    });
+  }
 }
 
 }  // namespace quillarde

@@ -8,6 +8,7 @@
 
 #include "app/ApplicationTitle.h"
 #include "app/Unit1.h"
+#include "app/Unit2.h"
 #include "common/QtText.h"
 #include "values/Unit4.h"
 
@@ -35,6 +36,7 @@ int main(int argc, char* argv[]) {
     QApplication::installTranslator(&qtTexts);
 
   TForm1 window;
+  TAboutBox aboutBox(&window);  // hidden until "À propos"; reads the version once
   TForm4 listDialog(window, window.UserPrompts(), &window);
   Form4 = &listDialog;
   window.SetListDialog(&listDialog);

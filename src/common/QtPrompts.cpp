@@ -1,6 +1,7 @@
 #include "common/QtPrompts.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -26,30 +27,29 @@ QString Utf8(const char* text) { return QString::fromUtf8(text); }
 QString MessageText(const std::string& text) { return ToEditor(text); }
 
 // Qt's box wraps any text wider than about half the screen; ours shows the message's own lines
-// as they are, and wraps only a line that the screen cannot hold.
+// as they are. A label at least as wide as its longest line never wraps, whatever width Qt
+// picks for the box, so the label gets that minimum width whenever the box can be as wide:
+// up to the limit Qt puts on a box (the screen on small screens, else 1000 pixels and 480 less
+// than the screen). A longer line still wraps inside the screen.
 class UnwrappedMessageBox final : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
 
  protected:
   void showEvent(QShowEvent* event) override {
-    QMessageBox::showEvent(event);  // lays the box out, wrapping long lines
     auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     const QScreen* shown = screen();
-    if (label == nullptr || shown == nullptr || !label->wordWrap()) return;
-    label->setWordWrap(false);
-    layout()->invalidate();
-    layout()->activate();
-    const QSize unwrapped = layout()->totalMinimumSize().expandedTo(layout()->totalSizeHint());
-    const QRect room = shown->availableGeometry();
-    if (unwrapped.width() > room.width()) {  // back to Qt's wrapped layout
-      label->setWordWrap(true);
-      layout()->invalidate();
+    if (label != nullptr && shown != nullptr && layout() != nullptr) {
+      label->setMinimumWidth(0);
+      label->setWordWrap(false);
       layout()->activate();
-      return;
+      const int lineWidth = label->sizeHint().width();
+      const int boxWidth = layout()->totalMinimumSize().width();
+      const int screenWidth = shown->availableGeometry().width();
+      const int limit = screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
+      if (boxWidth <= limit) label->setMinimumWidth(lineWidth);
     }
-    setFixedSize(unwrapped);
-    move(room.center() - QPoint(unwrapped.width() / 2, unwrapped.height() / 2));
+    QMessageBox::showEvent(event);  // Qt lays the box out and centres it
   }
 };
 

@@ -4,8 +4,12 @@
 
 namespace quillarde {
 
-std::function<void()> WindowYield() {
-  return [] { QCoreApplication::processEvents(); };
+std::function<void()> WindowYield(std::chrono::steady_clock::duration slice) {
+  return [slice, next = std::chrono::steady_clock::time_point::min()]() mutable {
+    if (std::chrono::steady_clock::now() < next) return;
+    QCoreApplication::processEvents();
+    next = std::chrono::steady_clock::now() + slice;
+  };
 }
 
 }  // namespace quillarde

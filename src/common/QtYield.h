@@ -2,13 +2,16 @@
 // The yield the windows give their folder scanners: pending window events are handled, so the
 // window repaints and a stop button can be pressed during a walk.
 
+#include <chrono>
 #include <functional>
 
 namespace quillarde {
 
-// A yield for TScruteDossier::Yield: processes all pending events at every call, so a stop
-// press is seen before the walk examines another entry. A pass of the event loop with nothing
-// pending costs under a microsecond, about what the walk spends on an entry.
-[[nodiscard]] std::function<void()> WindowYield();
+// A yield for TScruteDossier::Yield: at the first call, and then once `slice` of a steady clock
+// has passed since it last did, it processes all pending events. A stop press is so seen
+// within a slice, while the walk spends its time walking rather than asking the system for
+// events at every entry.
+[[nodiscard]] std::function<void()> WindowYield(
+    std::chrono::steady_clock::duration slice = std::chrono::milliseconds(2));
 
 }  // namespace quillarde

@@ -1,7 +1,9 @@
 #include "documents/QtPrinter.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -51,7 +53,15 @@ bool QtPrinter::HasPrinter() {
 }
 
 bool QtPrinter::Execute() {
-  QPrintDialog dialog(&Device(), dialogParent_);
+  QPrinter& printer = Device();
+  // Qt's file printer proposes the file named after the document in the current folder, or
+  // else the bare home folder, which cannot be written. When it is the only printer, it starts
+  // on a file in the home folder instead.
+  if (printer.docName().isEmpty()) printer.setDocName(QStringLiteral("Quillarde"));
+  if (offerFile_ && printer.outputFileName().isEmpty() &&
+      QPrinterInfo::availablePrinters().isEmpty())
+    printer.setOutputFileName(QDir::home().filePath(QStringLiteral("Quillarde.pdf")));
+  QPrintDialog dialog(&printer, dialogParent_);
   dialog.setOption(QAbstractPrintDialog::PrintToFile, offerFile_);
   dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
@@ -94,6 +104,18 @@ void QtPrinter::BeginDoc(const std::string& title) {
   if (!painter_.begin(&printer)) PrintingFailed();
   painter_.setFont(font_);
   painter_.setPen(Qt::black);
+
+  const QFontMetricsF metrics(painter_.font(), &printer);
+  advance_ = metrics.horizontalAdvance(QLatin1Char('M'));
+  lineSpacing_ = metrics.lineSpacing();
+  ascent_ = metrics.ascent();
+  height_ = metrics.height();
+  rawFont_ = QRawFont::fromFont(QFont(painter_.font(), &printer));
+  QString bytes(256, QChar(u' '));
+  for (int b = 0; b < 256; ++b) bytes[b] = QChar(UnicodeOf(static_cast<unsigned char>(b)));
+  const QList<quint32> indexes = rawFont_.isValid() ? rawFont_.glyphIndexesForString(bytes)
+                                                    : QList<quint32>(256, 0);
+  for (int b = 0; b < 256; ++b) glyphs_[b] = b < 0x20 ? 0 : indexes.value(b);
 }
 
 std::size_t QtPrinter::DrawPage(const std::string& text, std::size_t from,
@@ -104,22 +126,43 @@ std::size_t QtPrinter::DrawPage(const std::string& text, std::size_t from,
   const double top = area.top * dpiY / kTwipsPerInch;
   const double width = (area.right - area.left) * dpiX / kTwipsPerInch;
   const double height = (area.bottom - area.top) * dpiY / kTwipsPerInch;
-  const QFontMetricsF metrics(painter_.font(), printer_.get());
-  const double advance = metrics.horizontalAdvance(QLatin1Char('M'));
-  const double lineSpacing = metrics.lineSpacing();
   // A hair of slack so that an area of exactly n cells holds n of them despite rounding.
   constexpr double slack = 1e-6;
   PageGrid grid;
-  grid.columns = advance > 0 ? static_cast<long long>(std::floor(width / advance + slack)) : 0;
-  grid.rows = height + slack >= metrics.height()
-                  ? 1 + static_cast<long long>(
-                            std::floor((height - metrics.height()) / lineSpacing + slack))
+  grid.columns = advance_ > 0 ? static_cast<long long>(std::floor(width / advance_ + slack)) : 0;
+  grid.rows = height + slack >= height_
+                  ? 1 + static_cast<long long>(std::floor((height - height_) / lineSpacing_ + slack))
                   : 0;
   const LaidOutPage page = LayOutPage(text, from, grid);
-  double baseline = top + metrics.ascent();
+
+  // The whole page as one run of glyphs on the character grid; a row holding a character the
+  // face lacks is drawn as text, so that a fallback face can supply it.
+  QList<quint32> glyphs;
+  QList<QPointF> positions;
+  double baseline = top + ascent_;
   for (const std::string& row : page.rows) {
-    if (!row.empty()) painter_.drawText(QPointF(left, baseline), RowText(row));
-    baseline += lineSpacing;
+    bool drawable = true;
+    for (const char c : row) drawable = drawable && (c == ' ' || glyphs_[static_cast<unsigned char>(c)] != 0);
+    if (!drawable) {
+      painter_.drawText(QPointF(left, baseline), RowText(row));
+    } else {
+      double x = left;
+      for (const char c : row) {
+        if (c != ' ') {
+          glyphs.push_back(glyphs_[static_cast<unsigned char>(c)]);
+          positions.push_back(QPointF(x, baseline));
+        }
+        x += advance_;
+      }
+    }
+    baseline += lineSpacing_;
+  }
+  if (!glyphs.isEmpty()) {
+    QGlyphRun run;
+    run.setRawFont(rawFont_);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    painter_.drawGlyphRun(QPointF(0, 0), run);
   }
   return page.next;
 }

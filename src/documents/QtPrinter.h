@@ -4,6 +4,8 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QRawFont>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -44,6 +46,14 @@ class QtPrinter final : public Printer {
   std::unique_ptr<QPrinter> printer_;
   QPainter painter_;
   QFont font_;
+  // The font as drawn on the current printer, and its glyph for each Windows-1252 byte (0
+  // when the face has none), so that rows are drawn without shaping each one.
+  QRawFont rawFont_;
+  std::array<quint32, 256> glyphs_{};
+  double advance_ = 0;
+  double lineSpacing_ = 0;
+  double ascent_ = 0;
+  double height_ = 0;
   // Copies the printer cannot make itself are drawn here: the pages laid out so far.
   struct PageStart {
     std::size_t from;

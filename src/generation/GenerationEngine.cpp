@@ -102,6 +102,11 @@ std::string MakeCopy(std::string_view baseScript, std::string_view placeholder,
   return copy;
 }
 
+std::size_t CountOccurrences(std::string_view baseScript, std::string_view placeholder) {
+  if (placeholder.empty()) return 0;
+  return CutAtOccurrences(baseScript, placeholder).pieces.size() - 1;
+}
+
 std::string AppendCopy(std::string finalScript, std::string_view copy) {
   AppendInPlace(finalScript, [copy](std::string& out) { out += copy; });
   return finalScript;

@@ -39,10 +39,13 @@ struct GenerationRequest {
 [[nodiscard]] std::string MakeCopy(std::string_view baseScript, std::string_view placeholder,
                                    std::string_view value);
 
+// How many occurrences of the placeholder, case ignored, a copy replaces.
+[[nodiscard]] std::size_t CountOccurrences(std::string_view baseScript, std::string_view placeholder);
+
 // The final script with one more copy; pass the final script by move to append in place.
 [[nodiscard]] std::string AppendCopy(std::string finalScript, std::string_view copy);
 
-// Ascending by CompareValues; not stable.
+// Ascending by CompareValues; values that compare equal keep their order.
 void SortCollectedValues(std::vector<std::string>& values);
 
 [[nodiscard]] std::string GenerationStatusText(std::size_t copies, std::size_t lines);

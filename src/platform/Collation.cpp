@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -189,85 +190,98 @@ void AppendKey(const icu::Collator& collator, std::string_view value, Split& spl
 
 int Sign(int v) { return (v > 0) - (v < 0); }
 
-// A value waiting to be sorted: where its key lies in the shared buffer, and 8 key bytes from
-// the current depth on, padded with zeros. Keys hold no 0 byte but the one that ends the ICU
-// part, so the padded heads alone order them (a key that ends is less than one that goes on).
-struct KeyedEntry {
-  std::uint64_t head = 0;
-  std::size_t offset = 0;
-  std::uint32_t size = 0;
-  std::uint32_t index = 0;
+// Sorting by key bytes, 7 bytes at a time: each item carries the next 7 bytes of its key and
+// how many remain (up to 8, meaning "more follow"), so sorting plain integers settles most
+// items; only runs that agree on all of them go deeper. Keys of a value list share long
+// prefixes (the start folder): a run first skips the bytes all its keys share, which string
+// comparisons would read again on every comparison.
+struct KeyedItem {
+  std::uint64_t chunk;
+  const char* key;
+  std::uint32_t size;
+  std::uint32_t index;
 };
 
-// Whether any of the keys goes on at the depth (else they are all equal).
-bool LoadHeads(KeyedEntry* begin, KeyedEntry* end, std::size_t depth, const char* data) {
-  bool more = false;
-  for (KeyedEntry* e = begin; e != end; ++e) {
-    const std::size_t rest = e->size > depth ? e->size - depth : 0;  // 0: the key has ended
-    const std::size_t filled = std::min<std::size_t>(rest, 8);
-    more = more || rest > 0;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data + e->offset + depth);
-    std::uint64_t head = 0;
-    for (std::size_t k = 0; k < 8; ++k) head = (head << 8) | (k < filled ? bytes[k] : 0u);
-    e->head = head;
+std::uint64_t ChunkAt(const KeyedItem& item, std::size_t depth) {
+  std::uint64_t chunk = 0;
+  const std::size_t remaining = item.size > depth ? item.size - depth : 0;
+  const std::size_t take = std::min<std::size_t>(remaining, 7);
+  for (std::size_t i = 0; i < 7; ++i) {
+    chunk <<= 8;
+    if (i < take) chunk |= static_cast<unsigned char>(item.key[depth + i]);
   }
-  return more;
+  // A shorter key sorts before a longer one that it begins.
+  return (chunk << 8) | std::min<std::size_t>(remaining, 8);
 }
 
-// Multikey quicksort on the key bytes, 8 at a time: a three-way split on the current 8 bytes,
-// and only the entries equal there go on to the next 8. Keys that share long prefixes (paths
-// of the same folders) are then read once per 8 shared bytes, not once per comparison.
-void SortByKey(std::vector<KeyedEntry>& entries, const std::string& keys) {
-  const char* data = keys.data();
-  // The prefix that all keys share tells nothing apart: start after it.
-  const std::string_view first(data + entries[0].offset, entries[0].size);
-  std::size_t common = first.size();
-  for (const KeyedEntry& e : entries) {
-    const std::string_view key(data + e.offset, std::min<std::size_t>(e.size, common));
-    common = static_cast<std::size_t>(std::mismatch(key.begin(), key.end(), first.begin()).first -
-                                      key.begin());
+// How many bytes from `depth` on every key of the run shares with the first.
+std::size_t SharedBytes(const KeyedItem* first, const KeyedItem* last, std::size_t depth) {
+  std::size_t shared = first->size - depth;
+  for (const KeyedItem* item = first + 1; item != last && shared > 0; ++item) {
+    const std::size_t limit = std::min<std::size_t>(shared, item->size - depth);
+    const auto mismatch =
+        std::mismatch(first->key + depth, first->key + depth + limit, item->key + depth);
+    shared = static_cast<std::size_t>(mismatch.first - (first->key + depth));
   }
-  struct Range {
-    KeyedEntry* begin;
-    KeyedEntry* end;
-    std::size_t depth;  // heads hold the key bytes from here
+  return shared;
+}
+
+constexpr std::size_t kRadixThreshold = 2048;
+
+// Stable sort by chunk, byte by byte from the lowest: items of equal chunks keep their order.
+// A byte that every item shares costs no pass.
+void RadixSortByChunk(KeyedItem* first, KeyedItem* last, std::vector<KeyedItem>& scratch) {
+  const std::size_t count = static_cast<std::size_t>(last - first);
+  std::size_t histogram[8][256] = {};
+  for (const KeyedItem* item = first; item != last; ++item)
+    for (int digit = 0; digit < 8; ++digit) ++histogram[digit][(item->chunk >> (8 * digit)) & 0xFF];
+  scratch.resize(std::max(scratch.size(), count));
+  KeyedItem* from = first;
+  KeyedItem* to = scratch.data();
+  for (int digit = 0; digit < 8; ++digit) {
+    std::size_t* counts = histogram[digit];
+    if (counts[(first->chunk >> (8 * digit)) & 0xFF] == count) continue;
+    std::size_t offset = 0;
+    for (int b = 0; b < 256; ++b) {
+      const std::size_t n = counts[b];
+      counts[b] = offset;
+      offset += n;
+    }
+    for (KeyedItem* item = from; item != from + count; ++item)
+      to[counts[(item->chunk >> (8 * digit)) & 0xFF]++] = *item;
+    std::swap(from, to);
+  }
+  if (from != first) std::copy(from, from + count, first);
+}
+
+// Items are in addition order on entry; every step keeps equal keys in it.
+void SortKeyed(KeyedItem* first, KeyedItem* last, std::size_t depth,
+               std::vector<KeyedItem>& scratch) {
+  struct Run {
+    KeyedItem* first;
+    KeyedItem* last;
+    std::size_t depth;
   };
-  if (!LoadHeads(entries.data(), entries.data() + entries.size(), common, data)) return;
-  std::vector<Range> work = {{entries.data(), entries.data() + entries.size(), common}};
+  std::vector<Run> work = {{first, last, depth}};  // no recursion, however long the keys
   while (!work.empty()) {
-    const Range r = work.back();
+    Run r = work.back();
     work.pop_back();
-    const std::ptrdiff_t n = r.end - r.begin;
-    if (n <= 16) {  // small: compare the rest of the keys directly
-      const auto rest = [data, depth = r.depth](const KeyedEntry& e) {
-        return std::string_view(data + e.offset, e.size)
-            .substr(std::min<std::size_t>(depth, e.size));
-      };
-      std::sort(r.begin, r.end,
-                [&rest](const KeyedEntry& x, const KeyedEntry& y) { return rest(x) < rest(y); });
-      continue;
+    if (r.last - r.first > 16) r.depth += SharedBytes(r.first, r.last, r.depth);
+    for (KeyedItem* item = r.first; item != r.last; ++item) item->chunk = ChunkAt(*item, r.depth);
+    if (static_cast<std::size_t>(r.last - r.first) >= kRadixThreshold) {
+      RadixSortByChunk(r.first, r.last, scratch);
+    } else {
+      std::sort(r.first, r.last, [](const KeyedItem& a, const KeyedItem& b) {
+        return a.chunk < b.chunk || (a.chunk == b.chunk && a.index < b.index);
+      });
     }
-    // Median of three as the pivot, then lt | eq | gt in one pass.
-    const KeyedEntry* a = r.begin;
-    const KeyedEntry* b = r.begin + n / 2;
-    const KeyedEntry* c = r.end - 1;
-    if (a->head > b->head) std::swap(a, b);
-    if (b->head > c->head) b = a->head > c->head ? a : c;
-    const std::uint64_t pivot = b->head;
-    KeyedEntry* lt = r.begin;
-    KeyedEntry* i = r.begin;
-    KeyedEntry* gt = r.end;
-    while (i < gt) {
-      if (i->head < pivot)
-        std::swap(*lt++, *i++);
-      else if (i->head > pivot)
-        std::swap(*i, *--gt);
-      else
-        ++i;
+    for (KeyedItem* run = r.first; run != r.last;) {
+      KeyedItem* end = run + 1;
+      while (end != r.last && end->chunk == run->chunk) ++end;
+      // Equal chunks with more bytes to come: the order inside the run is not known yet.
+      if (end - run > 1 && (run->chunk & 0xFF) == 8) work.push_back({run, end, r.depth + 7});
+      run = end;
     }
-    if (r.begin != lt) work.push_back({r.begin, lt, r.depth});
-    if (gt != r.end) work.push_back({gt, r.end, r.depth});
-    if (gt - lt > 1 && LoadHeads(lt, gt, r.depth + 8, data)) work.push_back({lt, gt, r.depth + 8});
   }
 }
 
@@ -289,32 +303,66 @@ int CompareValues(std::string_view a, std::string_view b) {
 
 std::string SortKey(std::string_view value) {
   std::string key;
-  if (!value.empty()) AppendKey(TheCollator(), value, Scratch(0), key);
+  AppendSortKey(value, key);
   return key;
+}
+
+void AppendSortKey(std::string_view value, std::string& out) {
+  if (value.empty()) return;
+  // ICU writes into spare room at the end: grow by doubling, never by a little.
+  const std::size_t room = 3 * value.size() + 16;
+  if (out.capacity() - out.size() < room) out.reserve(std::max(2 * out.capacity(), out.size() + room));
+  AppendKey(TheCollator(), value, Scratch(0), out);
+}
+
+void SortKeys::Reserve(std::size_t values, std::size_t keyBytes) {
+  spans_.reserve(values);
+  buffer_.reserve(keyBytes);
+}
+
+void SortKeys::Add(std::string_view value) {
+  const std::size_t offset = buffer_.size();
+  AppendSortKey(value, buffer_);
+  spans_.push_back({offset, static_cast<std::uint32_t>(buffer_.size() - offset)});
+}
+
+void SortKeys::AddSameAsLast() {
+  if (spans_.empty())
+    spans_.push_back({0, 0});
+  else
+    spans_.push_back(spans_.back());
+}
+
+void SortKeys::Clear() {
+  std::string().swap(buffer_);
+  std::vector<Span>().swap(spans_);
+}
+
+std::vector<std::uint32_t> SortKeys::Order() const {
+  std::vector<KeyedItem> items(spans_.size());
+  for (std::size_t i = 0; i < items.size(); ++i)
+    items[i] = {0, buffer_.data() + spans_[i].offset, spans_[i].size, static_cast<std::uint32_t>(i)};
+  std::vector<KeyedItem> scratch;
+  if (!items.empty()) SortKeyed(items.data(), items.data() + items.size(), 0, scratch);
+  std::vector<std::uint32_t> order(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) order[i] = items[i].index;
+  return order;
+}
+
+bool SortKeys::Equal(std::uint32_t a, std::uint32_t b) const {
+  const Span& x = spans_[a];
+  const Span& y = spans_[b];
+  return x.size == y.size && std::memcmp(buffer_.data() + x.offset, buffer_.data() + y.offset, x.size) == 0;
 }
 
 void SortValues(std::vector<std::string>& values) {
   if (values.size() < 2) return;
-  const icu::Collator& collator = TheCollator();
-  Split& split = Scratch(0);
-  std::string keys;  // all keys in one buffer
-  keys.reserve(values.size() * 64);
-  std::vector<KeyedEntry> entries(values.size());
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    const std::size_t offset = keys.size();
-    // ICU writes into spare room at the end: grow by doubling, never by a little.
-    const std::size_t room = 3 * values[i].size() + 16;
-    if (keys.capacity() - offset < room) keys.reserve(std::max(2 * keys.capacity(), offset + room));
-    AppendKey(collator, values[i], split, keys);
-    entries[i].offset = offset;
-    entries[i].size = static_cast<std::uint32_t>(keys.size() - offset);
-    entries[i].index = static_cast<std::uint32_t>(i);
-  }
-  SortByKey(entries, keys);
-
+  SortKeys keys;
+  keys.Reserve(values.size(), values.size() * 64);
+  for (const std::string& value : values) keys.Add(value);
   std::vector<std::string> sorted;
   sorted.reserve(values.size());
-  for (const KeyedEntry& e : entries) sorted.push_back(std::move(values[e.index]));
+  for (const std::uint32_t i : keys.Order()) sorted.push_back(std::move(values[i]));
   values.swap(sorted);
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <numeric>
 #include <utility>
 
 #include "common/TextLines.h"
@@ -148,6 +147,11 @@ ListExtraction::ListExtraction(ValueListHost& host, Prompts& prompts, ListExtrac
   ScruteDossier1.OnFichier = [this](TScruteDossier& s, const std::string& nom) {
     ScruteDossier1Fichier(s, nom);
   };
+  // Before handing over to the event loop, the latest folder reaches the lower line.
+  ScruteDossier1.Yield = [this] {
+    if (folderPending_ && clock_() >= nextFolderShow_) ShowFolder();
+    if (yield_) yield_();
+  };
 }
 
 void ListExtraction::Run(ListExtractionSettings& settings) {
@@ -185,7 +189,10 @@ void ListExtraction::Run(ListExtractionSettings& settings) {
   settings_ = settings;
   liveSettings_ = &settings;
   found_.clear();
+  keys_.Clear();
   lastFolderPartValid_ = false;
+  folderPending_ = false;
+  nextFolderShow_ = std::chrono::steady_clock::time_point::min();
   view_.SetUpperLine({});
   host_.UndoSnapshot().clear();
   depthLimit_ = DepthLimit(settings_, depthLimit_);
@@ -207,59 +214,49 @@ void ListExtraction::Run(ListExtractionSettings& settings) {
 void ListExtraction::Walk() {
   ScruteDossier1.Execute();
 
-  std::vector<std::string> result = SortedResult();
-  for (auto& entry : result) entry = OutputForm(std::move(entry), settings_, style_);
-
+  // The value list's new text, built in one buffer: each entry once (the first reported of
+  // those that compare equal), in order, in its output form, each on a line of its own.
+  std::string text;
+  std::size_t lines = 0;
   if (settings_.addToCurrentList) {
     // The first new entry starts a line of its own even when the list does not end with a
     // line break; an empty entry stays an empty line.
-    std::string text = host_.ValueListText();
+    text = host_.ValueListText();
     if (!text.empty() && !EndsWithLineBreak(text)) text += kLineBreak;
-    for (const auto& entry : result) {
-      text += entry;
-      text += kLineBreak;
-    }
-    host_.SetValueListText({});
-    result = SplitLines(text);
+    lines = CountLines(text);
   }
+  {
+    const std::vector<std::uint32_t> order = keys_.Order();
+    std::size_t bytes = text.size();
+    for (const std::string& entry : found_) bytes += entry.size() + kLineBreak.size();
+    text.reserve(bytes);
+    const std::uint32_t* previous = nullptr;
+    for (const std::uint32_t& i : order) {
+      if (previous && keys_.Equal(*previous, i)) continue;
+      previous = &i;
+      text += OutputForm(std::move(found_[i]), settings_, style_);
+      text += kLineBreak;
+      ++lines;
+    }
+    keys_.Clear();
+    std::vector<std::string>().swap(found_);
+  }
+  if (settings_.addToCurrentList) host_.SetValueListText({});
 
-  view_.SetUpperLine(FromUtf8("Nombre de valeurs dans la liste : ") +
-                     std::to_string(result.size()));
+  view_.SetUpperLine(FromUtf8("Nombre de valeurs dans la liste : ") + std::to_string(lines));
   view_.SetLowerLine(FromUtf8("Chargement des valeurs dans l'onglet \"Liste de valeurs\""));
   view_.RepaintNow();
 
-  const std::string text = WriteList(result);
-  result = {};
-  host_.SetValueListText(text);
-  host_.SetStatusText(LineCountMessage(CountLines(text)));
+  host_.SetValueListText(text);  // in one step
+  host_.SetStatusText(LineCountMessage(lines));
 }
 
 void ListExtraction::EndOfRun() {
   found_ = {};
+  keys_.Clear();
   view_.FocusBrowseButton();
   view_.HideStopButton();
   view_.SetLowerLine({});
-}
-
-std::vector<std::string> ListExtraction::SortedResult() {
-  std::vector<std::string> keys;
-  keys.reserve(found_.size());
-  for (const auto& entry : found_) keys.push_back(SortKey(entry));
-  std::vector<std::size_t> order(found_.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  // Stable, so that of entries that compare equal the first reported stays.
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-  std::vector<std::string> result;
-  result.reserve(found_.size());
-  const std::string* lastKey = nullptr;
-  for (const std::size_t i : order) {
-    if (lastKey && *lastKey == keys[i]) continue;
-    lastKey = &keys[i];
-    result.push_back(std::move(found_[i]));
-  }
-  found_.clear();
-  return result;
 }
 
 void ListExtraction::ScruteDossier1Execute(TScruteDossier& Sender) {
@@ -276,16 +273,25 @@ void ListExtraction::ScruteDossier1Execute(TScruteDossier& Sender) {
 }
 
 void ListExtraction::ScruteDossier1FinExecute(TScruteDossier&) {
+  folderPending_ = false;
   view_.SetLowerLine({});
   view_.SetUpperLine({});
 }
 
 void ListExtraction::ScruteDossier1Dossier(TScruteDossier&, const std::string& Nom) {
-  static const std::string exploring = FromUtf8("Exploration du dossier :");
-  view_.SetUpperLine(exploring);
-  view_.SetLowerLine(ShortenPathForDisplay(Nom, kProgressPathWidth, textWidth_, style_));
+  folder_.assign(Nom);
+  folderPending_ = true;
+  if (clock_() >= nextFolderShow_) ShowFolder();
   if (settings_.outputMode == OutputMode::FilesOnly) return;
   if (FolderEntrySelected(pieces_, Nom, style_)) Add(Nom + style_.separator);
+}
+
+void ListExtraction::ShowFolder() {
+  static const std::string exploring = FromUtf8("Exploration du dossier :");
+  view_.SetUpperLine(exploring);
+  view_.SetLowerLine(ShortenPathForDisplay(folder_, kProgressPathWidth, textWidth_, style_));
+  folderPending_ = false;
+  nextFolderShow_ = clock_() + kFolderLineSlice;
 }
 
 void ListExtraction::ScruteDossier1Fichier(TScruteDossier&, const std::string& Nom) {

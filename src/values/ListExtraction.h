@@ -3,6 +3,7 @@
 // pass the folder filter, sort them, reduce them to the requested form and write them into the
 // value list.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "common/BusyPointer.h"
 #include "common/PathStyle.h"
 #include "common/Prompts.h"
+#include "platform/Collation.h"
 #include "platform/DirectoryListing.h"
 #include "values/Scrute.h"
 #include "values/ValueListHost.h"
@@ -98,7 +100,13 @@ class ListExtraction {
   [[nodiscard]] bool Running() const { return running_; }
 
   // Processes pending user-interface events during the walk.
-  void SetYield(std::function<void()> yield) { ScruteDossier1.Yield = std::move(yield); }
+  void SetYield(std::function<void()> yield) { yield_ = std::move(yield); }
+  // The steady clock that paces the progress line (tests give their own).
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  void SetClock(Clock clock) { clock_ = std::move(clock); }
+  // The lower progress line shows the folder being explored at most once a slice; the path is
+  // measured and shortened only when it is shown.
+  static constexpr std::chrono::milliseconds kFolderLineSlice{15};
   // Measures the lower progress line; without it, paths are shown whole.
   void SetTextWidth(TextWidth width) { textWidth_ = std::move(width); }
 
@@ -112,8 +120,13 @@ class ListExtraction {
  private:
   void Walk();
   void EndOfRun();
-  void Add(std::string entry) { found_.push_back(std::move(entry)); }
-  [[nodiscard]] std::vector<std::string> SortedResult();
+  void ShowFolder();
+  // The sort key is computed as the entry comes, during the walk where the yields are, so the
+  // end of the run only sorts keys.
+  void Add(std::string entry) {
+    keys_.Add(entry);
+    found_.push_back(std::move(entry));
+  }
 
   ValueListHost& host_;
   Prompts& prompts_;
@@ -122,15 +135,21 @@ class ListExtraction {
   BusyPointer& pointer_;
   PathStyle style_;
   TextWidth textWidth_;
+  std::function<void()> yield_;
+  Clock clock_ = [] { return std::chrono::steady_clock::now(); };
+  std::string folder_;  // the folder last reported, until the lower line shows it
+  bool folderPending_ = false;
+  std::chrono::steady_clock::time_point nextFolderShow_ = std::chrono::steady_clock::time_point::min();
 
   bool running_ = false;
   ListExtractionSettings settings_;  // frozen at the start of a run
   ListExtractionSettings* liveSettings_ = nullptr;
   std::vector<std::string> pieces_;  // folder filter pieces
   std::int32_t depthLimit_ = 0;
-  // Entries in the order reported; sorted and rid of repeats when the walk ends, which gives
-  // the same list as keeping it sorted throughout, at a fraction of the cost.
+  // Entries in the order reported, and their keys; sorted and rid of repeats when the walk
+  // ends, which gives the same list as keeping it sorted throughout, at a fraction of the cost.
   std::vector<std::string> found_;
+  SortKeys keys_;
   // The folder part of the file last tested, and whether it passed the folder filter.
   std::string lastFolderPart_;
   bool lastFolderPartValid_ = false;

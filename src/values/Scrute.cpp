@@ -152,15 +152,11 @@ void TScruteDossier::Met(const DirectoryEntry& entry, const std::string& path) {
 std::string InexactNamesNotice(const TScruteDossier::InexactNames& names) {
   if (names.count == 0) return {};
   const bool one = names.count == 1;
-  std::string text =
-      std::to_string(names.count) +
-      FromUtf8(one ? " nom de fichier ou de dossier ne s'écrit pas en Windows-1252 ou contient "
-                     "un saut de ligne :\r\nil apparaît avec \"?\" à la place des caractères "
-                     "en cause."
-                   : " noms de fichiers ou de dossiers ne s'écrivent pas en Windows-1252 ou "
-                     "contiennent un saut de ligne :\r\nils apparaissent avec \"?\" à la place "
-                     "des caractères en cause.");
-  text += FromUtf8(one ? "\r\n" : "\r\nLes premiers :\r\n");
+  std::string text = std::to_string(names.count);
+  text += FromUtf8(one ? " nom de fichier ou de dossier apparaît avec \"?\" à la place\r\n"
+                   : " noms de fichiers ou de dossiers apparaissent avec \"?\" à la place\r\n");
+  text += FromUtf8("de caractères que Windows-1252 ne peut pas écrire ou d'un saut de ligne");
+  text += FromUtf8(one ? " :\r\n" : ".\r\nLes premiers :\r\n");
   for (const std::string& path : names.first) {
     text += path;
     text += "\r\n";

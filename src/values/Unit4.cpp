@@ -82,11 +82,7 @@ TForm4::TForm4(ValueListHost& host, Prompts& prompts, QWidget* parent)
     button->setDefault(false);
   }
 
-  // Before handing over to the event loop, the latest folder reaches the lower line.
-  extraction_.SetYield([this, yield = WindowYield()] {
-    if (lowerLinePending_ && lowerLineClock_.hasExpired(kLowerLineSliceMs)) ShowLowerLine();
-    yield();
-  });
+  extraction_.SetYield(WindowYield());
   extraction_.SetTextWidth([this](const std::string& text) {
     return QFontMetrics(Label5->font()).horizontalAdvance(ToQt(text));
   });
@@ -221,25 +217,9 @@ void TForm4::keyPressEvent(QKeyEvent* event) {
 
 void TForm4::SetUpperLine(const std::string& text) { Label6->setText(ToQt(text)); }
 
-void TForm4::SetLowerLine(const std::string& text) {
-  // A walk reports folders far faster than a screen shows them: during a walk the line is
-  // redrawn at most once a slice, with the folder last reported; clearing it is immediate.
-  lowerLine_ = text;
-  lowerLinePending_ = true;
-  if (text.empty() || !lowerLineClock_.isValid() || lowerLineClock_.hasExpired(kLowerLineSliceMs))
-    ShowLowerLine();
-}
+void TForm4::SetLowerLine(const std::string& text) { Label5->setText(ToQt(text)); }
 
-void TForm4::ShowLowerLine() {
-  Label5->setText(ToQt(lowerLine_));
-  lowerLinePending_ = false;
-  lowerLineClock_.start();
-}
-
-void TForm4::RepaintNow() {
-  if (lowerLinePending_) ShowLowerLine();
-  repaint();
-}
+void TForm4::RepaintNow() { repaint(); }
 
 void TForm4::ShowStopButton() {
   Button3->show();

@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,7 +78,6 @@ class TForm4 : public QDialog, private ListExtractionView {
  private:
   [[nodiscard]] ListExtractionSettings ReadSettings() const;
   void SetDepthBoxEnabled(bool enabled);
-  void ShowLowerLine();
 
   void SetUpperLine(const std::string& text) override;
   void SetLowerLine(const std::string& text) override;
@@ -97,10 +95,6 @@ class TForm4 : public QDialog, private ListExtractionView {
   ListExtractionSettings settings_;
   QPalette depthPalette_;  // the depth box's palette with the normal window background
   bool closeAfterRun_ = false;
-  static constexpr qint64 kLowerLineSliceMs = 15;
-  std::string lowerLine_;
-  bool lowerLinePending_ = false;
-  QElapsedTimer lowerLineClock_;
 };
 
 // The list extraction dialog, reachable program-wide.

@@ -1,7 +1,8 @@
 #include "values/ValueTools.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdint>
+#include <vector>
 
 #include "common/Failure.h"
 #include "common/TextLines.h"
@@ -31,136 +32,29 @@ void AppendQuoted(std::string_view line, std::string& out) {
   out += kQuote;
 }
 
-// Sorting by key bytes, 7 bytes at a time: each item carries the next 7 bytes of its key and
-// how many remain (up to 8, meaning "more follow"), so sorting plain integers settles most
-// items; only runs that agree on all of them go deeper. Keys of a value list share
-// long prefixes (the start folder): a run first skips the bytes all its keys share, which
-// string comparisons would read again on every comparison.
-struct KeyedItem {
-  std::uint64_t chunk;
-  const char* key;
-  std::uint32_t size;
-  std::uint32_t index;
-};
-
-std::uint64_t ChunkAt(const KeyedItem& item, std::size_t depth) {
-  std::uint64_t chunk = 0;
-  const std::size_t remaining = item.size > depth ? item.size - depth : 0;
-  const std::size_t take = std::min<std::size_t>(remaining, 7);
-  for (std::size_t i = 0; i < 7; ++i) {
-    chunk <<= 8;
-    if (i < take) chunk |= static_cast<unsigned char>(item.key[depth + i]);
-  }
-  // A shorter key sorts before a longer one that it begins.
-  return (chunk << 8) | std::min<std::size_t>(remaining, 8);
-}
-
-// How many bytes from `depth` on every key of the run shares with the first.
-std::size_t SharedBytes(const KeyedItem* first, const KeyedItem* last, std::size_t depth) {
-  std::size_t shared = first->size - depth;
-  for (const KeyedItem* item = first + 1; item != last && shared > 0; ++item) {
-    const std::size_t limit = std::min<std::size_t>(shared, item->size - depth);
-    const auto mismatch =
-        std::mismatch(first->key + depth, first->key + depth + limit, item->key + depth);
-    shared = static_cast<std::size_t>(mismatch.first - (first->key + depth));
-  }
-  return shared;
-}
-
-constexpr std::size_t kRadixThreshold = 2048;
-
-// Stable sort by chunk, byte by byte from the lowest: items of equal chunks keep their order,
-// which is list order here. A byte that every item shares costs no pass.
-void RadixSortByChunk(KeyedItem* first, KeyedItem* last, std::vector<KeyedItem>& scratch) {
-  const std::size_t count = static_cast<std::size_t>(last - first);
-  std::size_t histogram[8][256] = {};
-  for (const KeyedItem* item = first; item != last; ++item)
-    for (int digit = 0; digit < 8; ++digit) ++histogram[digit][(item->chunk >> (8 * digit)) & 0xFF];
-  scratch.resize(std::max(scratch.size(), count));
-  KeyedItem* from = first;
-  KeyedItem* to = scratch.data();
-  for (int digit = 0; digit < 8; ++digit) {
-    std::size_t* counts = histogram[digit];
-    if (counts[(first->chunk >> (8 * digit)) & 0xFF] == count) continue;
-    std::size_t offset = 0;
-    for (int b = 0; b < 256; ++b) {
-      const std::size_t n = counts[b];
-      counts[b] = offset;
-      offset += n;
-    }
-    for (KeyedItem* item = from; item != from + count; ++item)
-      to[counts[(item->chunk >> (8 * digit)) & 0xFF]++] = *item;
-    std::swap(from, to);
-  }
-  if (from != first) std::copy(from, from + count, first);
-}
-
-void SortKeyed(KeyedItem* first, KeyedItem* last, std::size_t depth,
-               std::vector<KeyedItem>& scratch) {
-  if (last - first > 16) depth += SharedBytes(first, last, depth);
-  for (KeyedItem* item = first; item != last; ++item) item->chunk = ChunkAt(*item, depth);
-  if (static_cast<std::size_t>(last - first) >= kRadixThreshold) {
-    RadixSortByChunk(first, last, scratch);
-  } else {
-    std::sort(first, last, [](const KeyedItem& a, const KeyedItem& b) {
-      return a.chunk < b.chunk || (a.chunk == b.chunk && a.index < b.index);
-    });
-  }
-  for (KeyedItem* run = first; run != last;) {
-    KeyedItem* end = run + 1;
-    while (end != last && end->chunk == run->chunk) ++end;
-    // Equal chunks with more bytes to come: the order inside the run is not known yet.
-    if (end - run > 1 && (run->chunk & 0xFF) == 8) SortKeyed(run, end, depth + 7, scratch);
-    run = end;
-  }
-}
-
-// The lines in the order of CompareValues, lines that compare equal in list order. Each key
-// is computed once, and kept in one buffer rather than a million small strings.
-std::vector<KeyedItem> SortedItems(const Lines& lines, std::string& keyBuffer) {
-  // Where each line's key lies in the buffer; a line equal to the one before it (files of one
-  // folder cut to the same folder name, say) shares that line's key.
-  struct Span {
-    std::size_t begin;
-    std::uint32_t size;
-  };
-  std::vector<Span> spans;
-  spans.reserve(lines.size());
-  keyBuffer.clear();
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0 && lines[i] == lines[i - 1]) {
-      spans.push_back(spans.back());
-      continue;
-    }
-    const std::size_t begin = keyBuffer.size();
-    keyBuffer += SortKey(lines[i]);
-    spans.push_back({begin, static_cast<std::uint32_t>(keyBuffer.size() - begin)});
-  }
-  std::vector<KeyedItem> items(lines.size());
-  for (std::size_t i = 0; i < items.size(); ++i)
-    items[i] = {0, keyBuffer.data() + spans[i].begin, spans[i].size, static_cast<std::uint32_t>(i)};
-  std::vector<KeyedItem> scratch;
-  SortKeyed(items.data(), items.data() + items.size(), 0, scratch);
-  return items;
-}
-
-bool SameKey(const KeyedItem& a, const KeyedItem& b) {
-  return a.size == b.size && std::memcmp(a.key, b.key, a.size) == 0;
-}
-
-// Indexes of the lines in ascending order; with `distinct`, only the first line of each run
-// of equal lines (the first in list order) and no leading empty line.
+// Indexes of the lines in ascending order, lines that compare equal in list order; with
+// `distinct`, only the first line of each run of equal lines and no leading empty line.
 std::vector<std::uint32_t> SortedOrder(const Lines& lines, bool distinct) {
-  std::string keyBuffer;
-  const auto items = SortedItems(lines, keyBuffer);
-  std::vector<std::uint32_t> order;
-  order.reserve(items.size());
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    // Equal lines are adjacent and in list order, so the first of each run is the one kept.
-    if (distinct && i > 0 && SameKey(items[i - 1], items[i])) continue;
-    order.push_back(items[i].index);
+  SortKeys keys;
+  std::size_t bytes = 0;
+  for (const auto& line : lines) bytes += 2 * line.size() + 8;
+  keys.Reserve(lines.size(), bytes);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    // A line equal to the one before it (files of one folder cut to the same folder name, say)
+    // shares that line's key.
+    if (i > 0 && lines[i] == lines[i - 1])
+      keys.AddSameAsLast();
+    else
+      keys.Add(lines[i]);
   }
-  if (distinct && !order.empty() && lines[order.front()].empty()) order.erase(order.begin());
+  std::vector<std::uint32_t> order = keys.Order();
+  if (distinct) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < order.size(); ++i)
+      if (kept == 0 || !keys.Equal(order[kept - 1], order[i])) order[kept++] = order[i];
+    order.resize(kept);
+    if (!order.empty() && lines[order.front()].empty()) order.erase(order.begin());
+  }
   return order;
 }
 

@@ -166,6 +166,28 @@ TEST(Collation, LocaleIdFromEnvironment) {
     EXPECT_EQ(CollationLocaleId(c.lcAll, c.lcCollate, c.lang), c.expected) << c.name;
 }
 
+// The shared sort keeps values that compare equal in the order they came, a repeated value
+// sharing its key included.
+TEST(Collation, SortKeysKeepEqualValuesInOrder) {
+  const ScopedCollationLocale french("fr_FR");
+  const char* values[] = {"b", "B", "ss", "ß", "", "A", "A", "a", "Straße", "STRASSE", "É", "é"};
+  SortKeys keys;
+  for (std::size_t i = 0; i < std::size(values); ++i) {
+    if (i > 0 && std::string(values[i]) == values[i - 1])
+      keys.AddSameAsLast();
+    else
+      keys.Add(FromUtf8(values[i]));
+  }
+  ASSERT_EQ(keys.size(), std::size(values));
+  EXPECT_EQ(keys.Order(), (std::vector<std::uint32_t>{4, 5, 6, 7, 0, 1, 10, 11, 2, 3, 8, 9}));
+  EXPECT_TRUE(keys.Equal(2, 3));
+  EXPECT_TRUE(keys.Equal(5, 7));
+  EXPECT_FALSE(keys.Equal(0, 2));
+  std::vector<std::string> sorted = {"b", "a", "B", "A"};
+  SortValues(sorted);
+  EXPECT_EQ(sorted, (std::vector<std::string>{"a", "A", "b", "B"}));
+}
+
 TEST(Collation, SortValuesAgreesWithCompareValues) {
   const ScopedCollationLocale french("fr_FR");
   std::vector<std::string> values;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -423,6 +424,8 @@ TEST_F(ListExtractionTest, StopLoadsWhatWasFoundSorted) {
   ListExtractionSettings s = Settings();
   s.depth = 1;
   int folders = 0;
+  auto now = std::chrono::steady_clock::time_point{};
+  extraction_.SetClock([&now] { return now += std::chrono::seconds(1); });  // each one shown
   view_.onFolderShown = [&] {
     if (++folders == 3) extraction_.Stop();
   };
@@ -494,14 +497,14 @@ TEST_F(ListExtractionTest, SecondRunCannotStartDuringAWalk) {
 // Names the text cannot spell are listed with "?", each from its own folder, and one notice
 // says so at the end.
 TEST_F(ListExtractionTest, NamesShownWithQuestionMarksAreListedAndNoticed) {
-  File("??/plain.txt");
+  File("?\?/plain.txt");
   File("日本/other.txt");
   File("a\nb.txt");
   ListExtractionSettings s = Settings();
   s.includeSubFolders = true;
   s.depth = 1;
   Run(s);
-  EXPECT_EQ(host_.text, At("??/other.txt") + "\r\n" + At("??/plain.txt") + "\r\n" +
+  EXPECT_EQ(host_.text, At("?\?/other.txt") + "\r\n" + At("?\?/plain.txt") + "\r\n" +
                             At("a?b.txt") + "\r\n");
   ASSERT_EQ(prompts_.asked.size(), 1u);
   EXPECT_EQ(prompts_.asked[0].kind, ScriptedPrompts::Kind::Information);
@@ -523,6 +526,36 @@ TEST_F(ListExtractionTest, ProgressShowsTheFolderBeingExplored) {
   EXPECT_NE(std::find(view_.lowerHistory.begin(), view_.lowerHistory.end(), At("sub")),
             view_.lowerHistory.end());
   EXPECT_EQ(view_.lowerHistory.back(), "");
+}
+
+// The lower line shows the folder being explored at most once a slice, and only a folder it
+// shows is measured and shortened.
+TEST_F(ListExtractionTest, ProgressLineShowsAFolderOnceASlice) {
+  for (int i = 0; i < 30; ++i) Folder("d" + std::to_string(100 + i));
+  int measured = 0;
+  extraction_.SetTextWidth([&measured](const std::string& text) {
+    ++measured;
+    return static_cast<int>(text.size());
+  });
+  struct Case {
+    const char* name;
+    std::chrono::milliseconds step;  // how far the clock moves at each reading
+    std::size_t shown;               // folder paths that reach the lower line
+  } cases[] = {{"a frozen clock shows the first folder only", std::chrono::milliseconds(0), 1},
+               {"a slice between readings shows each folder", std::chrono::milliseconds(15), 30}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto now = std::chrono::steady_clock::time_point{};
+    extraction_.SetClock([&now, step = c.step] { return now += step; });
+    view_.lowerHistory.clear();
+    measured = 0;
+    host_.text.clear();
+    Run(Settings());
+    const auto folders = std::count_if(view_.lowerHistory.begin(), view_.lowerHistory.end(),
+                                       [](const std::string& t) { return t.starts_with("/"); });
+    EXPECT_EQ(static_cast<std::size_t>(folders), c.shown);
+    EXPECT_EQ(static_cast<std::size_t>(measured), c.shown);  // short paths: one measure each
+  }
 }
 
 TEST(ListExtractionDisplay, ShorteningCutsFromTheLeft) {

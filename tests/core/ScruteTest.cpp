@@ -419,13 +419,14 @@ TEST(ScruteNative, NamesOutsideTheCodePageLeadToTheirOwnFolders) {
 TEST(ScruteNative, InexactNamesNotice) {
   EXPECT_EQ(InexactNamesNotice({}), "");
   EXPECT_EQ(InexactNamesNotice({1, {"/d/caf?"}}),
-            FromUtf8("1 nom de fichier ou de dossier ne s'écrit pas en Windows-1252 ou contient "
-                     "un saut de ligne :\r\nil apparaît avec \"?\" à la place des caractères "
-                     "en cause.\r\n/d/caf?"));
+            FromUtf8("1 nom de fichier ou de dossier apparaît avec \"?\" à la place\r\n"
+                     "de caractères que Windows-1252 ne peut pas écrire ou d'un saut de ligne :"
+                     "\r\n/d/caf?"));
   EXPECT_EQ(InexactNamesNotice({5, {"/d/a?", "/d/b?", "/d/c?"}}),
-            FromUtf8("5 noms de fichiers ou de dossiers ne s'écrivent pas en Windows-1252 ou "
-                     "contiennent un saut de ligne :\r\nils apparaissent avec \"?\" à la place "
-                     "des caractères en cause.\r\nLes premiers :\r\n/d/a?\r\n/d/b?\r\n/d/c?\r\n..."));
+            FromUtf8("5 noms de fichiers ou de dossiers apparaissent avec \"?\" à la place\r\n"
+                     "de caractères que Windows-1252 ne peut pas écrire ou d'un saut de ligne."
+                     "\r\nLes premiers :\r\n/d/a?\r\n/d/b?\r\n/d/c?\r\n..."));
+  EXPECT_TRUE(InexactNamesNotice({3, {"/d/a?", "/d/b?", "/d/c?"}}).ends_with("/d/c?"));
 }
 
 // A chain of folders far deeper than the system's path limit and the open-file limit: the walk

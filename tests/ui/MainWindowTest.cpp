@@ -239,13 +239,15 @@ class MainWindowTest : public QObject {
                          box->SendScintilla(QsciScintillaBase::SCI_GETVIEWEOL),
                          box->lexer() != nullptr};
     };
-    QAction* const options[] = {form->Numrosdeligne1, form->Caractresinvisibles1,
-                                form->Colorationdesscriptsbatch1};
-    for (QAction* option : options) QVERIFY(!option->isChecked());
+    auto options = [this] {
+      return QList<QAction*>{form->Numrosdeligne1, form->Caractresinvisibles1,
+                             form->Colorationdesscriptsbatch1};
+    };
+    for (QAction* option : options()) QVERIFY(!option->isChecked());
     for (QtTextBox* box : {form->RichEdit1, form->RichEdit2, form->RichEdit3})
       QCOMPARE(shown(box), (QList<long>{0, 0, 0, 0}));
 
-    for (QAction* option : options) option->trigger();
+    for (QAction* option : options()) option->trigger();
     for (QtTextBox* box : {form->RichEdit1, form->RichEdit2})
       QCOMPARE(shown(box), (QList<long>{1, 1, 1, 1}));
     QCOMPARE(shown(form->RichEdit3), (QList<long>{1, 1, 1, 0}));
@@ -255,7 +257,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(QString::fromLatin1(family), U("Courier New"));
 
     form = std::make_unique<TForm1>(prompts.get());
-    for (QAction* option : options) QVERIFY(option->isChecked());
+    for (QAction* option : options()) QVERIFY(option->isChecked());
     QCOMPARE(shown(form->RichEdit1), (QList<long>{1, 1, 1, 1}));
     form->Numrosdeligne1->trigger();
     form->Colorationdesscriptsbatch1->trigger();
@@ -1040,6 +1042,24 @@ class MainWindowTest : public QObject {
     form->resize(form->minimumSize());
     QTest::qWait(50);
     QVERIFY(form->grab().save(dir + U("/main-window-smallest.png")));
+
+    // The view options off, then on, over a batch script with spaces, tabs and no-break spaces.
+    form->CheckBox3->click();
+    form->resize(640, 480);
+    form->PageControl1->setCurrentWidget(form->TabSheet2);
+    SetText(form->RichEdit1, "@echo off\r\nREM copie de NOMREP\r\nset SOURCE=C:\\travail\\NOMREP\r\n"
+                             "if exist \"%SOURCE%\\liste.txt\" (\r\n\tcopy \"%SOURCE%\\liste.txt\" D:\\copie\\NOMREP\r\n)\r\n"
+                             "echo Termin\xc3\xa9\xc2\xa0: NOMREP\r\n");
+    QTest::qWait(50);
+    QVERIFY(form->grab().save(dir + U("/main-window-view-off.png")));
+    for (QAction* option : {form->Numrosdeligne1, form->Caractresinvisibles1,
+                            form->Colorationdesscriptsbatch1})
+      option->setChecked(true);
+    QTest::qWait(50);
+    QVERIFY(form->grab().save(dir + U("/main-window-view-on.png")));
+    for (QAction* option : {form->Numrosdeligne1, form->Caractresinvisibles1,
+                            form->Colorationdesscriptsbatch1})
+      option->setChecked(false);
   }
 };
 

@@ -4,10 +4,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QProcess>
 #include <QTabBar>
@@ -107,10 +109,6 @@ class PrintWindowTest : public QObject {
     QCOMPARE(printer->jobs[0].title, std::string("Quillarde.exe : copie 1"));
     QStringList printed;
     for (const std::string& row : printer->Rows(0)) printed << QString::fromStdU16String(ToUtf16(row));
-    // The job holds what the editor holds (an editor that turns the no-break space into a
-    // plain one hands on a plain one).
-    const std::string held = form->ActiveTextBox()->LogicText();
-    if (held.find('\xA0') == std::string::npos) rows.replaceInStrings(QChar(0xA0), QStringLiteral(" "));
     QCOMPARE(printed, rows);
     QCOMPARE(printer->jobs[0].areas.at(0), (TwipsRect{1200, 1200, 9840, 14160}));
     const PageRect rect{500, 500, 4100, 5900};
@@ -197,6 +195,17 @@ class PrintWindowTest : public QObject {
       QVERIFY(!dialog->testOption(QAbstractPrintDialog::PrintCurrentPage));
       QVERIFY(dialog->testOption(QAbstractPrintDialog::PrintCollateCopies));
       QCOMPARE(dialog->printRange(), QAbstractPrintDialog::AllPages);
+      // With the file printer alone, it proposes a file in the home folder, not a bare folder.
+      if (QPrinterInfo::availablePrinters().isEmpty()) {
+        QLineEdit* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        QVERIFY(file);
+        QCOMPARE(file->text(), QDir::home().filePath(QStringLiteral("Quillarde.pdf")));
+      }
+      const QString shots = qEnvironmentVariable("QUILLARDE_SCREENSHOT_DIR");
+      if (!shots.isEmpty()) {
+        QDir().mkpath(shots);
+        dialog->grab().save(shots + QStringLiteral("/print-dialog.png"));
+      }
       inspected = true;
       dialog->reject();
     });

@@ -12,6 +12,7 @@
 
 #include "common/QtPrompts.h"
 #include "platform/CodePage.h"
+#include "values/Scrute.h"
 
 namespace quillarde {
 
@@ -25,6 +26,7 @@ const std::string kOverwrite = FromUtf8(
 void WhenBoxShows(std::function<void(QMessageBox&)> inspect,
                   std::function<void(QMessageBox&)> answer) {
   QTimer::singleShot(0, [inspect, answer] {
+    QCoreApplication::sendPostedEvents();  // the box as it settles, later layouts included
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     QVERIFY(box != nullptr);
     inspect(*box);
@@ -70,6 +72,23 @@ class PromptsTest : public QObject {
       boxes[i]();
       QCOMPARE(lines, expectedLines[i]);
     }
+  }
+
+  // The notice of names shown with "?", as a list building ends with it.
+  void inexactNamesNotice() {
+    QtPrompts prompts;
+    const std::string notice =
+        InexactNamesNotice({12, {"/home/a/??/plan.txt", "/home/a/caf?", "/home/a/x?y.txt"}});
+    int lines = 0;
+    WhenBoxShows(
+        [&](QMessageBox& box) {
+          lines = ShownLines(*MessageLabel(box));
+          const QString dir = qEnvironmentVariable("QUILLARDE_SCREENSHOT_DIR");
+          if (!dir.isEmpty()) box.grab().save(dir + "/InexactNamesNotice.png");
+        },
+        [](QMessageBox& box) { box.buttons().front()->click(); });
+    prompts.Information(notice);
+    QCOMPARE(lines, 7);
   }
 
   // A line wider than the screen still wraps, inside the screen.

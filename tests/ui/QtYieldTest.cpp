@@ -96,6 +96,30 @@ class QtYieldTest : public QObject {
     QCOMPARE(files, filesAtPress);  // the press was handled before the next entry
     QVERIFY(counter.paints > 0);
   }
+
+  // Events are processed at the first call, then only once a slice has passed: a walk does not
+  // ask the system for events at every entry.
+  void eventsOncePerSlice() {
+    int passes = 0;
+    QTimer ticker;
+    ticker.setInterval(0);
+    connect(&ticker, &QTimer::timeout, this, [&passes] { ++passes; });
+    ticker.start();
+    struct Case {
+      const char* name;
+      std::chrono::steady_clock::duration slice;
+      bool many;
+    } cases[] = {{"an hour", std::chrono::hours(1), false}, {"none", {}, true}};
+    for (const Case& c : cases) {
+      const auto yield = WindowYield(c.slice);
+      passes = 0;
+      for (int i = 0; i < 1000; ++i) yield();
+      if (c.many)
+        QVERIFY2(passes > 100, c.name);
+      else
+        QVERIFY2(passes == 1, c.name);
+    }
+  }
 };
 
 }  // namespace quillarde

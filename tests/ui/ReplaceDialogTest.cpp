@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -123,9 +124,14 @@ class ReplaceDialogTest : public QObject {
     QCOMPARE(dialog->FindEdit->text(), U("chercher"));
     QCOMPARE(dialog->ReplaceEdit->text(), U("trouver"));
     QCOMPARE(dialog->FindEdit->selectedText(), U("chercher"));
-    // The cancel button closes as well; "Remplacer" on a shown dialog only brings it forward.
+    // The close box and the cancel button close as well, the texts kept.
+    dialog->close();
+    QVERIFY(!dialog->isVisible());
+    form->Remplacer1->trigger();
+    QCOMPARE(dialog->ReplaceEdit->text(), U("trouver"));
     dialog->CancelButton->click();
     QVERIFY(!dialog->isVisible());
+    // "Remplacer" on a shown dialog only brings it forward.
     form->Remplacer1->trigger();
     dialog->FindEdit->setCursorPosition(2);
     form->Remplacer1->trigger();
@@ -239,6 +245,14 @@ class ReplaceDialogTest : public QObject {
     QCOMPARE(form->RichEdit1->FirstVisibleLine(), 150u);
   }
 
+  void matchFarToTheRightIsScrolledIntoView() {
+    SetText(form->RichEdit1, (std::string(600, 'x') + "cible").c_str());
+    Open("cible");
+    QCOMPARE(form->RichEdit1->horizontalScrollBar()->value(), 0);
+    dialog->FindNextButton->click();
+    QTRY_VERIFY(form->RichEdit1->horizontalScrollBar()->value() > 0);
+  }
+
   void aMillionLines() {
     SetText(form->RichEdit1, NumberedLines(1000000, "fin").c_str());
     Open("fin", "FIN");
@@ -297,6 +311,22 @@ class ReplaceDialogTest : public QObject {
     QCOMPARE(TextOf(form->RichEdit1), std::string("a-a-a\r\n"));
   }
 
+  void aResultBeyondTheLongestLengthChangesNothing() {
+    SetText(form->RichEdit1, "aaaa");
+    form->RichEdit1->setMaxLength(8);
+    Open("a", "bbb");
+    dialog->ReplaceAllButton->click();
+    dialog->ReplaceEdit->setText(U("bbbbbb"));
+    dialog->ReplaceButton->click();
+    QCOMPARE(TextOf(form->RichEdit1), std::string("aaaa"));
+    QCOMPARE(prompts->asked.size(), 2u);
+    QCOMPARE(prompts->asked.back().kind, ScriptedPrompts::Kind::ApplicationError);
+    QCOMPARE(ToUtf8(prompts->asked.back().text), std::string("Erreur d'insertion de ligne RichEdit."));
+    dialog->ReplaceEdit->setText(U("bb"));
+    dialog->ReplaceAllButton->click();
+    QCOMPARE(TextOf(form->RichEdit1), std::string("bbbbbbbb"));
+  }
+
   void fromTheKeyboard() {
     SetText(form->RichEdit1, "un un un");
     form->Remplacer1->trigger();
@@ -337,6 +367,7 @@ class ReplaceDialogTest : public QObject {
     QTest::newRow("accent in place") << U("élève élevé") << U("élève") << U("x") << U("x élevé");
     QTest::newRow("combining accent typed") << U("été") << U("e\u0301t") << U("E") << U("Eé");
     QTest::newRow("outside Windows-1252") << U("a?b") << U("\u0151") << U("o") << U("a?b");
+    QTest::newRow("pasted line break") << U("a\r\nb\r\nab") << U("a\nb") << U("c") << U("c\r\nab");
     QTest::newRow("backslashes") << U("C:\\a\\b\\") << U("\\") << U("/") << U("C:/a/b/");
   }
   void awkwardCharacters() {
@@ -346,11 +377,7 @@ class ReplaceDialogTest : public QObject {
     QFETCH(QString, expected);
     const std::string logic = FromUtf8(text.toStdString());
     form->RichEdit1->SetLogicText(logic);
-    // The editor itself must hand the text back as it was given; where it does not, the fault
-    // is the editor's, not this command's.
-    if (form->RichEdit1->LogicText() != logic)
-      QEXPECT_FAIL("", "the editor does not hand this text back unchanged", Abort);
-    QCOMPARE(U(TextOf(form->RichEdit1).c_str()), text);
+    QCOMPARE(form->RichEdit1->LogicText(), logic);  // the editor hands it back unchanged
     Open("");
     dialog->FindEdit->setText(find);
     dialog->ReplaceEdit->setText(replacement);

@@ -103,6 +103,24 @@ class TextBoxTest : public QObject {
     }
   }
 
+  // Copied from one editor and pasted into another, every byte but NUL arrives; a lone CR or
+  // LF arrives as the CR LF of a pasted line break.
+  void everyByteThroughTheClipboard() {
+    ScriptedPrompts prompts;
+    TForm1 form(&prompts);
+    std::string every = EveryByte();
+    form.RichEdit1->SetLogicText(every);
+    form.RichEdit1->selectAll();
+    form.RichEdit1->copy();
+    form.RichEdit2->SetLogicText("<>");
+    form.RichEdit2->SetLogicSelection({1, 0});
+    form.RichEdit2->paste();
+    every.replace(0x0D, 1, "\r\n");
+    every.replace(0x0A, 1, "\r\n");
+    every[0] = ' ';  // QScintilla copies a NUL as a space (a clipboard text ends at a NUL)
+    QCOMPARE(form.RichEdit2->LogicText(), "<" + every + ">");
+  }
+
   void selectionInLogicPositions_data() {
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("length");
@@ -183,6 +201,10 @@ class TextBoxTest : public QObject {
     QCOMPARE(box.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(box.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(box.eolMode(), QsciScintilla::EolWindows);
+    // The longest text may pass 2 GB as UTF-8.
+    QCOMPARE(box.SendScintilla(QsciScintillaBase::SCI_GETDOCUMENTOPTIONS) &
+                 QsciScintillaBase::SC_DOCUMENTOPTION_TEXT_LARGE,
+             long(QsciScintillaBase::SC_DOCUMENTOPTION_TEXT_LARGE));
     for (int margin = 0; margin < 5; ++margin)
       QCOMPARE(box.SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, margin), 0L);
     QCOMPARE(box.SendScintilla(QsciScintillaBase::SCI_GETVIEWWS), 0L);

@@ -1,0 +1,73 @@
+#include "app/Unit2.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+#include "common/QtText.h"
+#include "platform/VersionInfo.h"
+#include "ui_Unit2.h"
+
+namespace quillarde {
+
+TAboutBox* AboutBox = nullptr;
+
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), form_(std::make_unique<Ui::TAboutBox>()) {
+  form_->setupUi(this);
+  Panel1 = form_->Panel1;
+  ProgramIcon = form_->ProgramIcon;
+  ProductName = form_->ProductName;
+  Version = form_->Version;
+  Copyright = form_->Copyright;
+  Comments = form_->Comments;
+  Label1 = form_->Label1;
+  OKButton = form_->OKButton;
+
+  // The form's font; where it is missing, a sans-serif face of about the same width.
+  QFont formFont = font();
+  formFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                        QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+  formFont.setStyleHint(QFont::SansSerif);
+  formFont.setPointSize(8);
+  setFont(formFont);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setFixedSize(323, 271);
+  setModal(false);
+
+  // The program icon at 64 x 64, its proportions kept.
+  ProgramIcon->setPixmap(QIcon(QStringLiteral(":/icons/quillarde.svg"))
+                             .pixmap(QSize(64, 64), devicePixelRatioF()));
+
+  connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+  FormCreate();
+
+  if (const QScreen* screen = this->screen())
+    move(screen->availableGeometry().center() - rect().center());
+  AboutBox = this;
+}
+
+TAboutBox::~TAboutBox() {
+  if (AboutBox == this) AboutBox = nullptr;
+}
+
+void TAboutBox::FormCreate() {
+  ProductName->setText(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+  Version->setText(QStringLiteral("Version : ") + ToQt(ExecutableFileVersion()));
+  // The one-line labels take the width of their text, as the form's auto-sized labels do;
+  // the word-wrapped ones keep their width and take the height their lines need.
+  for (QLabel* label : {ProductName, Version, Copyright}) label->adjustSize();
+  for (QLabel* label : {Comments, Label1})
+    label->resize(label->width(), std::max(label->height(), label->heightForWidth(label->width())));
+}
+
+void TAboutBox::ShowInFront() {
+  show();
+  raise();
+  activateWindow();
+}
+
+}  // namespace quillarde

@@ -1,0 +1,246 @@
+#include "cli/GenRun.h"
+
+#include <exception>
+#include <filesystem>
+#include <new>
+#include <optional>
+#include <vector>
+
+#include "cli/GenFiles.h"
+#include "common/BusyPointer.h"
+#include "common/Failure.h"
+#include "generation/FolderValues.h"
+#include "generation/GenerationEngine.h"
+#include "platform/CodePage.h"
+#include "values/ValueListHost.h"
+
+namespace quillarde {
+
+namespace {
+
+constexpr std::string_view kProgram = "quillarde-gen";
+
+// The window's message boxes, told on standard error. A check's message or an error stops the
+// run; an information (names shown with "?") comes after a run that went through.
+class ConsolePrompts final : public Prompts {
+ public:
+  void Message(const std::string& text) override { Keep(text); }
+  // Nothing is asked without a user; no run of this command reaches a question.
+  bool Confirm(const std::string&) override { return true; }
+  void Information(const std::string& text) override { notices.push_back(text); }
+  void Error(const std::string& text) override { Keep(text); }
+  void ApplicationError(const std::string& text) override { Keep(text); }
+  std::optional<std::string> InputBox(const std::string&, const std::string&,
+                                      const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> ChooseFolder(const std::string&) override { return std::nullopt; }
+  std::optional<std::string> ChooseFileToOpen(const std::string&) override { return std::nullopt; }
+  std::optional<FileDialogAnswer> ChooseDocumentToOpen(const FileDialogRequest&) override {
+    return std::nullopt;
+  }
+  std::optional<FileDialogAnswer> ChooseDocumentToSave(const FileDialogRequest&) override {
+    return std::nullopt;
+  }
+
+  std::optional<std::string> message;
+  std::vector<std::string> notices;
+
+ private:
+  void Keep(const std::string& text) {
+    if (!message) message = text;
+  }
+};
+
+// The main window as the generation command sees it, without a window.
+class HeadlessGenerationWindow final : public GenerationWindow {
+ public:
+  explicit HeadlessGenerationWindow(GenerationRequest request) : request_(std::move(request)) {
+    finalScript = request_.finalScript;
+  }
+  GenerationRequest ReadRequest() override { return request_; }
+  std::string ReadBaseScript() override { return request_.baseScript; }
+  std::string ReadFinalScript() override { return finalScript; }
+  void ClearFinalScript() override { finalScript.clear(); }
+  void ShowFinalScriptTab() override {}
+  void SetFinalScript(const std::string& text) override { finalScript = text; }
+  void Redraw() override {}
+  void SetStatusText(const std::string& text) override { statusText = text; }
+
+  std::string finalScript;
+  std::optional<std::string> statusText;
+
+ private:
+  GenerationRequest request_;
+};
+
+// The value list of the list builder, without a window.
+class HeadlessValueList final : public ValueListHost {
+ public:
+  std::string ValueListText() override { return text; }
+  void SetValueListText(const std::string& t) override { text = t; }
+  Lines& UndoSnapshot() override { return undo_; }
+  void SetStatusText(const std::string& t) override { statusText = t; }
+
+  std::string text;
+  std::optional<std::string> statusText;
+
+ private:
+  Lines undo_;
+};
+
+// The folder values, keeping a copy of what they gathered when a dry run lists them.
+class RecordingSource final : public ValueSource {
+ public:
+  RecordingSource(ValueSource& inner, bool record) : inner_(inner), record_(record) {}
+  void Collect(std::vector<std::string>& values) override {
+    inner_.Collect(values);
+    if (record_) recorded = values;
+  }
+  [[nodiscard]] std::string Notice() const override { return inner_.Notice(); }
+  std::vector<std::string> recorded;
+
+ private:
+  ValueSource& inner_;
+  bool record_;
+};
+
+void Fail(Console& console, std::string_view text) {
+  console.WriteStandardError(std::string(kProgram) + ": " + TerminalText(text) + "\n");
+}
+
+// The status text unless quiet; notices always, since they say that values differ from names.
+void Report(Console& console, bool quiet, const std::optional<std::string>& status,
+            const ConsolePrompts& prompts) {
+  for (const auto& notice : prompts.notices) Fail(console, notice);
+  if (!quiet && status) console.WriteStandardError(TerminalText(*status) + "\n");
+}
+
+int Generate(const GenRequest& r, Console& console) {
+  GenerationRequest request;
+  request.listMode = r.listFile.has_value();
+  request.parentFolder = r.folder.value_or("");
+  request.filterOption = r.filter.has_value();
+  request.filterFileName = r.filter.value_or("");
+  request.placeholder = r.placeholder.value_or("");
+  request.baseScript = ReadScript(r.baseFile, console);
+  if (r.listFile) request.valueList = ReadValueList(*r.listFile, console);
+  request.appendOption = r.appendFile.has_value();
+  if (r.appendFile) request.finalScript = ReadScript(*r.appendFile, console);
+  request.sortAtRun = r.sort;
+
+  // The main window's folder values, set as its parameter controls set them.
+  FolderValues folderValues;
+  folderValues.SetParentFolder(request.parentFolder);
+  folderValues.SetFilterOption(request.filterOption);
+  if (request.filterOption) folderValues.SetFilterFileName(request.filterFileName);
+  RecordingSource source(folderValues, r.dryRun);
+
+  HeadlessGenerationWindow window(request);
+  ConsolePrompts prompts;
+  GenerateFinalScript(window, prompts, source, NativeFileSystem());
+  if (prompts.message) {
+    Fail(console, *prompts.message);
+    return kExitFailure;
+  }
+
+  if (!r.lossy) {
+    const std::string lossy = LossyCharactersMessage(window.finalScript, r.format);
+    if (!lossy.empty()) {
+      Fail(console, lossy);
+      return kExitFailure;
+    }
+  }
+
+  if (r.dryRun) {
+    // The values in the order of the copies, as the run gathered and sorted them.
+    std::vector<std::string> values;
+    if (request.listMode) {
+      CollectListValues(request.valueList, values);
+      if (request.sortAtRun) SortCollectedValues(values);
+    } else {
+      values = std::move(source.recorded);
+      SortCollectedValues(values);
+    }
+    const std::string count =
+        std::to_string(CountOccurrences(request.baseScript, request.placeholder));
+    std::string listing;
+    for (const auto& value : values) listing += TerminalText(value) + "\t" + count + "\n";
+    if (!console.WriteStandardOutput(listing))
+      throw Failure(FromUtf8("Impossible d'écrire sur la sortie standard"));
+  } else {
+    WriteText(r.outputFile, window.finalScript, r.format, console);
+  }
+  Report(console, r.quiet, window.statusText, prompts);
+  return kExitSuccess;
+}
+
+std::string AbsoluteFolder(const std::string& folder) {
+  if (folder.empty() || folder.front() == PathStyle::Native().separator) return folder;
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(ToUtf8(folder), error);
+  if (error) return folder;
+  return FromUtf8(absolute.lexically_normal().string());
+}
+
+int List(const ListRequest& r, Console& console) {
+  HeadlessValueList valueList;
+  ConsolePrompts prompts;
+  NoListExtractionView view;
+  NoBusyPointer pointer;
+  ListExtraction extraction(valueList, prompts, view, pointer);
+  ListExtractionSettings settings = r.settings;
+  // The dialog's folder always comes from its browser, whole; its entries are full paths, and
+  // the folder filter looks at every folder name on them.
+  settings.folder = AbsoluteFolder(settings.folder);
+  extraction.Run(settings);
+  if (prompts.message) {
+    Fail(console, *prompts.message);
+    return kExitFailure;
+  }
+  WriteText(r.outputFile, valueList.text, OutputFormat::Plain, console);
+  Report(console, r.quiet, valueList.statusText, prompts);
+  return kExitSuccess;
+}
+
+}  // namespace
+
+std::string TerminalText(std::string_view text) {
+  std::string lf;
+  lf.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    lf += text[i];
+  }
+  return ToUtf8(lf);
+}
+
+int RunGenCommand(const GenCommand& command, Console& console, std::string_view version) {
+  try {
+    switch (command.kind) {
+      case GenCommand::Kind::Help:
+        return console.WriteStandardOutput(GenHelpText()) ? kExitSuccess : kExitFailure;
+      case GenCommand::Kind::Version:
+        return console.WriteStandardOutput(std::string(kProgram) + " (Quillarde) " +
+                                           std::string(version) + "\n")
+                   ? kExitSuccess
+                   : kExitFailure;
+      case GenCommand::Kind::BadUsage:
+        console.WriteStandardError(std::string(kProgram) + ": " + command.usageError + "\n" +
+                                   "Essayez « " + std::string(kProgram) +
+                                   " --help » pour plus d'informations.\n");
+        return kExitBadUsage;
+      case GenCommand::Kind::List:
+        return List(command.list, console);
+      case GenCommand::Kind::Generate:
+        return Generate(command.generate, console);
+    }
+  } catch (const std::bad_alloc&) {
+    Fail(console, FromUtf8("Mémoire insuffisante"));
+  } catch (const std::exception& failure) {
+    Fail(console, failure.what());
+  }
+  return kExitFailure;
+}
+
+}  // namespace quillarde

@@ -1,0 +1,33 @@
+#pragma once
+// quillarde-gen's runs on the window's own logic: the generation engine with the main window's
+// folder values, the list builder, and the open and save commands' file formats.
+
+#include <string>
+#include <string_view>
+
+#include "cli/GenOptions.h"
+
+namespace quillarde {
+
+// The standard streams, as bytes.
+class Console {
+ public:
+  virtual ~Console() = default;
+  [[nodiscard]] virtual std::string ReadStandardInput() = 0;
+  // False when the bytes could not all be written.
+  virtual bool WriteStandardOutput(std::string_view bytes) = 0;
+  virtual void WriteStandardError(std::string_view utf8) = 0;
+};
+
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;     // a check refused the run, or a file failed
+inline constexpr int kExitBadUsage = 2;
+
+// Runs one command; returns the exit status. `version` is the program's version.
+[[nodiscard]] int RunGenCommand(const GenCommand& command, Console& console,
+                                std::string_view version);
+
+// A program text (Windows-1252, CR LF breaks) as a terminal shows it: UTF-8, LF breaks.
+[[nodiscard]] std::string TerminalText(std::string_view text);
+
+}  // namespace quillarde

@@ -1,0 +1,433 @@
+// quillarde-gen run as a user runs it: the real executable over temporary trees and files.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "../core/TempTree.h"
+#include "common/BusyPointer.h"
+#include "documents/Documents.h"
+#include "documents/FileFormats.h"
+#include "generation/FolderValues.h"
+#include "generation/GenerationEngine.h"
+#include "platform/CodePage.h"
+#include "platform/Collation.h"
+
+namespace quillarde {
+namespace {
+
+using testing::TempTree;
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const std::filesystem::path& path, const std::string& bytes) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Runs the command in `tree`'s root with `input` on standard input.
+Result Gen(const TempTree& tree, const std::vector<std::string>& args,
+           const std::string& input = "") {
+  const auto io = tree.Root() / ".io";
+  std::filesystem::create_directories(io);
+  WriteAll(io / "in", input);
+  std::string command = "cd " + Quote(tree.Root().string()) + " && " + Quote(QUILLARDE_GEN);
+  for (const auto& a : args) command += " " + Quote(a);
+  command += " <" + Quote((io / "in").string()) + " >" + Quote((io / "out").string()) + " 2>" +
+             Quote((io / "err").string());
+  const int raw = std::system(command.c_str());
+  Result r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = ReadAll(io / "out");
+  r.err = ReadAll(io / "err");
+  std::filesystem::remove_all(io);
+  return r;
+}
+
+// What the window gives for a run: the engine on the same request, in-process.
+class Window final : public GenerationWindow {
+ public:
+  explicit Window(GenerationRequest r) : request(std::move(r)) { finalScript = request.finalScript; }
+  GenerationRequest ReadRequest() override { return request; }
+  std::string ReadBaseScript() override { return request.baseScript; }
+  std::string ReadFinalScript() override { return finalScript; }
+  void ClearFinalScript() override { finalScript.clear(); }
+  void ShowFinalScriptTab() override {}
+  void SetFinalScript(const std::string& t) override { finalScript = t; }
+  void Redraw() override {}
+  void SetStatusText(const std::string& t) override { status = t; }
+  GenerationRequest request;
+  std::string finalScript;
+  std::string status;
+};
+
+class NoPrompts final : public Prompts {
+ public:
+  void Message(const std::string& t) override { ADD_FAILURE() << ToUtf8(t); }
+  bool Confirm(const std::string&) override { return true; }
+  void Information(const std::string&) override {}
+  void Error(const std::string&) override {}
+  void ApplicationError(const std::string&) override {}
+  std::optional<std::string> InputBox(const std::string&, const std::string&,
+                                      const std::string&) override { return {}; }
+  std::optional<std::string> ChooseFolder(const std::string&) override { return {}; }
+  std::optional<std::string> ChooseFileToOpen(const std::string&) override { return {}; }
+  std::optional<FileDialogAnswer> ChooseDocumentToOpen(const FileDialogRequest&) override {
+    return {};
+  }
+  std::optional<FileDialogAnswer> ChooseDocumentToSave(const FileDialogRequest&) override {
+    return {};
+  }
+};
+
+Window WindowRun(GenerationRequest request) {
+  FolderValues folderValues;
+  folderValues.SetParentFolder(request.parentFolder);
+  folderValues.SetFilterOption(request.filterOption);
+  if (request.filterOption) folderValues.SetFilterFileName(request.filterFileName);
+  Window window(std::move(request));
+  NoPrompts prompts;
+  GenerateFinalScript(window, prompts, folderValues, NativeFileSystem());
+  return window;
+}
+
+const std::string kBase = "md D:\\copie\\NomRep\r\ncopy C:\\travail\\nomrep\\liste.txt D:\\copie\\NOMREP";
+
+TEST(GenCommand, FolderModeGivesTheWindowsBytesAndStatus) {
+  TempTree tree;
+  for (const char* f : {"P/beta", "P/Alpha", "P/gamma/deeper", "P/.cache"}) tree.Folder(f);
+  tree.File("P/f.txt");
+  WriteAll(tree.Root() / "base.txt", kBase);
+  const Result r = Gen(tree, {"--base", "base.txt", "--placeholder", "NOMREP", "--folder", "P"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  GenerationRequest request;
+  request.parentFolder = tree.Path("P");
+  request.placeholder = "NOMREP";
+  request.baseScript = kBase;
+  const Window window = WindowRun(request);
+  EXPECT_EQ(r.out, window.finalScript);
+  EXPECT_EQ(r.out.rfind(
+                "md D:\\copie\\.cache\r\ncopy C:\\travail\\.cache\\liste.txt D:\\copie\\.cache\r\n", 0),
+            0u);
+  EXPECT_NE(r.out.find("md D:\\copie\\Alpha\r\ncopy C:\\travail\\Alpha\\liste.txt D:\\copie\\Alpha\r\n"
+                       "md D:\\copie\\beta\r\n"),
+            std::string::npos);
+  EXPECT_EQ(r.err, "Le script a été reproduit 4 fois et compte 8 lignes\n");
+}
+
+TEST(GenCommand, FolderModeWithAFilterCountsEachMatchingFile) {
+  TempTree tree;
+  tree.File("P/x.txt");
+  tree.File("P/S1/x.txt");
+  tree.Folder("P/S2");
+  tree.File("P/S3/deeper/x.txt");
+  tree.File("P/S4/a.txt");
+  tree.File("P/S4/b.TXT");
+  WriteAll(tree.Root() / "base.txt", "echo VALEUR\r\n");
+  struct Case {
+    std::string filter;
+    std::string out;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"x.txt", "echo P\r\n\r\necho S1\r\n\r\n"},
+           {"*.txt", "echo P\r\n\r\necho S1\r\n\r\necho S4\r\n\r\necho S4\r\n\r\n"},
+           {"a.txt;b.txt", "echo S4\r\n\r\necho S4\r\n\r\n"},
+       }) {
+    const Result r = Gen(tree, {"--base", "base.txt", "--placeholder", "valeur", "--folder",
+                                "P/", "--filter", c.filter, "--quiet"});
+    EXPECT_EQ(r.status, 0) << c.filter << r.err;
+    EXPECT_EQ(r.out, c.out) << c.filter;
+    EXPECT_EQ(r.err, "") << c.filter;
+  }
+}
+
+TEST(GenCommand, ListModeFromPlainAndBatchNamedFilesAndStandardInput) {
+  TempTree tree;
+  WriteAll(tree.Root() / "base.txt", "copy VALEUR\r\n");
+  // A value list is read plain whatever its name: the DOS byte 0x82 stays as it is.
+  const std::string list = "c\na\r\n\rb\x82\r\n";
+  WriteAll(tree.Root() / "liste.txt", list);
+  WriteAll(tree.Root() / "liste.bat", list);
+  const std::string inOrder = "copy c\r\n\r\ncopy a\r\n\r\ncopy \r\n\r\ncopy b\x82\r\n\r\n";
+  for (const char* file : {"liste.txt", "liste.bat", "-"}) {
+    const Result r =
+        Gen(tree, {"--base", "base.txt", "--placeholder", "VALEUR", "--list", file}, list);
+    EXPECT_EQ(r.status, 0) << file << r.err;
+    EXPECT_EQ(r.out, inOrder) << file;
+    EXPECT_EQ(r.err, "Le script a été reproduit 4 fois et compte 8 lignes\n") << file;
+  }
+  const Result sorted =
+      Gen(tree, {"--base", "base.txt", "--placeholder", "VALEUR", "--list", "liste.txt", "--sort"});
+  EXPECT_EQ(sorted.out, "copy \r\n\r\ncopy a\r\n\r\ncopy b\x82\r\n\r\ncopy c\r\n\r\n");
+}
+
+TEST(GenCommand, BaseScriptFromStandardInputAndAppendingToAFinalScript) {
+  TempTree tree;
+  tree.Folder("P/un");
+  tree.Folder("P/deux");
+  WriteAll(tree.Root() / "final.txt", "ligne 1\r\nligne 2");
+  const Result r = Gen(tree, {"--base", "-", "--placeholder", "NOMDOSSIER", "--folder", "P",
+                              "--append", "final.txt", "--output", "final.txt"},
+                       "rd nomdossier");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  // The old text ends inside a line: each copy starts a new line and the script ends with the last.
+  EXPECT_EQ(ReadAll(tree.Root() / "final.txt"), "ligne 1\r\nligne 2\r\nrd deux\r\nrd un");
+  EXPECT_EQ(r.err, "Le script a été reproduit 2 fois et compte 4 lignes\n");
+}
+
+// The window's save of a final script, through the save command's own logic.
+class FinalScriptTab final : public DocumentWindow {
+ public:
+  explicit FinalScriptTab(std::string t) : text(std::move(t)) {}
+  std::string TabText(DocumentTab) override { return text; }
+  void SetTabText(DocumentTab, std::string t) override { text = std::move(t); }
+  void EmptyUndoSnapshot() override {}
+  void SetStatusText(const std::string&) override {}
+  std::string text;
+};
+
+TEST(GenCommand, EachFormatGivesTheBytesOfTheWindowsSave) {
+  TempTree tree;
+  tree.Folder("P/Été");
+  tree.Folder("P/noël");
+  const std::string base = FromUtf8("rem Répertoire\r\nxcopy /s REPERTOIRE D:\\sauve\\répertoire");
+  WriteAll(tree.Root() / "base.txt", base);
+  GenerationRequest request;
+  request.parentFolder = tree.Path("P");
+  request.placeholder = "REPERTOIRE";
+  request.baseScript = base;
+  const std::string finalScript = WindowRun(request).finalScript;
+  struct Case {
+    std::string format;
+    int entry;  // of the save dialog's list
+  };
+  for (const Case& c : std::vector<Case>{{"plain", 2}, {"batch", 1}, {"workspace", 4}}) {
+    FinalScriptTab tab(finalScript);
+    NoPrompts prompts;
+    NoBusyPointer busy;
+    DocumentDialogs dialogs;
+    SaveFromTab(tab, prompts, busy, dialogs, DocumentTab::FinalScript,
+                tree.Path("fenetre." + c.format), c.entry);
+    const std::string saved = ReadAll(tree.Root() / ("fenetre." + c.format));
+    const std::vector<std::string> args = {"--base", "base.txt", "--placeholder", "repertoire",
+                                           "--folder", "P", "--format", c.format};
+    std::vector<std::string> toFile = args;
+    toFile.insert(toFile.end(), {"--output", "gen." + c.format});
+    const Result written = Gen(tree, toFile);
+    ASSERT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(ReadAll(tree.Root() / ("gen." + c.format)), saved) << c.format;
+    const Result printed = Gen(tree, args);
+    EXPECT_EQ(printed.out, saved) << c.format;
+    EXPECT_EQ(printed.err, "Le script a été reproduit 2 fois et compte 4 lignes\n");
+  }
+  // The base script is read by its extension, as the open command reads it.
+  WriteAll(tree.Root() / "base.bat", BatchBytesOf(base));
+  WriteAll(tree.Root() / "base.wor", WorkspaceBytesOf(base));
+  EXPECT_EQ(Gen(tree, {"--base", "base.wor", "--placeholder", "repertoire", "--folder", "P"}).out,
+            finalScript);
+  request.baseScript += "\r\n";  // batch reading ends every line, the last one too
+  EXPECT_EQ(Gen(tree, {"--base", "base.bat", "--placeholder", "repertoire", "--folder", "P"}).out,
+            WindowRun(request).finalScript);
+}
+
+TEST(GenCommand, ABatchThatWouldChangeCharactersIsRefusedUnlessLossy) {
+  TempTree tree;
+  WriteAll(tree.Root() / "base.txt", FromUtf8("echo VALEUR coûte 5 €\r\n"));
+  WriteAll(tree.Root() / "liste.txt", FromUtf8("a\r\nœuvre\r\n"));
+  WriteAll(tree.Root() / "final.bat", "ancien\r\n");
+  const std::vector<std::string> args = {"--base", "base.txt", "--placeholder", "VALEUR", "--list",
+                                         "liste.txt", "--format", "batch", "--output", "final.bat"};
+  const Result refused = Gen(tree, args);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "quillarde-gen: Ces caractères n'existent pas dans la page de code DOS (entre "
+            "parenthèses, la première ligne où chacun apparaît) :\n« € » devient « ? » (ligne 1)\n"
+            "« œ » devient « o » (ligne 3)\nRien n'a été écrit ; --lossy les écrit changés.\n");
+  EXPECT_EQ(ReadAll(tree.Root() / "final.bat"), "ancien\r\n");
+  std::vector<std::string> lossy = args;
+  lossy.push_back("--lossy");
+  const Result written = Gen(tree, lossy);
+  EXPECT_EQ(written.status, 0) << written.err;
+  EXPECT_EQ(ReadAll(tree.Root() / "final.bat"),
+            "echo a co\x96te 5 ?\r\n\r\necho ouvre co\x96te 5 ?\r\n\r\n");
+}
+
+TEST(GenCommand, EveryCheckHasTheWindowsMessageAndStatusOne) {
+  TempTree tree;
+  tree.Folder("P/A");
+  tree.File("fichier");
+  WriteAll(tree.Root() / "base.txt", "copy VALEUR\r\n");
+  WriteAll(tree.Root() / "vide.txt", "\r\ncopy VALEUR\r\n");
+  WriteAll(tree.Root() / "liste.txt", "\r\nA\r\n");
+  const std::vector<std::string> base = {"--base", "base.txt", "--placeholder", "VALEUR"};
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> a = base;
+    a.insert(a.end(), more.begin(), more.end());
+    return a;
+  };
+  for (const Case& c : std::vector<Case>{
+           {with({}), "Vous devez localiser un dossier parent,\nrecommencez."},
+           {with({"--folder", ""}), "Vous devez localiser un dossier parent,\nrecommencez."},
+           {with({"--folder", "absent/"}), "Le dossier absent/ est introuvable,\nvérifiez votre saisie."},
+           {with({"--folder", "fichier"}), "Le dossier fichier est introuvable,\nvérifiez votre saisie."},
+           {with({"--folder", "P", "--filter", ""}),
+            "Il n'y a aucune valeur d'inscrite dans la zone de saisie\nvérifiez vos paramètres."},
+           {{"--base", "base.txt", "--placeholder", "VAL", "--folder", "P"},
+            "La valeur à remplacer dans le script est absente\nou comporte moins de 4 "
+            "caractères,\nvérifiez votre saisie."},
+           {{"--base", "base.txt", "--folder", "P"},
+            "La valeur à remplacer dans le script est absente\nou comporte moins de 4 "
+            "caractères,\nvérifiez votre saisie."},
+           {{"--base", "base.txt", "--placeholder", "AUTRE", "--folder", "P"},
+            "La valeur à remplacer est absente dans votre script de base\nvérifiez votre saisie."},
+           {{"--base", "vide.txt", "--placeholder", "VALEUR", "--folder", "P"},
+            "Le script doit comporter une valeur sur la première ligne\nvérifiez votre saisie."},
+           {with({"--list", "liste.txt"}),
+            "La liste doit comporter une valeur sur la première ligne\nvérifiez votre saisie."},
+           {with({"--folder", "P", "--output", "absent/final.txt"}),
+            "Impossible de créer le fichier \"" + tree.Root().string() + "/absent/final.txt\""},
+           {with({"--folder", "P", "--append", "absent.txt"}),
+            "Impossible d'ouvrir le fichier \"" + tree.Root().string() + "/absent.txt\""},
+       }) {
+    const Result r = Gen(tree, c.args);
+    EXPECT_EQ(r.status, 1) << c.message;
+    EXPECT_EQ(r.out, "") << c.message;
+    EXPECT_EQ(r.err.rfind("quillarde-gen: " + c.message, 0), 0u) << r.err;
+  }
+}
+
+TEST(GenCommand, BadUsageHasStatusTwoAndPointsToTheHelp) {
+  TempTree tree;
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--placeholder", "VALEUR", "--folder", "."},
+           {"--base"},
+           {"--base", "b", "--inconnue"},
+           {"--base", "b", "--format", "doc"},
+           {"--base", "b", "--folder", ".", "--list", "l"},
+           {"--base", "b", "--list", "l", "--filter", "x"},
+           {"--base", "-", "--list", "-"},
+           {"--base", "b", "en trop"},
+           {"--base", "b", "--quiet=oui"},
+           {"list"},
+           {"list", ".", "--depth", "101"},
+           {"list", ".", "--depth", "deux"},
+           {"list", ".", "--depth", "1", "--all"},
+           {"list", ".", "--folders", "--files"},
+           {"list", ".", "--folders", "--no-extension"},
+           // Texts that Windows-1252 cannot hold would come out with "?", a wildcard.
+           {"--base", "b", "--placeholder", "Ωmega"},
+           {"--base", "b", "--folder", "P", "--filter", "Ω.txt"},
+           {"--base", "b", "--folder", "\xE9t\xE9"},
+           {"list", "Ω"},
+       }) {
+    const Result r = Gen(tree, args);
+    EXPECT_EQ(r.status, 2) << args.back();
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("Essayez « quillarde-gen --help »"), std::string::npos) << r.err;
+  }
+  const Result help = Gen(tree, {"--base", "b", "--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--placeholder TEXTE"), std::string::npos);
+  const Result version = Gen(tree, {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "quillarde-gen (Quillarde) 4.2.0.0\n");
+}
+
+TEST(GenCommand, DryRunListsEachValueWithItsReplacementsAndWritesNothing) {
+  TempTree tree;
+  tree.Folder("P/beta");
+  tree.Folder("P/Alpha");
+  WriteAll(tree.Root() / "base.txt", kBase);
+  const Result r = Gen(tree, {"--base", "base.txt", "--placeholder", "nomrep", "--folder", "P",
+                              "--dry-run", "--output", "final.txt"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Alpha\t3\nbeta\t3\n");
+  EXPECT_FALSE(std::filesystem::exists(tree.Root() / "final.txt"));
+  EXPECT_EQ(r.err, "Le script a été reproduit 2 fois et compte 4 lignes\n");
+}
+
+TEST(GenCommand, ListBuildsTheListTheDialogBuilds) {
+  TempTree tree;
+  tree.File("D/plan.final.txt");
+  tree.File("D/Projets/a.txt");
+  tree.File("D/Projets/2020/a.txt");
+  tree.File("D/Autre/notes.doc");
+  const std::string d = tree.Root().string() + "/D";
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"list", "D"}, d + "/plan.final.txt\r\n"},
+           {{"list", "D", "--no-path", "--no-extension"}, "plan.final\r\n"},
+           {{"list", "D", "--folders"}, d + "/Autre/\r\n" + d + "/Projets/\r\n"},
+           {{"list", "D", "--folders", "--no-path", "--all"}, "Autre\r\nProjets\r\n2020\r\n"},
+           {{"list", "D", "--all", "--no-path", "--file-filter", "*.txt", "--folder-filter", "Projets"},
+            "a.txt\r\na.txt\r\n"},
+           {{"list", "D", "--depth", "1", "--file-filter", "*.doc;*.txt", "--no-path"},
+            "notes.doc\r\nplan.final.txt\r\na.txt\r\n"},
+       }) {
+    const Result r = Gen(tree, c.args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.out) << c.args.back();
+  }
+  const Result counted = Gen(tree, {"list", "D", "--folders"});
+  EXPECT_EQ(counted.err, "Le nombre de lignes de la liste de valeurs est : 2\n");
+  const Result missing = Gen(tree, {"list", "absent"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "quillarde-gen: Le dossier spécifié n'existe pas\n");
+  const Result badMask = Gen(tree, {"list", "D", "--folder-filter", "[x"});
+  EXPECT_EQ(badMask.status, 1);
+  EXPECT_EQ(badMask.out, "");
+  EXPECT_EQ(badMask.err, "quillarde-gen: '*/[x/*' est un masque incorrect à (7)\n");
+}
+
+// French and awkward names and values through the command line, into Windows-1252 bytes.
+TEST(GenCommand, AwkwardCharactersReachTheScriptAsWindows1252) {
+  TempTree tree;
+  const std::vector<std::string> names = {"Élodie", "cœur", "a\u00A0b", "x¹²³", "ªº", "ecole",
+                                          "école", "Ω"};
+  for (const auto& n : names) tree.Folder("P/" + n);
+  tree.Folder("P/\xE9t\xE9");  // not UTF-8
+  WriteAll(tree.Root() / "base.txt", FromUtf8("écho «NOMRÉPERTOIRE»\r\n"));
+  const Result r = Gen(tree, {"--base", "base.txt", "--placeholder", "nomrépertoire", "--folder",
+                              "P", "--quiet"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  GenerationRequest request;
+  request.parentFolder = tree.Path("P");
+  request.placeholder = FromUtf8("nomrépertoire");
+  request.baseScript = FromUtf8("écho «NOMRÉPERTOIRE»\r\n");
+  EXPECT_EQ(r.out, WindowRun(request).finalScript);
+  for (const auto& n : names)
+    EXPECT_NE(r.out.find(FromUtf8("écho «" + n + "»")), std::string::npos) << n;
+  EXPECT_NE(r.out.find(FromUtf8("écho «?»")), std::string::npos);  // Ω has no byte
+  EXPECT_NE(r.out.find(FromUtf8("écho «?t?»")), std::string::npos);  // the name is no UTF-8
+}
+
+}  // namespace
+}  // namespace quillarde
