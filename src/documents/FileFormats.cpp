@@ -167,12 +167,12 @@ std::string OemLossQuestion(const std::vector<LossyCharacter>& lossy) {
   // A box taller than the screen would hide its buttons.
   constexpr std::size_t kShown = 12;
   std::string text = FromUtf8(
-      "Ces caractères n'existent pas dans la page de code DOS et seront remplacés dans le "
-      "fichier :");
+      "Ces caractères n'existent pas dans la page de code DOS et seront changés dans le fichier "
+      "(entre parenthèses, la première ligne où chacun apparaît) :");
   for (std::size_t i = 0; i < lossy.size() && i < kShown; ++i) {
     const LossyCharacter& l = lossy[i];
     text += kLineBreak;
-    text += Shown(l.character) + FromUtf8(" devient ") + Shown(l.becomes) + FromUtf8(" (première fois ligne ") +
+    text += Shown(l.character) + FromUtf8(" devient ") + Shown(l.becomes) + " (ligne " +
             std::to_string(l.line) + ")";
   }
   if (lossy.size() > kShown) {

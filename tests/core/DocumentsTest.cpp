@@ -274,7 +274,7 @@ TEST_F(Documents, LossyBatchSaveAsksAndWritesOnlyOnYes) {
   Save(DocumentTab::BaseScript, "perte.bat", 1);
   ASSERT_EQ(prompts.asked.size(), 1u);
   EXPECT_EQ(prompts.asked[0].kind, ScriptedPrompts::Kind::Confirm);
-  EXPECT_NE(ToUtf8(prompts.asked[0].text).find("« € » devient « ? » (première fois ligne 1)"), std::string::npos);
+  EXPECT_NE(ToUtf8(prompts.asked[0].text).find("« € » devient « ? » (ligne 1)"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(tree.Root() / "perte.bat"));
   EXPECT_EQ(dialogs.saveDefaultExtension, "bat");
 

@@ -401,8 +401,8 @@ class DocumentsTest : public QObject {
       QTest::keyClick(name, Qt::Key_Return);
     });
     window.FileSaveAs1->trigger();
-    QVERIFY2(question.contains(U("« € » devient « ? » (première fois ligne 1)")), qPrintable(question));
-    QVERIFY2(question.contains(U("« Œ » devient « O » (première fois ligne 2)")), qPrintable(question));
+    QVERIFY2(question.contains(U("« € » devient « ? » (ligne 1)")), qPrintable(question));
+    QVERIFY2(question.contains(U("« Œ » devient « O » (ligne 2)")), qPrintable(question));
     // The first save dialog opens on "Fichier Batch (*.bat)" with "txt" as default extension.
     QVERIFY(!QFileInfo::exists(dir->filePath(QStringLiteral("perte.txt"))));
     QVERIFY(!QFileInfo::exists(dir->filePath(QStringLiteral("perte.bat"))));
