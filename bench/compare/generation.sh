@@ -46,11 +46,27 @@ perl_run() {  # base values out
 }
 
 now() { date +%s.%N; }
+# The fastest of N runs of an in-process measurement ("seconds peak" lines).
+fastest() {  # runs command...
+  local runs=$1 best="" line
+  shift
+  for _ in $(seq "$runs"); do
+    line=$("$@" 2>/dev/null)
+    if [ -z "$best" ] || awk -v a="${line%% *}" -v b="${best%% *}" 'BEGIN { exit !(a < b) }'; then best=$line; fi
+  done
+  echo "$best"
+}
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-process() {  # seconds of a whole command
-  local t0 t1
-  t0=$(now); "$@" > /dev/null; t1=$(now)
-  awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }'
+process() {  # seconds of a whole command, the fastest of three runs (one for big cases)
+  local runs=3 best="" t0 t1 s
+  [ "$1" -lt 1000000 ] || runs=1
+  shift
+  for _ in $(seq "$runs"); do
+    t0=$(now); "$@" > /dev/null; t1=$(now)
+    s=$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')
+    if [ -z "$best" ] || awk -v a="$s" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$s; fi
+  done
+  echo "$best"
 }
 
 cases=("base1 10000" "base1 100000" "base1 1000000" "base3 10000" "base3 100000" "base3 1000000")
@@ -61,9 +77,10 @@ printf '%-26s %8s %8s %8s %8s %8s %7s %7s %7s %7s\n' "case" "window" "qsci" "pla
 for run in "${cases[@]}"; do
   set -- $run
   values "$2"
-  read -r win winPeak < <("$window" "$work/$1.txt" "$work/values$2.txt" "$work/out-w.txt" 2>/dev/null)
-  read -r sci sciPeak < <("$window" --scintilla "$work/out-w.txt" 2>/dev/null)
-  read -r plain plainPeak < <("$window" --plaintext "$work/out-w.txt" 2>/dev/null)
+  slow=3; [ "$2" -lt 1000000 ] || slow=1  # the old editor takes seconds there
+  read -r win winPeak < <(fastest 3 "$window" "$work/$1.txt" "$work/values$2.txt" "$work/out-w.txt")
+  read -r sci sciPeak < <(fastest 3 "$window" --scintilla "$work/out-w.txt")
+  read -r plain plainPeak < <(fastest "$slow" "$window" --plaintext "$work/out-w.txt")
   size=$(stat -c %s "$work/out-w.txt")
   awk_run "$work/$1.txt" "$work/values$2.txt" "$work/out-a.txt"
   cmp -s "$work/out-w.txt" "$work/out-a.txt" || echo "  (window output differs from gawk's!)"
@@ -78,9 +95,9 @@ printf '%-26s %9s %9s %9s %9s %9s\n' "case" "engine" "gawk" "perl" "gawk/eng" "p
 for run in "${cases[@]}"; do
   set -- $run
   values "$2"
-  ours=$(process "$engine" "$work/$1.txt" "$work/values$2.txt" "$work/out-e.txt")
-  gawk_s=$(process awk_run "$work/$1.txt" "$work/values$2.txt" "$work/out-a.txt")
-  perl_s=$(process perl_run "$work/$1.txt" "$work/values$2.txt" "$work/out-p.txt")
+  ours=$(process "$2" "$engine" "$work/$1.txt" "$work/values$2.txt" "$work/out-e.txt")
+  gawk_s=$(process "$2" awk_run "$work/$1.txt" "$work/values$2.txt" "$work/out-a.txt")
+  perl_s=$(process "$2" perl_run "$work/$1.txt" "$work/values$2.txt" "$work/out-p.txt")
   cmp -s "$work/out-e.txt" "$work/out-a.txt" || echo "  (engine output differs from gawk's!)"
   cmp -s "$work/out-e.txt" "$work/out-p.txt" || echo "  (engine output differs from perl's!)"
   printf '%-26s %8.3fs %8.3fs %8.3fs %8sx %8sx\n' "$2 copies of $1" "$ours" "$gawk_s" "$perl_s" \

@@ -14,6 +14,7 @@ class WindowDocuments final : public DocumentWindow {
   explicit WindowDocuments(TForm1& form) : form_(form) {}
 
   std::string TabText(DocumentTab tab) override { return Box(tab)->LogicText(); }
+  bool TabIsEmpty(DocumentTab tab) override { return !Box(tab)->HoldsText(); }
 
   void SetTabText(DocumentTab tab, std::string text) override {
     QtTextBox* box = Box(tab);

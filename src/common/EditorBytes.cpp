@@ -1,6 +1,7 @@
 #include "common/EditorBytes.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/CodePage.h"
@@ -52,6 +53,7 @@ bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 }  // namespace
 
 std::size_t Utf8SizeOf(std::string_view text) {
+  if (IsAscii(text)) return text.size();
   const auto& forms = Utf8Forms();
   std::size_t size = 0;
   for (const char ch : text) size += forms[static_cast<unsigned char>(ch)].size;
@@ -116,6 +118,14 @@ std::string Windows1252OfUtf8(std::string_view utf8) {
   const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
   const unsigned char* const end = p + utf8.size();
   while (p < end) {
+    // Runs of ASCII eight bytes at a time.
+    std::uint64_t word;
+    while (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080ULL) == 0)) {
+      std::memcpy(o, &word, 8);
+      o += 8;
+      p += 8;
+    }
+    if (p == end) break;
     const unsigned char lead = *p;
     if (lead < 0x80) {
       *o++ = static_cast<char>(lead);

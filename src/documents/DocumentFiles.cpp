@@ -6,10 +6,12 @@
 #include <locale.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "common/Failure.h"
@@ -75,8 +77,8 @@ class AtomicFile {
     }
     target_ = native;
     struct stat existing {};
-    const bool exists = stat(target_.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode)) FailCreate(path, EISDIR);
+    replacing_ = stat(target_.c_str(), &existing) == 0;
+    if (replacing_ && S_ISDIR(existing.st_mode)) FailCreate(path, EISDIR);
 
     const std::size_t slash = target_.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
@@ -87,7 +89,7 @@ class AtomicFile {
     if (fd < 0) FailCreate(path, errno);
     fd_ = std::make_unique<Descriptor>(fd);
 
-    if (exists) {
+    if (replacing_) {
       // The owner can only be given back by a privileged user; the permissions always are.
       if (fchown(fd, existing.st_uid, existing.st_gid) != 0) {
       }
@@ -121,7 +123,8 @@ class AtomicFile {
 
   void Commit() {
     // On disk before the rename, or a crash could leave an empty file where the old one was.
-    if (fsync(fd_->get()) != 0 && errno != EINVAL) FailCreate(path_, errno);
+    // A new file has nothing to lose, and is left to the system's own pace.
+    if (replacing_ && fsync(fd_->get()) != 0 && errno != EINVAL) FailCreate(path_, errno);
     if (fd_->Close() != 0) FailCreate(path_, errno);
     if (rename(temporary_.c_str(), target_.c_str()) != 0) FailCreate(path_, errno);
     fd_.reset();
@@ -131,8 +134,18 @@ class AtomicFile {
   std::string path_;
   std::string target_;
   std::string temporary_;
+  bool replacing_ = false;
   std::unique_ptr<Descriptor> fd_;
 };
+
+// A large text in memory is touched once per 2 MB page instead of once per 4 kB one.
+void AskForLargePages(char* data, std::size_t size) {
+  constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
+  if (size < 4 * kLarge) return;
+  const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
+  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kLarge - 1);
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
 
 }  // namespace
 
@@ -167,7 +180,11 @@ std::string ReadFileBytes(const std::string& path) {
   if (S_ISDIR(status.st_mode)) FailOpen(path, EISDIR);
 
   // The size is a hint only: a file may grow while it is read, and some report none.
-  std::string bytes(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1, '\0');
+  const std::size_t expected = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1;
+  std::string bytes;
+  bytes.reserve(expected);
+  AskForLargePages(bytes.data(), expected);
+  bytes.resize(expected);
   std::size_t size = 0;
   for (;;) {
     if (size == bytes.size()) bytes.resize(bytes.size() * 2 + kChunk);

@@ -102,7 +102,7 @@ std::string OverwriteQuestion(DocumentTab tab) {
 
 void OpenIntoTab(DocumentWindow& window, Prompts& prompts, BusyPointer& busy, DocumentTab tab,
                  const std::string& fileName) {
-  const bool hadLines = !window.TabText(tab).empty();
+  const bool hadLines = !window.TabIsEmpty(tab);
   const bool replace = !hadLines || prompts.Confirm(OverwriteQuestion(tab));
   std::size_t valueListLines = 0;
   if (replace) {

@@ -19,6 +19,9 @@ class DocumentWindow {
  public:
   virtual ~DocumentWindow() = default;
   [[nodiscard]] virtual std::string TabText(DocumentTab tab) = 0;
+  // True when the tab's text has no character (and so no line); a window answers it without
+  // handing over a large text.
+  [[nodiscard]] virtual bool TabIsEmpty(DocumentTab tab) { return TabText(tab).empty(); }
   // Replaces the tab's whole text as a command does (in one step) and puts the caret at its start.
   virtual void SetTabText(DocumentTab tab, std::string text) = 0;
   virtual void EmptyUndoSnapshot() = 0;

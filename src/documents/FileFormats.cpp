@@ -13,16 +13,23 @@ namespace quillarde {
 namespace {
 
 // True when every CR is followed by LF and every LF follows a CR: the bytes are a text already.
+// memchr runs over the bytes many times faster than a loop of our own.
 bool HasOnlyCrLfBreaks(std::string_view bytes) {
   const char* begin = bytes.data();
   const char* end = begin + bytes.size();
-  std::size_t pairs = 0;
+  std::size_t crs = 0;
   for (const char* p = begin;
-       (p = static_cast<const char*>(std::memchr(p, '\n', end - p))) != nullptr; ++p) {
-    if (p == begin || p[-1] != '\r') return false;
-    ++pairs;
+       (p = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)))) != nullptr;
+       ++p) {
+    if (p + 1 == end || p[1] != '\n') return false;
+    ++crs;
   }
-  return static_cast<std::size_t>(std::count(begin, end, '\r')) == pairs;
+  std::size_t lfs = 0;
+  for (const char* p = begin;
+       (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr;
+       ++p)
+    ++lfs;
+  return lfs == crs;
 }
 
 // Every CR LF, lone CR and lone LF made one CR LF, each other byte passed through `table`.

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -39,6 +40,33 @@ std::string FailureOf(Action&& action) {
     return failure.what();
   }
   return {};
+}
+
+// The same as an unprivileged user: as root, every file can be read and every folder written,
+// so the action runs in a child process that has given its privileges up.
+template <class Action>
+std::string FailureAsUser(const TempTree& tree, Action&& action) {
+  if (geteuid() != 0) return FailureOf(action);
+  chmod(tree.Root().c_str(), 0755);
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    std::string message = "could not drop privileges";
+    if (setgid(65534) == 0 && setuid(65534) == 0) message = FailureOf(action);
+    const ssize_t written = write(pipeEnds[1], message.data(), message.size());
+    _exit(written == static_cast<ssize_t>(message.size()) ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  std::string message;
+  char buffer[512];
+  for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+    message.append(buffer, static_cast<std::size_t>(got));
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return message;
 }
 
 std::string FrenchNoSuchFile() { return FromUtf8("Aucun fichier ou dossier de ce type"); }
@@ -114,11 +142,10 @@ TEST(DocumentFiles, ReadFailuresNameTheFullPathAndTheReason) {
 }
 
 TEST(DocumentFiles, UnreadableFileIsRefused) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   TempTree tree;
   PutBytes(tree.Root() / "secret.txt", "x");
   chmod((tree.Root() / "secret.txt").c_str(), 0);
-  EXPECT_EQ(FailureOf([&] { (void)ReadPlainFile(tree.Path("secret.txt")); }),
+  EXPECT_EQ(FailureAsUser(tree, [&] { (void)ReadPlainFile(tree.Path("secret.txt")); }),
             FromUtf8("Impossible d'ouvrir le fichier \"") + tree.Path("secret.txt") +
                 FromUtf8("\". Permission non accordée"));
 }
@@ -179,12 +206,12 @@ TEST(DocumentFiles, FailedSavesLeaveTheOldFileAndNameTheReason) {
 }
 
 TEST(DocumentFiles, ReadOnlyFolderRefusesTheSave) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into every folder";
   TempTree tree;
   tree.Folder("ro");
   PutBytes(tree.Root() / "ro" / "a.txt", "old");
+  chmod((tree.Root() / "ro" / "a.txt").c_str(), 0666);
   chmod((tree.Root() / "ro").c_str(), 0555);
-  EXPECT_EQ(FailureOf([&] { WritePlainFile(tree.Path("ro/a.txt"), "new"); }),
+  EXPECT_EQ(FailureAsUser(tree, [&] { WritePlainFile(tree.Path("ro/a.txt"), "new"); }),
             FromUtf8("Impossible de créer le fichier \"") + tree.Path("ro/a.txt") +
                 FromUtf8("\". Permission non accordée"));
   EXPECT_EQ(Bytes(tree.Root() / "ro" / "a.txt"), "old");

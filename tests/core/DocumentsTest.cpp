@@ -26,6 +26,7 @@ class FakeDocuments final : public DocumentWindow {
   int replacements = 0;
 
   std::string TabText(DocumentTab tab) override { return texts[tab]; }
+  bool TabIsEmpty(DocumentTab tab) override { return texts[tab].empty(); }
   void SetTabText(DocumentTab tab, std::string text) override {
     texts[tab] = std::move(text);
     ++replacements;

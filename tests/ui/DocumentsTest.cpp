@@ -7,9 +7,11 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -170,6 +172,23 @@ class DocumentsTest : public QObject {
     if (!EditorKeepsNoBreakSpace()) QSKIP("this editor turns a no-break space into a space");
   }
 
+  // From the keyboard alone: the menu "Fichier" opened with F10, then the item's access key.
+  void saveFromTheMenuByKeyboard() {
+    Show(form->TabSheet2);
+    form->RichEdit1->SetLogicText("clavier");
+    form->RichEdit1->setFocus();
+    Answer(prompts->saveAnswers, Path("clavier.txt"), 2);
+    // Alt alone takes the keyboard to the menu bar, Down opens "Fichier", S is "Enregistrer &sous...".
+    QTest::keyPress(form->RichEdit1, Qt::Key_Alt);
+    QTest::keyRelease(form->RichEdit1, Qt::Key_Alt);
+    QTimer::singleShot(0, [] {
+      if (QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+        QTest::keyClick(menu, Qt::Key_S);
+    });
+    QTest::keyClick(form->MainMenu1, Qt::Key_Down);
+    QTRY_COMPARE(Bytes(Path("clavier.txt")), std::string("clavier"));
+  }
+
   void openIntoEachTab() {
     const std::string awkward = FromUtf8(kAwkward);
     PutBytes(Path("script.BAT"), "@echo off\r\necho caf\x82\r\n" + BatchOf(awkward));
@@ -238,6 +257,20 @@ class DocumentsTest : public QObject {
     for (const auto& a : prompts->asked)
       if (a.kind == ScriptedPrompts::Kind::Confirm) ++questions;
     QCOMPARE(questions, 1);
+  }
+
+  // Whatever a file holds comes back unchanged from a plain save: NUL bytes, controls, every byte.
+  void anyFileSavesBackUnchanged() {
+    std::string bytes = std::string("a\0b\r\n\0\0after\r\n", 14);
+    for (int b = 1; b < 256; ++b)
+      if (b != '\r' && b != '\n') bytes += static_cast<char>(b);
+    PutBytes(Path("brut.dat"), bytes);
+    Show(form->TabSheet1);
+    Answer(prompts->openAnswers, Path("brut.dat"), 1);
+    form->FileOpen1->trigger();
+    Answer(prompts->saveAnswers, Path("copie.dat"), 5);
+    form->FileSaveAs1->trigger();
+    QCOMPARE(ToQt(Bytes(Path("copie.dat"))), ToQt(bytes));
   }
 
   void confirmedOpenEmptiesTheValueListUndo() {
@@ -328,6 +361,51 @@ class DocumentsTest : public QObject {
     QVERIFY2(question.contains(U("existe déjà")), qPrintable(question));
     QVERIFY(!replaced);
     QVERIFY(!answer);
+  }
+
+  // The window with its real boxes, as a user drives it: a name typed in the open dialog, then a
+  // batch save that would lose characters, declined.
+  void realBoxesThroughTheWindow() {
+    const QString shots = qEnvironmentVariable("QUILLARDE_SCREENSHOT_DIR");
+    form.reset();
+    TForm1 window;
+    window.show();
+    window.resize(700, 500);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    PutBytes(Path("script.bat"), "@echo off\r\necho caf\x82 \x90t\x82\r\nrem \xC9\xCD\xBB\r\n");
+    WhenModal([&](QWidget* w) {
+      auto* name = w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      QVERIFY(name);
+      name->setText(dir->filePath(QStringLiteral("script.bat")));
+      QTest::keyClick(name, Qt::Key_Return);
+    });
+    window.FileOpen1->trigger();
+    QCOMPARE(ToQt(window.RichEdit1->LogicText()), U("@echo off\r\necho café Été\r\nrem +-+\r\n"));
+    QTest::qWait(50);
+    if (!shots.isEmpty()) window.grab().save(shots + QStringLiteral("/documents-opened.png"));
+
+    window.RichEdit1->SetLogicText(FromUtf8("echo Prix : 5 €\r\necho « Œuvre »"));
+    QString question;
+    WhenModal([&](QWidget* w) {
+      auto* name = w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      QVERIFY(name);
+      name->setText(QStringLiteral("perte"));
+      WhenModal([&](QWidget* box) {
+        auto* message = qobject_cast<QMessageBox*>(box);
+        QVERIFY(message);
+        question = message->text();
+        if (!shots.isEmpty()) message->grab().save(shots + QStringLiteral("/documents-loss-question.png"));
+        for (QAbstractButton* b : message->buttons())
+          if (b->text() == U("&Non")) b->click();
+      });
+      QTest::keyClick(name, Qt::Key_Return);
+    });
+    window.FileSaveAs1->trigger();
+    QVERIFY2(question.contains(U("« € » devient « ? » (ligne 1)")), qPrintable(question));
+    QVERIFY2(question.contains(U("« Œ » devient « O » (ligne 2)")), qPrintable(question));
+    // The first save dialog opens on "Fichier Batch (*.bat)" with "txt" as default extension.
+    QVERIFY(!QFileInfo::exists(dir->filePath(QStringLiteral("perte.txt"))));
+    QVERIFY(!QFileInfo::exists(dir->filePath(QStringLiteral("perte.bat"))));
   }
 
   void realOpenDialogAcceptsAnyName() {
