@@ -1,5 +1,6 @@
 #include "app/QtTextBox.h"
 
+#include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexerbatch.h>
 
 #include <QApplication>
@@ -163,7 +164,10 @@ bool IsEditKey(const QKeyEvent* event) {
 
 void QtTextBox::KeepPlainEditKeys() {
   // Only the keys of a plain edit box: Scintilla's own (line duplication, line cut, case
-  // change, transposition, zoom, overtype...) are dropped.
+  // change, transposition, zoom, overtype...) are dropped, also from QScintilla's own list,
+  // which would otherwise claim their keys before the window's shortcuts.
+  standardCommands()->clearKeys();
+  standardCommands()->clearAlternateKeys();
   SendScintilla(SCI_CLEARALLCMDKEYS);
   auto scintillaModifiers = [](Qt::KeyboardModifiers m) {
     return (m & kShift ? SCMOD_SHIFT : 0) | (m & kCtrl ? SCMOD_CTRL : 0) |

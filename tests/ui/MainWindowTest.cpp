@@ -23,6 +23,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -180,6 +181,20 @@ class MainWindowTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), form->RichEdit1);
     QTest::keyClicks(QApplication::focusWidget(), U("echo"));
     QCOMPARE(TextOf(form->RichEdit1), std::string("echo"));
+  }
+
+  // The window's own shortcuts work from inside an editor; its edit keys act on the editor.
+  void shortcutsFromAnEditor() {
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QSignalSpy opened(form->FileOpen1, &QAction::triggered);
+    form->RichEdit1->setFocus();
+    QTest::keyClick(form->RichEdit1, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(opened.count(), 1);
+    SetText(form->RichEdit1, "abc");
+    QTest::keyClick(form->RichEdit1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(form->RichEdit1, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), U("abc"));
   }
 
   // The menu bar, a menu and the tool bar take the focus only in passing: the edit actions
