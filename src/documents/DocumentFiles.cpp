@@ -81,10 +81,12 @@ class AtomicFile {
     if (replacing_ && S_ISDIR(existing.st_mode)) FailCreate(path, EISDIR);
 
     const std::size_t slash = target_.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
+    const std::string folder =
+        slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
     // The temporary name must stay within the longest name a folder entry takes.
-    temporary_ = folder + (name.size() + 8 <= NAME_MAX ? name : std::string("quillarde")) + ".XXXXXX";
+    temporary_ =
+        folder + (name.size() + 8 <= NAME_MAX ? name : std::string("quillarde")) + ".XXXXXX";
     const int fd = mkostemp(temporary_.data(), O_CLOEXEC);
     if (fd < 0) FailCreate(path, errno);
     fd_ = std::make_unique<Descriptor>(fd);
@@ -112,7 +114,8 @@ class AtomicFile {
 
   void Write(std::string_view bytes) {
     while (!bytes.empty()) {
-      const ssize_t written = ::write(fd_->get(), bytes.data(), std::min(bytes.size(), kChunk * 64));
+      const ssize_t written =
+          ::write(fd_->get(), bytes.data(), std::min(bytes.size(), kChunk * 64));
       if (written < 0) {
         if (errno == EINTR) continue;
         FailCreate(path_, errno);
@@ -142,7 +145,8 @@ class AtomicFile {
 void AskForLargePages(char* data, std::size_t size) {
   constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
   if (size < 4 * kLarge) return;
-  const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
+  const std::uintptr_t start =
+      (reinterpret_cast<std::uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
   const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kLarge - 1);
   if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
@@ -210,7 +214,9 @@ std::string ReadPlainFile(const std::string& path) { return PlainTextOf(ReadFile
 
 std::string ReadBatchFile(const std::string& path) { return BatchTextOf(ReadFileBytes(path)); }
 
-void WritePlainFile(const std::string& path, std::string_view text) { ReplaceFileBytes(path, text); }
+void WritePlainFile(const std::string& path, std::string_view text) {
+  ReplaceFileBytes(path, text);
+}
 
 void WriteBatchFile(const std::string& path, std::string_view text) {
   AtomicFile file(path);

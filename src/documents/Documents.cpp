@@ -127,7 +127,8 @@ void OpenIntoTab(DocumentWindow& window, Prompts& prompts, BusyPointer& busy, Do
 }
 
 void SaveFromTab(DocumentWindow& window, Prompts& prompts, BusyPointer& busy,
-                 DocumentDialogs& dialogs, DocumentTab tab, const std::string& fileName, int entry) {
+                 DocumentDialogs& dialogs, DocumentTab tab, const std::string& fileName,
+                 int entry) {
   if (entry >= 1 && entry <= static_cast<int>(kScriptSaveEntries.size()))
     dialogs.saveDefaultExtension = std::string(kScriptSaveEntries[entry - 1].defaultExtension);
 

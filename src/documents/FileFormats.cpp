@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "common/TextLines.h"
@@ -19,14 +20,16 @@ bool HasOnlyCrLfBreaks(std::string_view bytes) {
   const char* end = begin + bytes.size();
   std::size_t crs = 0;
   for (const char* p = begin;
-       (p = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)))) != nullptr;
+       (p = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)))) !=
+       nullptr;
        ++p) {
     if (p + 1 == end || p[1] != '\n') return false;
     ++crs;
   }
   std::size_t lfs = 0;
   for (const char* p = begin;
-       (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr;
+       (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) !=
+       nullptr;
        ++p)
     ++lfs;
   return lfs == crs;
@@ -34,8 +37,9 @@ bool HasOnlyCrLfBreaks(std::string_view bytes) {
 
 // Every CR LF, lone CR and lone LF made one CR LF, each other byte passed through `table`.
 std::string NormalizedText(std::string_view bytes, const unsigned char* table) {
-  const std::size_t breaks = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\r')) +
-                             static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+  const std::size_t breaks =
+      static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\r')) +
+      static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
   std::string out(bytes.size() + breaks, '\0');
   char* w = out.data();
   const std::size_t n = bytes.size();
@@ -147,16 +151,31 @@ std::vector<LossyCharacter> OemLossyCharacters(std::string_view text) {
       ++remaining;
     }
 
+  // When every such character has its high bit set, as in code page 850, runs of eight bytes
+  // without one are passed over at once: most of a text is plain ASCII.
+  bool onlyHigh = true;
+  for (std::size_t c = 0; c < 0x80; ++c) onlyHigh = onlyHigh && !pending[c];
+
   std::vector<LossyCharacter> found;
   std::size_t line = 1;
   std::size_t counted = 0;  // line breaks before this position are in `line`
   for (std::size_t i = 0; i < text.size() && remaining > 0; ++i) {
+    if (onlyHigh && (i & 7) == 0) {
+      while (i + 8 <= text.size()) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        if ((word & 0x8080808080808080ULL) != 0) break;
+        i += 8;
+      }
+      if (i >= text.size()) break;
+    }
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (!pending[c]) continue;
     pending[c] = false;
     --remaining;
-    line += static_cast<std::size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(counted),
-                                                text.begin() + static_cast<std::ptrdiff_t>(i), '\n'));
+    line +=
+        static_cast<std::size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(counted),
+                                            text.begin() + static_cast<std::ptrdiff_t>(i), '\n'));
     counted = i;
     found.push_back({c, OemToAnsi(AnsiToOem(c)), line});
   }

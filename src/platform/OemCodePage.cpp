@@ -56,8 +56,6 @@ const unsigned char* AnsiToOemTable() { return kAnsiToOem850.data(); }
 
 const unsigned char* OemToAnsiTable() { return kOemToAnsi850.data(); }
 
-bool SurvivesOemRoundTrip(unsigned char byte) {
-  return kOemToAnsi850[kAnsiToOem850[byte]] == byte;
-}
+bool SurvivesOemRoundTrip(unsigned char byte) { return kOemToAnsi850[kAnsiToOem850[byte]] == byte; }
 
 }  // namespace quillarde

@@ -105,32 +105,36 @@ void TScruteDossier::Open(Walk& walk, std::int64_t depth) {
   if (path.empty() || path.back() != style_.separator) path += style_.separator;
   level.prefix = path.size();
 
-  FilePass(walk, level.prefix);
-
-  if (!Arret) {
-    const auto listing = walk.folders->List("*.*");
-    DirectoryEntry entry;
-    while (listing && listing->Next(entry))
-      if (entry.isFolder && entry.name != "." && entry.name != "..")
-        level.subFolders.push_back(entry);
-  }
+  FilePass(walk, level);
   walk.levels.push_back(std::move(level));
 }
 
-void TScruteDossier::FilePass(Walk& walk, std::size_t prefix) {
+// The file pass, and the folder's sub-folders from the same reading: the first piece is matched
+// against a listing of every entry, which gives the sub-folders too, so that a folder is read
+// once rather than twice in the usual case of one piece. What is reported, in what order and
+// with which yields, is as if each piece had a listing of its own.
+void TScruteDossier::FilePass(Walk& walk, Level& level) {
   std::string& path = walk.path;
   walk.inexactFiles.clear();
+  bool subFoldersRead = false;
   DirectoryEntry entry;
   for (const std::string& piece : walk.pieces) {
-    if (Arret) return;
+    if (Arret) break;
     if (piece.empty()) continue;  // lists nothing
-    const auto listing = walk.folders->List(piece);
+    const bool withSubFolders = !subFoldersRead;
+    const bool everything = piece == "*" || piece == "*.*";
+    const auto listing = walk.folders->List(withSubFolders ? std::string("*.*") : piece);
     while (listing && !Arret && listing->Next(entry)) {
+      if (withSubFolders) {
+        if (entry.isFolder && entry.name != "." && entry.name != "..")
+          level.subFolders.push_back(entry);
+        if (!everything && !MatchesSearchPattern(piece, entry.name)) continue;
+      }
       if (Yield) Yield();
       // A stop pressed during the yield counts before this entry is looked at.
       if (Arret) break;
       if (entry.isFolder || !OnFichier) continue;
-      path.resize(prefix);
+      path.resize(level.prefix);
       path += entry.name;
       // A file that matches several pieces is one name met.
       if (!entry.exact && std::find(walk.inexactFiles.begin(), walk.inexactFiles.end(),
@@ -140,7 +144,17 @@ void TScruteDossier::FilePass(Walk& walk, std::size_t prefix) {
       }
       OnFichier(*this, path);
     }
+    subFoldersRead = true;
   }
+  if (Arret) {  // a stop in the file pass: the sub-folders are not looked at
+    level.subFolders.clear();
+    return;
+  }
+  if (subFoldersRead) return;
+  const auto listing = walk.folders->List("*.*");
+  while (listing && listing->Next(entry))
+    if (entry.isFolder && entry.name != "." && entry.name != "..")
+      level.subFolders.push_back(entry);
 }
 
 void TScruteDossier::Met(const DirectoryEntry& entry, const std::string& path) {

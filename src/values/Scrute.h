@@ -50,9 +50,9 @@ class TScruteDossier {
  private:
   struct Walk;
   struct Level;
-  // Lists a folder the walk stands in: its file pass, then its sub-folders.
+  // Lists a folder the walk stands in: its file pass and its sub-folders.
   void Open(Walk& walk, std::int64_t level);
-  void FilePass(Walk& walk, std::size_t prefix);
+  void FilePass(Walk& walk, Level& level);
   void Met(const DirectoryEntry& entry, const std::string& path);
 
   FileSystem& fileSystem_;

@@ -11,9 +11,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "TempTree.h"
 #include "common/Failure.h"
 #include "platform/CodePage.h"
-#include "TempTree.h"
 
 namespace quillarde {
 namespace {
@@ -73,7 +73,9 @@ std::string FrenchNoSuchFile() { return FromUtf8("Aucun fichier ou dossier de ce
 
 TEST(DocumentFiles, ThreeFormatsWriteAndReadBackTheirBytes) {
   TempTree tree;
-  const std::string text = FromUtf8("@echo off\r\nrem café ¹²³ ª º œ\xC2\xA0" "fin\r\n\r\necho été");
+  const std::string text = FromUtf8(
+      "@echo off\r\nrem café ¹²³ ª º œ\xC2\xA0"
+      "fin\r\n\r\necho été");
   struct Row {
     const char* name;
     void (*write)(const std::string&, std::string_view);
@@ -84,8 +86,11 @@ TEST(DocumentFiles, ThreeFormatsWriteAndReadBackTheirBytes) {
   const Row rows[] = {
       {"plain", WritePlainFile, text, ReadPlainFile, text},
       {"batch", WriteBatchFile,
-       "@echo off\r\nrem caf\x82 \xFB\xFD\xFC \xA6 \xA7 o\xFF" "fin\r\n\r\necho \x82t\x82\r\n",
-       ReadBatchFile, FromUtf8("@echo off\r\nrem café ¹²³ ª º o\xC2\xA0" "fin\r\n\r\necho été\r\n")},
+       "@echo off\r\nrem caf\x82 \xFB\xFD\xFC \xA6 \xA7 o\xFF"
+       "fin\r\n\r\necho \x82t\x82\r\n",
+       ReadBatchFile,
+       FromUtf8("@echo off\r\nrem café ¹²³ ª º o\xC2\xA0"
+                "fin\r\n\r\necho été\r\n")},
       {"workspace", WriteWorkspaceFile,
        "!Workspace\r\n!Version 300\r\n!Charset WindowsLatin1\r\n" + text, ReadPlainFile,
        "!Workspace\r\n!Version 300\r\n!Charset WindowsLatin1\r\n" + text},
@@ -219,9 +224,13 @@ TEST(DocumentFiles, ReadOnlyFolderRefusesTheSave) {
 
 TEST(DocumentFiles, FrenchNamesCrossToTheFileSystemAsUtf8) {
   TempTree tree;
-  const std::string name = FromUtf8("Été œuvre ¹²³ ª º\xC2\xA0" "café.bat");
+  const std::string name = FromUtf8(
+      "Été œuvre ¹²³ ª º\xC2\xA0"
+      "café.bat");
   WriteBatchFile(tree.Path() + "/" + name, FromUtf8("échec"));
-  EXPECT_EQ(Bytes(tree.Root() / ToUtf8(name)), "\x82" "chec\r\n");
+  EXPECT_EQ(Bytes(tree.Root() / ToUtf8(name)),
+            "\x82"
+            "chec\r\n");
   EXPECT_EQ(ReadBatchFile(tree.Path() + "/" + name), FromUtf8("échec\r\n"));
 }
 

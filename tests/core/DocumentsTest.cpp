@@ -7,11 +7,11 @@
 #include <map>
 #include <sstream>
 
+#include "TempTree.h"
 #include "common/Failure.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TextLines.h"
 #include "platform/CodePage.h"
-#include "TempTree.h"
 
 namespace quillarde {
 namespace {
@@ -74,9 +74,15 @@ TEST(DocumentRules, ExtensionOfAName) {
     const char* name;
     const char* extension;
   };
-  const Row rows[] = {{"RUN.BAT", ".BAT"},       {"a.b.wor", ".wor"},     {"C:\\dir.old\\run", ""},
-                      {"/home/dir.old/run", ""}, {"c:run.x", ".x"},       {"c:.x\\", ""},
-                      {"x:y.", "."},             {"noext", ""},           {".profile", ".profile"},
+  const Row rows[] = {{"RUN.BAT", ".BAT"},
+                      {"a.b.wor", ".wor"},
+                      {"C:\\dir.old\\run", ""},
+                      {"/home/dir.old/run", ""},
+                      {"c:run.x", ".x"},
+                      {"c:.x\\", ""},
+                      {"x:y.", "."},
+                      {"noext", ""},
+                      {".profile", ".profile"},
                       {"d.x:stream", ""}};
   for (const Row& row : rows) EXPECT_EQ(FileExtension(row.name), row.extension) << row.name;
   EXPECT_TRUE(HasExtension("run.Bat", ".bat"));
@@ -163,9 +169,8 @@ TEST_F(Documents, OverwriteConfirmationPerTab) {
       // "&Non": nothing read, nothing emptied, and still the value list's count.
       EXPECT_EQ(window.texts[tab], before);
       EXPECT_FALSE(window.snapshotEmptied);
-      EXPECT_EQ(window.statuses,
-                (std::vector<std::string>{Count(static_cast<int>(
-                    CountLines(window.texts[DocumentTab::ValueList])))}));
+      EXPECT_EQ(window.statuses, (std::vector<std::string>{Count(static_cast<int>(
+                                     CountLines(window.texts[DocumentTab::ValueList])))}));
 
       prompts.confirmAnswers = {true};
       window.statuses.clear();
@@ -179,7 +184,8 @@ TEST_F(Documents, OverwriteConfirmationPerTab) {
 
 TEST_F(Documents, FormatByTabAndExtension) {
   const std::string oem = "echo caf\x82\r\nfin";
-  const std::string workspace = "!Workspace\r\n!Version 300\r\n!Charset WindowsLatin1\r\nrun\r\n!keep";
+  const std::string workspace =
+      "!Workspace\r\n!Version 300\r\n!Charset WindowsLatin1\r\nrun\r\n!keep";
   for (const char* name : {"RUN.BAT", "run.bat", "run.Bat"}) PutBytes(tree.Root() / name, oem);
   PutBytes(tree.Root() / "x.WOR", workspace);
   PutBytes(tree.Root() / "bat", oem);
@@ -225,7 +231,8 @@ TEST_F(Documents, MissingFileLeavesTheTextAndTheLoadingStatus) {
     Open(DocumentTab::ValueList, "absent.txt");
     FAIL() << "no failure";
   } catch (const Failure& failure) {
-    EXPECT_EQ(ToUtf8(failure.what()), "Impossible d'ouvrir le fichier \"" + ToUtf8(tree.Path("absent.txt")) +
+    EXPECT_EQ(ToUtf8(failure.what()), "Impossible d'ouvrir le fichier \"" +
+                                          ToUtf8(tree.Path("absent.txt")) +
                                           "\". Aucun fichier ou dossier de ce type");
   }
   EXPECT_EQ(window.texts[DocumentTab::ValueList], "garder\r\n");
@@ -245,12 +252,12 @@ TEST_F(Documents, SaveFormatByTabAndEntry) {
     const char* defaultExtension;
   };
   const Row rows[] = {
-      {DocumentTab::FinalScript, 1, batch, "bat"},      {DocumentTab::FinalScript, 2, plain, "txt"},
-      {DocumentTab::FinalScript, 3, plain, "whs"},      {DocumentTab::FinalScript, 4, workspace, "wor"},
-      {DocumentTab::FinalScript, 5, plain, ""},         {DocumentTab::FinalScript, 6, plain, "scr"},
-      {DocumentTab::BaseScript, 1, batch, "bat"},       {DocumentTab::BaseScript, 4, plain, "wor"},
-      {DocumentTab::BaseScript, 5, plain, ""},          {DocumentTab::ValueList, 1, plain, "bat"},
-      {DocumentTab::ValueList, 4, plain, "wor"},        {DocumentTab::FinalScript, 7, plain, "keep"},
+      {DocumentTab::FinalScript, 1, batch, "bat"},  {DocumentTab::FinalScript, 2, plain, "txt"},
+      {DocumentTab::FinalScript, 3, plain, "whs"},  {DocumentTab::FinalScript, 4, workspace, "wor"},
+      {DocumentTab::FinalScript, 5, plain, ""},     {DocumentTab::FinalScript, 6, plain, "scr"},
+      {DocumentTab::BaseScript, 1, batch, "bat"},   {DocumentTab::BaseScript, 4, plain, "wor"},
+      {DocumentTab::BaseScript, 5, plain, ""},      {DocumentTab::ValueList, 1, plain, "bat"},
+      {DocumentTab::ValueList, 4, plain, "wor"},    {DocumentTab::FinalScript, 7, plain, "keep"},
       {DocumentTab::FinalScript, 0, plain, "keep"},
   };
   for (const Row& row : rows) {

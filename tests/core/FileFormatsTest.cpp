@@ -26,7 +26,8 @@ TEST(FileFormats, PlainReadingMakesEveryBreakCrLf) {
       {"final lone CR", "a\r", "a\r\n"},
       {"NUL bytes kept", std::string("a\0b\r\n\0", 6), std::string("a\0b\r\n\0", 6)},
       {"NUL with a lone LF", std::string("\0\n\0", 3), std::string("\0\r\n\0", 4)},
-      {"every other byte unchanged", "\x80\x81\xA0\xE9\xFF\x7F\x01", "\x80\x81\xA0\xE9\xFF\x7F\x01"},
+      {"every other byte unchanged", "\x80\x81\xA0\xE9\xFF\x7F\x01",
+       "\x80\x81\xA0\xE9\xFF\x7F\x01"},
   };
   for (const Row& row : rows) EXPECT_EQ(PlainTextOf(row.bytes), row.text) << row.name;
 }
@@ -61,8 +62,8 @@ TEST(FileFormats, BatchWritingEndsEveryLineWithCrLf) {
 
 TEST(FileFormats, LongLinesConvertWholeBothWays) {
   // Far past the 1024 characters a fixed buffer would hold.
-  for (const std::size_t length : {std::size_t{1024}, std::size_t{1025}, std::size_t{2000},
-                                   std::size_t{100000}}) {
+  for (const std::size_t length :
+       {std::size_t{1024}, std::size_t{1025}, std::size_t{2000}, std::size_t{100000}}) {
     const std::string windows(length, '\xE9');
     const std::string oem(length, '\x82');
     EXPECT_EQ(WindowsToOemLine(windows), oem) << length;
@@ -98,7 +99,8 @@ TEST(FileFormats, StripHeaderLinesRemovesLeadingBangLinesOnly) {
 }
 
 TEST(FileFormats, LossyCharactersNamedWithTheirFirstLine) {
-  const std::string text = FromUtf8("caf\xC3\xA9 ¹²³ ª º\r\nprix 5 €\r\n\r\nŒuvre, cœur et € encore\r\n“fin”");
+  const std::string text =
+      FromUtf8("caf\xC3\xA9 ¹²³ ª º\r\nprix 5 €\r\n\r\nŒuvre, cœur et € encore\r\n“fin”");
   const std::vector<LossyCharacter> lossy = OemLossyCharacters(text);
   ASSERT_EQ(lossy.size(), 5u);
   EXPECT_EQ(lossy[0].character, 0x80);  // €
@@ -122,13 +124,29 @@ TEST(FileFormats, LossyCharactersNamedWithTheirFirstLine) {
             "Désirez-vous continuer ?");
 }
 
+TEST(FileFormats, LossyCharacterFoundAtAnyPlaceInALongText) {
+  for (std::size_t before = 0; before < 40; ++before) {
+    for (std::size_t after = 0; after < 10; ++after) {
+      std::string text;
+      for (std::size_t i = 0; i < before; ++i) text += i % 5 == 4 ? "\r\n" : "x";
+      text += '\x9C';
+      text += std::string(after, 'y');
+      const std::vector<LossyCharacter> lossy = OemLossyCharacters(text);
+      ASSERT_EQ(lossy.size(), 1u) << before << " " << after;
+      EXPECT_EQ(lossy[0].line, 1 + before / 5) << before << " " << after;
+    }
+  }
+  EXPECT_TRUE(OemLossyCharacters(std::string(1000, 'a') + "\xE9\xE8").empty());
+}
+
 TEST(FileFormats, LossQuestionStaysShortForManyCharacters) {
   std::string text;
   for (int c = 0x80; c <= 0x9F; ++c) text += static_cast<char>(c);
   const std::vector<LossyCharacter> lossy = OemLossyCharacters(text);
   EXPECT_EQ(lossy.size(), 31u);
   const std::string question = ToUtf8(OemLossQuestion(lossy));
-  EXPECT_NE(question.find("\r\net 19 autres caractères\r\nDésirez-vous continuer ?"), std::string::npos)
+  EXPECT_NE(question.find("\r\net 19 autres caractères\r\nDésirez-vous continuer ?"),
+            std::string::npos)
       << question;
 }
 

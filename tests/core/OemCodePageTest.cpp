@@ -9,8 +9,8 @@ TEST(OemCodePage, AwkwardBytesBothWays) {
   struct Row {
     const char* name;
     unsigned char ansi;
-    unsigned char oem;        // what writing gives
-    unsigned char readBack;   // what reading `oem` gives
+    unsigned char oem;       // what writing gives
+    unsigned char readBack;  // what reading `oem` gives
   };
   const Row rows[] = {
       {"e acute", 0xE9, 0x82, 0xE9},

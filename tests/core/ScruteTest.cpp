@@ -295,6 +295,21 @@ TEST(Scrute, FailureInACallbackEndsTheRun) {
   }
 }
 
+// A folder is read once for the first piece and its sub-folders, once more for each further
+// piece.
+TEST(Scrute, EachFolderReadOncePerPiece) {
+  MemoryFileSystem fs({"c:\\t\\a.txt", "c:\\t\\s\\b.doc", "c:\\t\\s\\u\\"});
+  for (const auto& [filtre, readings] : {std::pair{"*.txt", 3u}, std::pair{"*.txt;*.doc", 6u},
+                                         std::pair{"", 3u}, std::pair{";*.doc", 3u}}) {
+    TScruteDossier scanner(fs, PathStyle::Windows());
+    scanner.Dossier = "c:\\t";
+    scanner.Filtre = filtre;
+    fs.listed.clear();
+    scanner.Execute();
+    EXPECT_EQ(fs.listed.size(), readings) << filtre;
+  }
+}
+
 // However deep the walk goes, one listing at a time is open.
 TEST(Scrute, OneListingOpenAtATime) {
   std::string deep = "c:\\t";

@@ -70,7 +70,9 @@ void WhenModal(Inspect inspect) {
 }
 
 // Awkward characters of French texts that the DOS code page has too, and some it lacks.
-const char* const kAwkward = "rem café où « à » ¹²³ ª º n°\xC2\xA0" "5 ÿ ç É â";
+const char* const kAwkward =
+    "rem café où « à » ¹²³ ª º n°\xC2\xA0"
+    "5 ÿ ç É â";
 const char* const kLossy = "rem œuvre Ÿ 5 €";
 
 // Batch bytes as the code page table gives them.
@@ -106,7 +108,9 @@ class DocumentsTest : public QObject {
 
   std::string Path(const char* name) const { return FromQt(dir->filePath(U(name))); }
   QtTextBox* Box(QWidget* tab) const {
-    return tab == form->TabSheet1 ? form->RichEdit2 : tab == form->TabSheet2 ? form->RichEdit1 : form->RichEdit3;
+    return tab == form->TabSheet1   ? form->RichEdit2
+           : tab == form->TabSheet2 ? form->RichEdit1
+                                    : form->RichEdit3;
   }
   void Show(QWidget* tab) {
     if (tab == form->TabSheet3 && !form->CheckBox3->isChecked()) form->CheckBox3->click();
@@ -178,7 +182,8 @@ class DocumentsTest : public QObject {
     form->RichEdit1->SetLogicText("clavier");
     form->RichEdit1->setFocus();
     Answer(prompts->saveAnswers, Path("clavier.txt"), 2);
-    // Alt alone takes the keyboard to the menu bar, Down opens "Fichier", S is "Enregistrer &sous...".
+    // Alt alone takes the keyboard to the menu bar, Down opens "Fichier", S is "Enregistrer
+    // &sous...".
     QTest::keyPress(form->RichEdit1, Qt::Key_Alt);
     QTest::keyRelease(form->RichEdit1, Qt::Key_Alt);
     QTimer::singleShot(0, [] {
@@ -193,7 +198,8 @@ class DocumentsTest : public QObject {
     const std::string awkward = FromUtf8(kAwkward);
     PutBytes(Path("script.BAT"), "@echo off\r\necho caf\x82\r\n" + BatchOf(awkward));
     PutBytes(Path("liste.bat"), "caf\x82\r\n" + awkward + "\r\n");
-    PutBytes(Path("espace.wor"), "!Workspace\r\n!Version 300\r\n!Charset WindowsLatin1\r\n" + awkward);
+    PutBytes(Path("espace.wor"),
+             "!Workspace\r\n!Version 300\r\n!Charset WindowsLatin1\r\n" + awkward);
     struct Case {
       QWidget* tab;
       const char* file;
@@ -201,7 +207,8 @@ class DocumentsTest : public QObject {
       int valueLines;
     };
     const Case cases[] = {
-        {form->TabSheet1, "script.BAT", FromUtf8("@echo off\r\necho café\r\n") + awkward + "\r\n", 0},
+        {form->TabSheet1, "script.BAT", FromUtf8("@echo off\r\necho café\r\n") + awkward + "\r\n",
+         0},
         {form->TabSheet2, "espace.wor", awkward, 0},
         {form->TabSheet3, "liste.bat", "caf\x82\r\n" + awkward + "\r\n", 2},
     };
@@ -242,8 +249,9 @@ class DocumentsTest : public QObject {
       // "œ", "Ÿ" and "€" have no place in the DOS code page: the batch save asks first.
       prompts->confirmAnswers = {true};
       form->ToolButton3->click();
-      QCOMPARE(ToQt(Bytes(Path(c.file))),
-               ToQt(ThroughEditor(c.bytes, c.entry == 1 && c.tab != form->TabSheet3 ? '\xFF' : '\xA0')));
+      QCOMPARE(
+          ToQt(Bytes(Path(c.file))),
+          ToQt(ThroughEditor(c.bytes, c.entry == 1 && c.tab != form->TabSheet3 ? '\xFF' : '\xA0')));
       QCOMPARE(Box(c.tab)->LogicSelection().start, 3u);
       QCOMPARE(form->StatusText(), U("avant"));
     }
@@ -298,9 +306,9 @@ class DocumentsTest : public QObject {
     Answer(prompts->openAnswers, Path("absent.txt"), 1);
     form->FileOpen1->trigger();
     QCOMPARE(prompts->asked.back().kind, ScriptedPrompts::Kind::ApplicationError);
-    QCOMPARE(ToUtf8(prompts->asked.back().text),
-             "Impossible d'ouvrir le fichier \"" + ToUtf8(Path("absent.txt")) +
-                 "\". Aucun fichier ou dossier de ce type.");
+    QCOMPARE(ToUtf8(prompts->asked.back().text), "Impossible d'ouvrir le fichier \"" +
+                                                     ToUtf8(Path("absent.txt")) +
+                                                     "\". Aucun fichier ou dossier de ce type.");
     QCOMPARE(form->StatusText(), U("Chargement en cours"));
     QCOMPARE(form->RichEdit1->LogicText(), std::string("garder"));
 
@@ -308,9 +316,9 @@ class DocumentsTest : public QObject {
     Answer(prompts->saveAnswers, Path("dossier.txt"), 2);
     form->FileSaveAs1->trigger();
     QCOMPARE(prompts->asked.back().kind, ScriptedPrompts::Kind::ApplicationError);
-    QCOMPARE(ToUtf8(prompts->asked.back().text),
-             "Impossible de créer le fichier \"" + ToUtf8(Path("dossier.txt")) +
-                 "\". Est un dossier.");
+    QCOMPARE(
+        ToUtf8(prompts->asked.back().text),
+        "Impossible de créer le fichier \"" + ToUtf8(Path("dossier.txt")) + "\". Est un dossier.");
     QCOMPARE(form->RichEdit1->LogicText(), std::string("garder"));
   }
 
@@ -318,13 +326,16 @@ class DocumentsTest : public QObject {
   // and its question before an existing file is replaced.
   void realSaveDialog() {
     QTranslator french;
-    if (french.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (french.load(QStringLiteral("qtbase_fr"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
       QApplication::installTranslator(&french);
     PutBytes(Path("existe.whs"), "x");
     QtPrompts real;
     FileDialogRequest request;
     request.title = "Enregistrer un script final";
-    request.filter = "Fichier Batch (*.bat)|*.bat|Fichier texte (*.txt)|*.txt|Fichier Script WinHex (*.whs)|*.whs";
+    request.filter =
+        "Fichier Batch (*.bat)|*.bat|Fichier texte (*.txt)|*.txt|Fichier Script WinHex "
+        "(*.whs)|*.whs";
     request.entry = 3;
     request.fileName = Path("existe.whs");
     request.defaultExtension = "whs";
@@ -394,7 +405,8 @@ class DocumentsTest : public QObject {
         auto* message = qobject_cast<QMessageBox*>(box);
         QVERIFY(message);
         question = message->text();
-        if (!shots.isEmpty()) message->grab().save(shots + QStringLiteral("/documents-loss-question.png"));
+        if (!shots.isEmpty())
+          message->grab().save(shots + QStringLiteral("/documents-loss-question.png"));
         for (QAbstractButton* b : message->buttons())
           if (b->text() == U("&Non")) b->click();
       });
@@ -425,7 +437,6 @@ class DocumentsTest : public QObject {
     QCOMPARE(answer->entry, 1);
     QVERIFY(answer->nameFits);
   }
-
 };
 
 }  // namespace quillarde
