@@ -37,16 +37,8 @@ QByteArray PastedBytes(const QString& text) {
 }  // namespace
 
 QtTextBox::QtTextBox(QWidget* parent) : QsciScintilla(parent), maxLength_(kMaxTextLength) {
-  // The longest text may take more than 2 GB as UTF-8: a document with 64-bit line starts.
-  // The code page, line breaks and tab width belong to the document, so they come after.
-  const long large = SendScintilla(SCI_CREATEDOCUMENT, 0UL,
-                                   static_cast<long>(SC_DOCUMENTOPTION_TEXT_LARGE));
-  SendScintilla(SCI_SETDOCPOINTER, 0UL, large);
-  SendScintilla(SCI_RELEASEDOCUMENT, 0UL, large);  // the view holds it now
-  setUtf8(true);
-  setEolMode(EolWindows);
+  UseDocument(false);
   setWrapMode(WrapNone);
-  setTabWidth(8);
   // A plain edit box: no symbol, number or fold margin; one selection; no rectangles.
   for (int margin = 0; margin < static_cast<int>(SendScintilla(SCI_GETMARGINS)); ++margin)
     setMarginWidth(margin, 0);
@@ -69,6 +61,31 @@ QtTextBox::QtTextBox(QWidget* parent) : QsciScintilla(parent), maxLength_(kMaxTe
   connect(this, &QsciScintilla::linesChanged, this, [this] {
     if (lineNumbers_) ResizeLineNumbers();
   });
+}
+
+void QtTextBox::UseDocument(bool styled) {
+  // The longest text may take more than 2 GB as UTF-8: a document with 64-bit line starts.
+  // Plain text needs no style byte per character; only colouring does.
+  const std::string bytes(Bytes(0, ByteLength()));
+  const bool readOnly = isReadOnly();
+  const long options = SC_DOCUMENTOPTION_TEXT_LARGE | (styled ? 0 : SC_DOCUMENTOPTION_STYLES_NONE);
+  const long document = SendScintilla(SCI_CREATEDOCUMENT, 0UL, options);
+  SendScintilla(SCI_SETDOCPOINTER, 0UL, document);
+  SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);  // the view holds it now
+  // The code page, line breaks, tab width and read-only state belong to the document.
+  setUtf8(true);
+  setEolMode(EolWindows);
+  setTabWidth(8);
+  if (!bytes.empty()) {
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.data());
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
+    SendScintilla(SCI_SETSAVEPOINT);
+  }
+  setReadOnly(readOnly);
+  // A new document or code page brings Scintilla's own marks of characters back.
+  if (invisibles_) ShowInvisibles(true);
+  CheckUndoAvailable();
 }
 
 void QtTextBox::ApplyFont() {
@@ -292,6 +309,7 @@ void QtTextBox::ResizeLineNumbers() {
 }
 
 void QtTextBox::ShowInvisibles(bool show) {
+  invisibles_ = show;
   setWhitespaceVisibility(show ? WsVisible : WsInvisible);
   setEolVisibility(show);
   // Scintilla shows spaces and tabs only; a no-break space gets a mark of its own.
@@ -306,12 +324,14 @@ void QtTextBox::ColourBatchScript(bool colour) {
   QsciLexer* const lexer = colour ? batchLexer_ : nullptr;
   if (lexer == lexer_) return;
   lexer_ = lexer;
+  // Switching documents keeps the text and the view, not the undo history.
+  if (lexer) UseDocument(true);
   setLexer(lexer);
   ApplyFont();
   if (!lexer) {
     // Without a lexer every character takes the default style again.
     SendScintilla(SCI_STYLECLEARALL);
-    SendScintilla(SCI_CLEARDOCUMENTSTYLE);
+    UseDocument(false);
   }
   setSelectionBackgroundColor(palette().color(QPalette::Highlight));
   setSelectionForegroundColor(palette().color(QPalette::HighlightedText));

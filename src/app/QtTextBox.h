@@ -77,6 +77,8 @@ class QtTextBox : public QsciScintilla {
   // True when replacing the selection by `inserted` characters stays within the longest length.
   [[nodiscard]] bool Fits(std::size_t inserted) const;
   void KeepPlainEditKeys();
+  // Puts the text into a new document, with a style byte per character or none.
+  void UseDocument(bool styled);
   void ApplyFont();
   void ResizeLineNumbers();
   void CheckUndoAvailable();
@@ -84,6 +86,7 @@ class QtTextBox : public QsciScintilla {
   std::size_t maxLength_;
   bool lineNumbers_ = false;
   bool undoAvailable_ = false;
+  bool invisibles_ = false;
   QsciLexer* lexer_ = nullptr;  // the one in use
   QsciLexer* batchLexer_ = nullptr;
 };

@@ -262,9 +262,24 @@ class MainWindowTest : public QObject {
     for (QtTextBox* box : {form->RichEdit1, form->RichEdit2, form->RichEdit3})
       QCOMPARE(shown(box), (QList<long>{0, 0, 0, 0}));
 
+    // Plain text keeps no style per character; colouring does, and keeps the text.
+    auto styled = [](QtTextBox* box) {
+      return !(box->SendScintilla(QsciScintillaBase::SCI_GETDOCUMENTOPTIONS) &
+               QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE);
+    };
+    SetText(form->RichEdit1, "echo c\xc3\xb4t\xc3\xa9\r\n");
+    QVERIFY(!styled(form->RichEdit1));
     for (QAction* option : options()) option->trigger();
     for (QtTextBox* box : {form->RichEdit1, form->RichEdit2})
       QCOMPARE(shown(box), (QList<long>{1, 1, 1, 1}));
+    QVERIFY(styled(form->RichEdit1));
+    QVERIFY(!styled(form->RichEdit3));
+    for (QtTextBox* box : {form->RichEdit1, form->RichEdit3}) {
+      char mark[16] = {};
+      box->SendScintilla(QsciScintillaBase::SCI_GETREPRESENTATION, "\xc2\xa0", mark);
+      QCOMPARE(QString::fromLatin1(mark), U("NBSP"));
+    }
+    QCOMPARE(TextOf(form->RichEdit1), FromUtf8("echo c\xc3\xb4t\xc3\xa9\r\n"));
     QCOMPARE(shown(form->RichEdit3), (QList<long>{1, 1, 1, 0}));
     // The colours keep the editors' font.
     char family[64] = {};
@@ -280,6 +295,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(shown(form->RichEdit2), (QList<long>{0, 1, 1, 0}));
     form->Caractresinvisibles1->trigger();
     QCOMPARE(shown(form->RichEdit2), (QList<long>{0, 0, 0, 0}));
+    QVERIFY(!styled(form->RichEdit2));
   }
 
   // Every byte of the base script and of the values reaches the final script unchanged.
