@@ -101,8 +101,7 @@ class AtomicFile {
 
     if (replacing_) {
       // The owner can only be given back by a privileged user; the permissions always are.
-      if (fchown(fd, existing.st_uid, existing.st_gid) != 0) {
-      }
+      [[maybe_unused]] const int owned = fchown(fd, existing.st_uid, existing.st_gid);
       fchmod(fd, existing.st_mode & 07777);
     } else {
       const mode_t mask = umask(0);
