@@ -24,15 +24,22 @@ namespace {
 
 constexpr std::size_t kChunk = std::size_t{1} << 20;
 
+[[noreturn]] void FailOpen(const std::string& path, const std::string& reason) {
+  throw Failure(FromUtf8("Impossible d'ouvrir le fichier \"") + FullPath(path) + "\". " + reason);
+}
 [[noreturn]] void FailOpen(const std::string& path, int error) {
-  throw Failure(FromUtf8("Impossible d'ouvrir le fichier \"") + FullPath(path) + "\". " +
-                SystemErrorText(error));
+  FailOpen(path, SystemErrorText(error));
 }
 
-[[noreturn]] void FailCreate(const std::string& path, int error) {
-  throw Failure(FromUtf8("Impossible de créer le fichier \"") + FullPath(path) + "\". " +
-                SystemErrorText(error));
+[[noreturn]] void FailCreate(const std::string& path, const std::string& reason) {
+  throw Failure(FromUtf8("Impossible de créer le fichier \"") + FullPath(path) + "\". " + reason);
 }
+[[noreturn]] void FailCreate(const std::string& path, int error) {
+  FailCreate(path, SystemErrorText(error));
+}
+
+// A device or a pipe is no text: read, it may never end; replaced, it would be lost.
+std::string NotARegularFile() { return FromUtf8("Ce n'est pas un fichier ordinaire"); }
 
 // The native name of a path text; false when it names nothing (empty, or cut short by a NUL).
 bool NativeName(const std::string& path, std::string& native) {
@@ -79,6 +86,7 @@ class AtomicFile {
     struct stat existing {};
     replacing_ = stat(target_.c_str(), &existing) == 0;
     if (replacing_ && S_ISDIR(existing.st_mode)) FailCreate(path, EISDIR);
+    if (replacing_ && !S_ISREG(existing.st_mode)) FailCreate(path, NotARegularFile());
 
     const std::size_t slash = target_.rfind('/');
     const std::string folder =
@@ -177,11 +185,13 @@ std::string SystemErrorText(int error) {
 std::string ReadFileBytes(const std::string& path) {
   std::string native;
   if (!NativeName(path, native)) FailOpen(path, ENOENT);
-  Descriptor fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
+  // Not blocking, so that a named pipe without a writer does not hang the window.
+  Descriptor fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) FailOpen(path, errno);
   struct stat status {};
   if (fstat(fd.get(), &status) != 0) FailOpen(path, errno);
   if (S_ISDIR(status.st_mode)) FailOpen(path, EISDIR);
+  if (!S_ISREG(status.st_mode)) FailOpen(path, NotARegularFile());
 
   // The size is a hint only: a file may grow while it is read, and some report none.
   const std::size_t expected = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1;

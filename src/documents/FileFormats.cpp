@@ -66,8 +66,30 @@ const unsigned char* IdentityTable() {
   return table.data();
 }
 
+// `in` through `table` into `out` (which may be `in`). Both code page tables leave ASCII as it is,
+// so runs of eight ASCII bytes are copied at once: most of a script is ASCII.
+void MapBytes(const char* in, char* out, std::size_t size, const unsigned char* table) {
+  static constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  bool asciiKept = true;
+  for (int c = 0; c < 0x80; ++c) asciiKept = asciiKept && table[c] == c;
+  std::size_t i = 0;
+  while (i < size) {
+    if (asciiKept && i + 8 <= size) {
+      std::uint64_t word;
+      std::memcpy(&word, in + i, sizeof word);
+      if ((word & kHighBits) == 0) {
+        if (out != in) std::memcpy(out + i, &word, sizeof word);
+        i += 8;
+        continue;
+      }
+    }
+    const std::size_t stop = std::min(size, i + 8);
+    for (; i < stop; ++i) out[i] = static_cast<char>(table[static_cast<unsigned char>(in[i])]);
+  }
+}
+
 void MapInPlace(std::string& bytes, const unsigned char* table) {
-  for (char& c : bytes) c = static_cast<char>(table[static_cast<unsigned char>(c)]);
+  MapBytes(bytes.data(), bytes.data(), bytes.size(), table);
 }
 
 std::string Mapped(std::string_view line, const unsigned char* table) {
@@ -117,9 +139,7 @@ std::string StripHeaderLines(std::string text) {
 void AppendOemBytes(std::string& out, std::string_view text) {
   const std::size_t at = out.size();
   out.resize(at + text.size());
-  const unsigned char* table = AnsiToOemTable();
-  char* w = out.data() + at;
-  for (const char c : text) *w++ = static_cast<char>(table[static_cast<unsigned char>(c)]);
+  MapBytes(text.data(), out.data() + at, text.size(), AnsiToOemTable());
 }
 
 std::string BatchBytesOf(std::string_view text) {

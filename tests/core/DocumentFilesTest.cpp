@@ -146,6 +146,24 @@ TEST(DocumentFiles, ReadFailuresNameTheFullPathAndTheReason) {
                 FrenchNoSuchFile());
 }
 
+TEST(DocumentFiles, DevicesAndPipesAreNeitherReadNorReplaced) {
+  TempTree tree;
+  ASSERT_EQ(mkfifo((tree.Root() / "tube").c_str(), 0644), 0);
+  const std::string notRegular = FromUtf8("\". Ce n'est pas un fichier ordinaire");
+  EXPECT_EQ(FailureOf([&] { (void)ReadPlainFile(tree.Path("tube")); }),
+            FromUtf8("Impossible d'ouvrir le fichier \"") + tree.Path("tube") + notRegular);
+  EXPECT_EQ(FailureOf([&] { (void)ReadBatchFile("/dev/zero"); }),
+            FromUtf8("Impossible d'ouvrir le fichier \"/dev/zero") + notRegular);
+  EXPECT_EQ(FailureOf([&] { WritePlainFile("/dev/null", "x"); }),
+            FromUtf8("Impossible de créer le fichier \"/dev/null") + notRegular);
+  EXPECT_EQ(FailureOf([&] { WritePlainFile(tree.Path("tube"), "x"); }),
+            FromUtf8("Impossible de créer le fichier \"") + tree.Path("tube") + notRegular);
+  struct stat status {};
+  ASSERT_EQ(stat("/dev/null", &status), 0);
+  EXPECT_TRUE(S_ISCHR(status.st_mode));
+  EXPECT_EQ(std::filesystem::status(tree.Root() / "tube").type(), std::filesystem::file_type::fifo);
+}
+
 TEST(DocumentFiles, UnreadableFileIsRefused) {
   TempTree tree;
   PutBytes(tree.Root() / "secret.txt", "x");

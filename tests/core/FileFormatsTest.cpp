@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/CodePage.h"
+#include "platform/OemCodePage.h"
 
 namespace quillarde {
 namespace {
@@ -69,6 +70,24 @@ TEST(FileFormats, LongLinesConvertWholeBothWays) {
     EXPECT_EQ(WindowsToOemLine(windows), oem) << length;
     EXPECT_EQ(OemToWindowsLine(oem), windows) << length;
     EXPECT_EQ(BatchTextOf(BatchBytesOf(windows + "\r\nx")), windows + "\r\nx\r\n") << length;
+  }
+}
+
+TEST(FileFormats, EveryByteConvertedWhereverItStands) {
+  // Accented letters among ASCII runs of every length, against the byte-by-byte conversion.
+  for (std::size_t run = 0; run < 20; ++run) {
+    std::string text;
+    for (int b = 0x20; b < 0x100; ++b) {
+      text += std::string(run, 'a');
+      text += static_cast<char>(b);
+    }
+    std::string oem, windows;
+    for (const char c : text) {
+      oem += static_cast<char>(AnsiToOem(static_cast<unsigned char>(c)));
+      windows += static_cast<char>(OemToAnsi(static_cast<unsigned char>(c)));
+    }
+    EXPECT_EQ(BatchBytesOf(text), oem + "\r\n") << run;
+    EXPECT_EQ(BatchTextOf(text), windows + "\r\n") << run;
   }
 }
 
