@@ -359,15 +359,18 @@ bool QtTextBox::Fits(std::size_t inserted) const {
 }
 
 void QtTextBox::keyPressEvent(QKeyEvent* event) {
+  const QString text = event->text();
+  const bool printable = !text.isEmpty() && text.at(0).isPrint();
+  // Ctrl+Alt is how some keyboards report AltGr: its characters are typed.
+  const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+  const bool altGr = printable && (event->modifiers() & ctrlAlt) == ctrlAlt;
   // A command key that is not an edit box's does nothing here (the window's shortcuts may
   // take it); Scintilla would otherwise type its letter.
-  if ((event->modifiers() & kCommandModifiers) && !IsEditKey(event)) {
+  if ((event->modifiers() & kCommandModifiers) && !altGr && !IsEditKey(event)) {
     event->ignore();
     return;
   }
-  const QString text = event->text();
-  const bool typed = !text.isEmpty() && text.at(0).isPrint() &&
-                     !(event->modifiers() & kCommandModifiers);
+  const bool typed = printable && (altGr || !(event->modifiers() & kCommandModifiers));
   if (typed && !Fits(static_cast<std::size_t>(text.size()))) return;
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !Fits(2)) return;
   // Tab replaces the selection by a tab character, as in an edit box (Scintilla would indent

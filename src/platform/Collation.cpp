@@ -161,8 +161,8 @@ Split& Scratch(int which) {
 }
 
 // Appends the key of a value: nothing for the empty value (so it sorts before every other),
-// else the ICU key of its collated text (ending in its only 0 byte, so that the ICU part alone
-// decides between values whose texts differ) followed by the tie-break.
+// else the ICU key of its collated text (ending in a 0 byte that no byte of it matches, so that
+// the ICU part alone decides between values whose texts differ) followed by the tie-breaks.
 void AppendKey(const icu::Collator& collator, std::string_view value, Split& split,
                std::string& out) {
   if (value.empty()) return;
@@ -186,9 +186,26 @@ void AppendKey(const icu::Collator& collator, std::string_view value, Split& spl
     room = static_cast<std::size_t>(size);
   }
   out += split.tie;
+  // A 0 byte ends the marks (whose bytes are never 0), then the folded bytes: see CompareFolded.
+  out += '\0';
+  for (const char c : value) out += static_cast<char>(LowerChar(static_cast<unsigned char>(c)));
 }
 
 int Sign(int v) { return (v > 0) - (v < 0); }
+
+// The last word between values the collator and the marks leave equal: their bytes in small
+// letters. Only letter case then makes two values equal; a ligature and its letters, or a
+// value and the same with a control character the collator skips, stay two values, the one
+// with the plain letters first.
+int CompareFolded(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto x = LowerChar(static_cast<unsigned char>(a[i]));
+    const auto y = LowerChar(static_cast<unsigned char>(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return (a.size() > b.size()) - (a.size() < b.size());
+}
 
 // Sorting by key bytes, 7 bytes at a time: each item carries the next 7 bytes of its key and
 // how many remain (up to 8, meaning "more follow"), so sorting plain integers settles most
@@ -298,7 +315,8 @@ int CompareValues(std::string_view a, std::string_view b) {
   const UCollationResult r =
       collator.compare(x.units.data(), x.length, y.units.data(), y.length, status);
   if (r != UCOL_EQUAL) return r;
-  return Sign(x.tie.compare(y.tie));
+  if (const int t = Sign(x.tie.compare(y.tie))) return t;
+  return CompareFolded(a, b);
 }
 
 std::string SortKey(std::string_view value) {

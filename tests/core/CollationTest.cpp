@@ -77,6 +77,14 @@ TEST(Collation, OrderedPairsInFrench) {
       {"three full stops before ellipsis", "a...", "a…"},
       {"upper case superscript after digit", "PLAN2", "plan²"},
       {"hyphens weigh less than compatibility forms", "plan-2", "plan²"},
+      // Only letter case makes two values equal: a ligature and its letters, or a character
+      // the collator skips, make another value, next to the plain one and after it.
+      {"letters before their ligature", "oeuvre", "œuvre"},
+      {"letters before their upper ligature", "OEUVRE", "Œuvre"},
+      {"ae before its ligature", "aether", "Æther"},
+      {"ss before sharp s", "STRASSE", "straße"},
+      {"ligature still next to its letters", "œuvre", "oeuvres"},
+      {"a control character the collator skips still counts", "a\x01b", "ab"},
   };
   for (const Pair& p : pairs) ExpectOrder(FromUtf8(p.a), FromUtf8(p.b), -1, p.name);
 
@@ -95,11 +103,7 @@ TEST(Collation, EqualValuesInFrench) {
       {"case only", "Alpha", "aLPHA"},
       {"accented case only", "é", "É"},
       {"hyphenated case only", "Co-Op", "cO-oP"},
-      {"oe ligature", "œuvre", "oeuvre"},
-      {"upper oe ligature", "Œuvre", "oeuvre"},
-      {"ae ligature", "æther", "aether"},
-      {"upper ae ligature", "Æther", "AETHER"},
-      {"sharp s", "straße", "STRASSE"},
+      {"oe ligature in either case", "Œuvre", "œUVRE"},
       {"accented capitals", "ÀÂÄÇÉÈÊËÎÏÔÖÙÛÜŸÆŒ", "àâäçéèêëîïôöùûüÿæœ"},
       {"other capitals", "ÁÃÅÌÍÑÒÓÕØÚÝÞÐŠŽ", "áãåìíñòóõøúýþðšž"},
       {"no-break spaces in either case", "Été\u00A0²", "éTÉ\u00A0²"},
@@ -134,7 +138,7 @@ TEST(Collation, LocaleRulesKeepWordSortTailoring) {
     const ScopedCollationLocale swedish("sv_SE");
     EXPECT_GT(CompareValues(oUmlaut, "z"), 0);  // Swedish puts ö after z
     EXPECT_LT(CompareValues("co.op", "co_op"), 0);
-    EXPECT_EQ(CompareValues(FromUtf8("œ"), "oe"), 0);
+    EXPECT_LT(CompareValues("oe", FromUtf8("œ")), 0);
     EXPECT_LT(CompareValues("coop", "co-op"), 0);
   }
   EXPECT_LT(CompareValues(oUmlaut, "z"), 0);  // back to French
@@ -179,8 +183,9 @@ TEST(Collation, SortKeysKeepEqualValuesInOrder) {
       keys.Add(FromUtf8(values[i]));
   }
   ASSERT_EQ(keys.size(), std::size(values));
-  EXPECT_EQ(keys.Order(), (std::vector<std::uint32_t>{4, 5, 6, 7, 0, 1, 10, 11, 2, 3, 8, 9}));
-  EXPECT_TRUE(keys.Equal(2, 3));
+  EXPECT_EQ(keys.Order(), (std::vector<std::uint32_t>{4, 5, 6, 7, 0, 1, 10, 11, 2, 3, 9, 8}));
+  EXPECT_FALSE(keys.Equal(2, 3));  // ss and its sharp s are two values
+  EXPECT_TRUE(keys.Equal(10, 11));  // É and é
   EXPECT_TRUE(keys.Equal(5, 7));
   EXPECT_FALSE(keys.Equal(0, 2));
   std::vector<std::string> sorted = {"b", "a", "B", "A"};
