@@ -78,7 +78,7 @@ class PromptsTest : public QObject {
   void inexactNamesNotice() {
     QtPrompts prompts;
     const std::string notice =
-        InexactNamesNotice({12, {"/home/a/??/plan.txt", "/home/a/caf?", "/home/a/x?y.txt"}});
+        InexactNamesNotice({12, {"/home/a/?\?/plan.txt", "/home/a/caf?", "/home/a/x?y.txt"}});
     int lines = 0;
     WhenBoxShows(
         [&](QMessageBox& box) {
