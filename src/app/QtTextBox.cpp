@@ -12,8 +12,6 @@
 #include <QMimeData>
 #include <algorithm>
 #include <ranges>
-#include <memory>
-#include <vector>
 
 #include "common/EditorBytes.h"
 #include "common/QtText.h"
@@ -27,8 +25,9 @@ QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
 // Clipboard text as the logic would hold it, back in UTF-8: characters outside Windows-1252
 // become "?", every line break CR LF.
-QByteArray PastedBytes(const QString& text) {
-  const std::string logic = FromEditor(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'));
+QByteArray PastedBytes(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+  const std::string logic = FromEditor(text);
   QByteArray bytes(static_cast<qsizetype>(Utf8SizeOf(logic)), Qt::Uninitialized);
   WriteUtf8(logic, bytes.data());
   return bytes;
