@@ -120,6 +120,18 @@ TEST(DocumentFiles, AnyFileIsReadWholeAndSavedBackUnchanged) {
   EXPECT_EQ(Bytes(tree.Root() / "copy.dat"), bytes);
 }
 
+TEST(DocumentFiles, LongBatchLineRoundTripsOnDisk) {
+  TempTree tree;
+  std::string line;
+  while (line.size() < 2000) line += FromUtf8("é à ¹ ");
+  line.resize(2000);
+  WriteBatchFile(tree.Path("long.bat"), line);
+  const std::string bytes = Bytes(tree.Root() / "long.bat");
+  EXPECT_EQ(bytes.size(), 2002u);
+  EXPECT_EQ(bytes.find('\xE9'), std::string::npos);  // converted to the end, not left as it was
+  EXPECT_EQ(ReadBatchFile(tree.Path("long.bat")), line + "\r\n");
+}
+
 TEST(DocumentFiles, EmptyTextsGiveEmptyFilesAndBack) {
   TempTree tree;
   WritePlainFile(tree.Path("p"), "");
