@@ -10,12 +10,13 @@ function(add_core_test name)
                        PROPERTIES ENVIRONMENT "LC_ALL=fr_FR.UTF-8")
 endfunction()
 
-# Window tests: QtTest on the offscreen platform, one executable per window.
+# Window tests: QtTest on the offscreen platform, one executable per window, each with a
+# settings folder of its own so that neither the user's view options nor another test's reach it.
 function(add_ui_test name)
   qt_add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE quillarde_ui Qt6::Test)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=fr_FR.UTF-8;QUILLARDE_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=fr_FR.UTF-8;QUILLARDE_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${name}"
     TIMEOUT 300)
 endfunction()
