@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,6 +75,23 @@ void TForm1::BoxMouseDown() {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress) BoxMouseDown();
+  // An edit box drops its selection when the focus goes to the menu bar (Alt), so "Couper"
+  // and "Copier" would be off in the menu the user opened for them: the selection is put
+  // back, as it stays when the menu is opened with the mouse.
+  auto* edit = qobject_cast<QLineEdit*>(watched);
+  if (edit && event->type() == QEvent::FocusOut &&
+      static_cast<QFocusEvent*>(event)->reason() == Qt::MenuBarFocusReason &&
+      edit->hasSelectedText()) {
+    const int start = edit->selectionStart();
+    const int length = edit->selectionLength();
+    const bool caretAtStart = edit->cursorPosition() == start;
+    static_cast<QObject*>(edit)->event(event);
+    if (caretAtStart)
+      edit->setSelection(start + length, -length);
+    else
+      edit->setSelection(start, length);
+    return true;
+  }
   // An edit box pastes on its own keys and from its own menu; with no text on the clipboard (a
   // list of files counts as none) it would paste the file names, or clear the selection.
   auto* line = qobject_cast<QLineEdit*>(watched);

@@ -1,0 +1,115 @@
+// The main window used from the keyboard alone: the menu bar reached with Alt and the arrows,
+// with the focus in each of the six boxes.
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "app/QtTextBox.h"
+#include "app/Unit1.h"
+#include "common/QtText.h"
+#include "common/ScriptedPrompts.h"
+
+using namespace quillarde;
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// Alt pressed and released alone, as a user opens the menu bar from the keyboard.
+void PressAlt(QWidget* focus) {
+  QTest::keyPress(focus, Qt::Key_Alt, Qt::AltModifier);
+  QTest::keyRelease(focus, Qt::Key_Alt, Qt::NoModifier);
+}
+
+}  // namespace
+
+class KeyboardUseTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<ScriptedPrompts> prompts;
+  std::unique_ptr<TForm1> form;
+  QTemporaryDir settingsDir;
+
+  // The box named `name`, made reachable and focused, holding `text`.
+  QWidget* FocusBox(const QString& name, const QString& text) {
+    form->CheckBox3->setChecked(name == U("RichEdit3"));
+    form->CheckBox3Click();
+    form->CheckBox2->setChecked(name == U("Edit3"));
+    form->CheckBox2Click();
+    if (name == U("RichEdit2")) form->PageControl1->setCurrentWidget(form->TabSheet1);
+    if (name == U("RichEdit1")) form->PageControl1->setCurrentWidget(form->TabSheet2);
+    auto* box = form->findChild<QWidget*>(name);
+    box->setFocus();
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+      line->setText(text);
+    else
+      static_cast<QtTextBox*>(box)->SetLogicText(FromQt(text));
+    return box;
+  }
+
+ private slots:
+  void initTestCase() {
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+  }
+  void init() {
+    prompts = std::make_unique<ScriptedPrompts>();
+    form = std::make_unique<TForm1>(prompts.get());
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+  }
+  void cleanup() {
+    form.reset();
+    prompts.reset();
+  }
+
+  void menuFromTheKeyboard_data() {
+    QTest::addColumn<QString>("box");
+    for (const char* name : {"RichEdit1", "RichEdit2", "RichEdit3", "Edit1", "Edit2", "Edit3"})
+      QTest::newRow(name) << U(name);
+  }
+  // Alt, the arrows and an item's letter copy the selection of the box the user was in; the
+  // selection is still there when the menu closes.
+  void menuFromTheKeyboard() {
+    QFETCH(QString, box);
+    QWidget* focus = FocusBox(box, U("Œuvre\u00A0n°²ª é"));
+    QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(form->EditCopy1->isEnabled());
+    QApplication::clipboard()->setText(U("autre"));
+
+    PressAlt(focus);
+    QTRY_VERIFY(form->MainMenu1->hasFocus());
+    QVERIFY2(form->EditCopy1->isEnabled(), "the menu bar took the selection");
+    QVERIFY(form->EditCut1->isEnabled());
+    QTest::keyClick(form->MainMenu1, Qt::Key_Right);
+    QTest::keyClick(form->MainMenu1, Qt::Key_Down);
+    QTRY_VERIFY(form->dition1->isVisible());
+    QTest::keyClick(form->dition1, Qt::Key_C);
+    QTRY_VERIFY(!form->dition1->isVisible());
+    QCOMPARE(QApplication::clipboard()->text(), U("Œuvre\u00A0n°²ª é"));
+    QTRY_COMPARE(QApplication::focusWidget(), focus);
+    QVERIFY(form->EditCopy1->isEnabled());
+
+    // Alt and Escape leave the box as it was.
+    PressAlt(focus);
+    QTRY_VERIFY(form->MainMenu1->hasFocus());
+    QTest::keyClick(form->MainMenu1, Qt::Key_Escape);
+    QTRY_COMPARE(QApplication::focusWidget(), focus);
+    QVERIFY(form->EditCut1->isEnabled());
+  }
+};
+
+QTEST_MAIN(KeyboardUseTest)
+#include "KeyboardUseTest.moc"
