@@ -126,6 +126,22 @@ class AwkwardTextWindowTest : public QObject {
     }
   }
 
+  void decomposedAccentsComposeWhenPastedOrTyped() {
+    const QString decomposed = QString::fromUtf8("E\xCC\x81" "cole c\xCC\xA7" "a\xCC\x80");
+    QApplication::clipboard()->setText(decomposed);
+    form->RichEdit1->SetLogicText("");
+    form->RichEdit1->paste();
+    QCOMPARE(form->RichEdit1->LogicText(), std::string("\xC9" "cole \xE7\xE0"));
+    // The placeholder box: the same letters, so generation accepts and replaces them.
+    form->RichEdit1->SetLogicText("cd \xE9" "cole\r\n");
+    form->Edit2->setText(QString::fromUtf8("e\xCC\x81" "cole"));
+    form->CheckBox3->click();
+    form->RichEdit3->SetLogicText("V\r\n");
+    form->ToolButton9->click();
+    QCOMPARE(prompts->LastText(), std::string());
+    QCOMPARE(form->RichEdit2->LogicText(), std::string("cd V\r\n\r\n"));
+  }
+
   void clipboardPassKeepsTheTextExactly() {
     for (const auto& c : AwkwardTexts()) {
       // Rich text from another program: only its plain text stays, character for character.
