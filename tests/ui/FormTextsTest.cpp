@@ -299,6 +299,28 @@ class FormTextsTest : public QObject {
     QCOMPARE(answer->entry, entry);
   }
 
+  // The entry the user picks in the list is the entry the command gets.
+  void entryPickedByTheUser() {
+    QtPrompts real;
+    FileDialogRequest request;
+    request.title = "Titre";
+    request.filter = kSixEntries;
+    request.entry = 1;
+    request.fileName = FromQt(QDir::tempPath() + U("/sortie"));
+    QString current;
+    WhenDialogShows([&](QFileDialog& dialog) {
+      auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      QVERIFY(combo);
+      for (int i = 0; i < 4; ++i) QTest::keyClick(combo, Qt::Key_Down);
+      current = combo->currentText();
+      QMetaObject::invokeMethod(&dialog, "accept");
+    });
+    const auto answer = real.ChooseDocumentToSave(request);
+    QCOMPARE(current, U("Tous les fichiers (*.*)"));
+    QVERIFY(answer);
+    QCOMPARE(answer->entry, 5);
+  }
+
   // The file choice of the filter file name: one entry, as named, listing every name.
   void filterFileChoiceShowsItsEntryAsNamed() {
     QtPrompts real;
