@@ -74,6 +74,7 @@ QString ApplicationTitleCaption() { return QApplication::applicationDisplayName(
 std::optional<FileDialogAnswer> RunFileDialog(const FileDialogRequest& request, bool save) {
   QFileDialog dialog(QApplication::activeWindow(), ToQt(request.title));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::AnyFile);
   const QStringList filters = QtFileFilter(ToQt(request.filter)).split(QStringLiteral(";;"));
@@ -87,7 +88,13 @@ std::optional<FileDialogAnswer> RunFileDialog(const FileDialogRequest& request, 
   FileDialogAnswer answer;
   answer.fileName = FromQt(file);
   answer.nameFits = ToQt(answer.fileName) == file;
-  answer.entry = std::max<int>(1, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1);
+  // The entry by its place in the list, whichever form of it Qt hands back.
+  qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
+  if (chosen < 0)
+    chosen = std::find_if(filters.begin(), filters.end(),
+                          [&](const QString& f) { return f.startsWith(dialog.selectedNameFilter() + u' '); }) -
+             filters.begin();
+  answer.entry = chosen < filters.size() ? static_cast<int>(chosen) + 1 : 1;
   return answer;
 }
 
@@ -157,8 +164,10 @@ std::optional<std::string> QtPrompts::ChooseFolder(const std::string& instructio
 }
 
 std::optional<std::string> QtPrompts::ChooseFileToOpen(const std::string& filter) {
-  const QString file = QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(),
-                                                    QString(), QtFileFilter(ToQt(filter)));
+  const QString file =
+      QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(),
+                                   QtFileFilter(ToQt(filter)), nullptr,
+                                   QFileDialog::HideNameFilterDetails);
   if (file.isEmpty()) return std::nullopt;
   return FromQt(file);
 }
@@ -179,11 +188,9 @@ QString QtFileFilter(const QString& filter) {
     // "*.*" means every name there; Qt would take it for names holding a dot.
     for (QString& pattern : patterns)
       if (pattern == QStringLiteral("*.*")) pattern = QStringLiteral("*");
-    QString description = parts[i].trimmed();
-    // Qt reads the patterns from the parentheses that end each entry.
-    if (description.endsWith(u')') && description.contains(u'('))
-      description = description.left(description.lastIndexOf(u'(')).trimmed();
-    filters << description + QStringLiteral(" (") + patterns.join(u' ') + u')';
+    // Qt reads the patterns from the parentheses that end each entry, and the dialogs hide
+    // those (HideNameFilterDetails): the user sees the entry's own label, "(*.*)" included.
+    filters << parts[i].trimmed() + QStringLiteral(" (") + patterns.join(u' ') + u')';
   }
   return filters.join(QStringLiteral(";;"));
 }

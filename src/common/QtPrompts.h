@@ -22,8 +22,9 @@ class QtPrompts final : public Prompts {
   std::optional<FileDialogAnswer> ChooseDocumentToSave(const FileDialogRequest& request) override;
 };
 
-// "Tous les fichiers (*.*)|*.*" (description|patterns pairs) in Qt's form "Tous les fichiers (*)";
-// "*.*" stands for every name, as it does on Windows.
+// "Tous les fichiers (*.*)|*.*" (label|patterns pairs) in Qt's form, the label kept whole and
+// the patterns after it: "Tous les fichiers (*.*) (*)". "*.*" stands for every name, as it does
+// on Windows. Shown with QFileDialog::HideNameFilterDetails, the entry reads as its label.
 [[nodiscard]] QString QtFileFilter(const QString& filter);
 
 }  // namespace quillarde

@@ -1050,9 +1050,9 @@ class MainWindowTest : public QObject {
   }
 
   void fileFilterInQtForm() {
-    QCOMPARE(QtFileFilter(U("Tous les fichiers (*.*)|*.*")), U("Tous les fichiers (*)"));
+    QCOMPARE(QtFileFilter(U("Tous les fichiers (*.*)|*.*")), U("Tous les fichiers (*.*) (*)"));
     QCOMPARE(QtFileFilter(U("Fichier Batch (*.bat)|*.bat|Texte|*.txt;*.log")),
-             U("Fichier Batch (*.bat);;Texte (*.txt *.log)"));
+             U("Fichier Batch (*.bat) (*.bat);;Texte (*.txt *.log)"));
   }
 
   void screenshots() {
