@@ -260,6 +260,18 @@ void QtTextBox::ReplaceLogicText(std::string_view text) {
   CheckUndoAvailable();
 }
 
+void QtTextBox::ReplaceLogicRange(LogicRange range, std::string_view text) {
+  const std::size_t start = ByteOf(range.start);
+  const std::size_t end = start + Utf8OffsetOf(Bytes(start, ByteLength()), range.length);
+  std::string bytes(Utf8SizeOf(text), '\0');
+  WriteUtf8(text, bytes.data());
+  SendScintilla(SCI_BEGINUNDOACTION);
+  SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(start), static_cast<long>(end));
+  SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(bytes.size()), bytes.data());
+  SendScintilla(SCI_ENDUNDOACTION);
+  CheckUndoAvailable();
+}
+
 std::size_t QtTextBox::LogicOf(std::size_t bytePosition) const {
   return CharactersIn(Bytes(0, bytePosition));
 }

@@ -41,6 +41,9 @@ class QtTextBox : public QsciScintilla {
   void SetLogicText(std::string_view text);
   // Replaces the whole text as one step that "Annuler" takes back.
   void ReplaceLogicText(std::string_view text);
+  // Replaces one stretch of the text by `text` (Windows-1252), as one step that "Annuler"
+  // takes back; the rest of the document is left as it is, so the cost follows the stretch.
+  void ReplaceLogicRange(LogicRange range, std::string_view text);
   // The selection (or the caret, with length 0) in logic positions.
   [[nodiscard]] LogicRange LogicSelection() const;
   void SetLogicSelection(LogicRange range);

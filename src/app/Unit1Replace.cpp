@@ -94,9 +94,11 @@ void TForm1::ReplaceDialog1Replace() {
         result = exact ? ReplaceNextInText(box->LogicText(), SelectionOf(*box), find, replacement,
                                            box->maxLength())
                        : NeverFound(find);
-        // One step that "Annuler" takes back; the focus stays in the dialog.
+        // One step that "Annuler" takes back; the focus stays in the dialog. Only the match
+        // changes in the editor: a big text is not handed over again for one replacement.
         if (result.outcome == FindOutcome::Found) {
-          box->ReplaceLogicText(result.text);
+          box->ReplaceLogicRange(LogicRange{result.replaced.start, result.replaced.length},
+                                 replacement);
           Select(*box, result.selection);
           box->SetFirstVisibleLine(result.firstLine);
         }

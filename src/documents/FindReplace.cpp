@@ -65,6 +65,7 @@ FindResult ReplaceNextInText(std::string_view text, TextSelection selection,
   result.text.append(text.substr(at + find.size()));
   const std::size_t caret = at + replacement.size();
   result.selection = {caret, 0};
+  result.replaced = {at, find.size()};
   result.firstLine = LineAt(result.text, caret);
   return result;
 }

@@ -31,6 +31,7 @@ struct FindResult {
   TextSelection selection;    // found: the match (find next) or the caret after it (replace)
   std::size_t firstLine = 0;  // found: the line that becomes the first visible one
   std::string text;           // replace: the whole new text
+  TextSelection replaced;     // replace: the match that `text` replaced, in the old text
 };
 
 struct ReplaceAllResult {

@@ -37,7 +37,13 @@ char Apply(Box& box, char command, const std::string& find, const std::string& r
       if (message) *message = result.message;
       return 'N';
     case FindOutcome::Found:
-      if (command == 'R') box.text = std::move(result.text);
+      if (command == 'R') {
+        // The window puts the replacement over the replaced stretch alone: the same text.
+        std::string spliced = box.text;
+        spliced.replace(result.replaced.start, result.replaced.length, replacement);
+        EXPECT_EQ(spliced, result.text);
+        box.text = std::move(result.text);
+      }
       box.selection = result.selection;
       if (firstLine) *firstLine = result.firstLine;
       return 'F';

@@ -289,6 +289,30 @@ class ReplaceDialogTest : public QObject {
     QCOMPARE(Selection(form->RichEdit1), (std::pair<std::size_t, std::size_t>{8, 0}));
   }
 
+  // Each press changes only its match, after multibyte characters and line breaks, and is a
+  // step of its own that undo takes back.
+  void replaceNextStepByStep() {
+    SetText(form->RichEdit1, "é€\r\nab œ\r\nab\r\n");
+    Open("ab", "¹²³");
+    dialog->ReplaceButton->click();
+    QCOMPARE(TextOf(form->RichEdit1), std::string("é€\r\n¹²³ œ\r\nab\r\n"));
+    QCOMPARE(Selection(form->RichEdit1), (std::pair<std::size_t, std::size_t>{7, 0}));
+    dialog->ReplaceButton->click();
+    QCOMPARE(TextOf(form->RichEdit1), std::string("é€\r\n¹²³ œ\r\n¹²³\r\n"));
+    QCOMPARE(Selection(form->RichEdit1), (std::pair<std::size_t, std::size_t>{14, 0}));
+    QCOMPARE(Informations(), 0u);
+
+    form->activateWindow();
+    form->RichEdit1->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), form->RichEdit1);
+    form->EditUndo1->trigger();
+    QCOMPARE(TextOf(form->RichEdit1), std::string("é€\r\n¹²³ œ\r\nab\r\n"));
+    form->EditUndo1->trigger();
+    QCOMPARE(TextOf(form->RichEdit1), std::string("é€\r\nab œ\r\nab\r\n"));
+    form->UpdateEditActions();
+    QVERIFY(!form->EditUndo1->isEnabled());
+  }
+
   void replaceAllIsOneUndoableStep() {
     SetText(form->RichEdit1, "a-a-a\r\n", {2, 1});
     Open("a", "bb");

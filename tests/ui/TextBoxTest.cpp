@@ -163,6 +163,39 @@ class TextBoxTest : public QObject {
     QCOMPARE(box.LogicText(), std::string("quatre"));
   }
 
+  // One stretch replaced in logic positions, the rest untouched; one step that undo takes
+  // back whole. The text has multibyte characters (é, €, no-break space, œ) before most ranges.
+  void replaceLogicRange_data() {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QByteArray>("replacement");  // UTF-8, given to the box as Windows-1252
+    QTest::newRow("start") << 0 << 2 << QByteArray("\xC5\x93" "A");
+    QTest::newRow("middle, after multibyte characters") << 5 << 2 << QByteArray("xyz");
+    QTest::newRow("end") << 16 << 0 << QByteArray("\r\nfin \xE2\x82\xAC");
+    QTest::newRow("across a line break") << 7 << 4 << QByteArray("-");
+    QTest::newRow("a line break put in") << 12 << 0 << QByteArray("\r\n");
+    QTest::newRow("deleted, after œ") << 15 << 1 << QByteArray("");
+    QTest::newRow("whole text") << 0 << 16 << QByteArray("\xC2\xB2\xC2\xB9");
+  }
+  void replaceLogicRange() {
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QByteArray, replacement);
+    const std::string text = FromUtf8("\xC3\xA9" "b\r\ncd\xE2\x82\xAC" "e\r\nf\xC2\xA0" "gh\xC5\x93i");
+    const std::string inserted = FromUtf8(replacement.toStdString());
+    QtTextBox box;
+    box.SetLogicText(text);
+    box.ReplaceLogicRange({std::size_t(start), std::size_t(length)}, inserted);
+    std::string expected = text;
+    expected.replace(std::size_t(start), std::size_t(length), inserted);
+    QCOMPARE(box.LogicText(), expected);
+    QCOMPARE(box.LogicLength(), expected.size());
+    QVERIFY(box.isUndoAvailable());
+    box.undo();
+    QCOMPARE(box.LogicText(), text);
+    QVERIFY(!box.isUndoAvailable());
+  }
+
   void firstVisibleLine() {
     QtTextBox box;
     box.resize(300, 200);
