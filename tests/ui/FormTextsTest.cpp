@@ -11,6 +11,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 #include <functional>
@@ -142,6 +145,8 @@ class FormTextsTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCoreApplication::processEvents();
     QCOMPARE(form.Panel1->size(), QSize(size.width(), 96));
+    QCOMPARE(form.ToolBar1->height(), 29);
+    QCOMPARE(form.StatusBar1->height(), 19);
     CheckControls(form, *form.Panel1, QSize(491, 96), {
         {"CheckBox3", "Utiliser une liste", "", {8, 8, 97, 17}, L | T, true},
         {"Label1", "Dossier parent :", "", {128, 8, 0, 0}, L},
