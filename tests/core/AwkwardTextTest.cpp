@@ -551,6 +551,10 @@ TEST_F(AwkwardTree, FileFilterMatchesSuperscriptAndDigitApart) {
   EXPECT_EQ(Run(s), (Lines{"plan\xB2.txt"}));
   s.fileFilter = "plan?.txt";
   EXPECT_EQ(Run(s).size(), 2u);
+  // A file name written with combining accents is found by the letters a user types.
+  tree.File("E\xCC\x81" "te\xCC\x81.txt");
+  s.fileFilter = "\xE9t\xE9.TXT";
+  EXPECT_EQ(Run(s), (Lines{"\xC9t\xE9.txt"}));
 }
 
 TEST_F(AwkwardTree, FolderFilterIgnoresCaseOfAToZOnly) {

@@ -184,6 +184,52 @@ class AwkwardTextWindowTest : public QObject {
     QCOMPARE(lines, expected);
   }
 
+  void savedFormatsEqualTheCommandLine_data() {
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("lossy");
+    QTest::newRow("batch, changes accepted") << 1 << QStringLiteral("batch") << true;
+    QTest::newRow("batch, changes refused") << 1 << QStringLiteral("batch") << false;
+    QTest::newRow("workspace") << 4 << QStringLiteral("workspace") << false;
+    QTest::newRow("plain") << 2 << QStringLiteral("plain") << false;
+  }
+  void savedFormatsEqualTheCommandLine() {
+    QFETCH(int, entry);
+    QFETCH(QString, format);
+    QFETCH(bool, lossy);
+    std::string values;
+    for (const auto& c : AwkwardTexts())
+      for (const std::string& line : SplitLines(c.text)) values += line + "\r\n";
+    WritePlainFile(Path("base.txt"), "NOMREP\r\n");
+    WritePlainFile(Path("values.txt"), values);
+    form->RichEdit1->SetLogicText("NOMREP\r\n");
+    form->Edit2->setText(QStringLiteral("nomrep"));
+    form->CheckBox3->click();
+    form->RichEdit3->SetLogicText(values);
+    form->ToolButton9->click();
+    form->PageControl1->setCurrentWidget(form->TabSheet1);
+    const QString name = QStringLiteral("saved-%1-%2.out").arg(format).arg(lossy);
+    const std::string saved = FromUtf8(dir.filePath(name).toStdString());
+    prompts->saveAnswers.push_back(FileDialogAnswer{saved, entry, true});
+    if (entry == 1) prompts->confirmAnswers = {lossy};
+    form->ToolButton3->click();
+    QStringList arguments{QStringLiteral("--quiet"), QStringLiteral("--base"), dir.filePath(QStringLiteral("base.txt")),
+                          QStringLiteral("--placeholder"), QStringLiteral("nomrep"), QStringLiteral("--list"),
+                          dir.filePath(QStringLiteral("values.txt")), QStringLiteral("--format"), format};
+    QFile file(dir.filePath(name));
+    if (entry == 1) {
+      // The question names the euro sign and the other characters the DOS code page changes.
+      QVERIFY(prompts->LastText().find("\x80") != std::string::npos);
+      if (!lossy) {
+        QVERIFY(!file.exists());
+        return;
+      }
+      arguments << QStringLiteral("--lossy");
+    }
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(Bytes(file.readAll()), Bytes(Gen(arguments)));
+  }
+
   void generationInTheWindowEqualsTheCommandLine_data() {
     QTest::addColumn<bool>("append");
     QTest::addColumn<bool>("folderMode");
