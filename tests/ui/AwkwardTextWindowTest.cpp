@@ -233,13 +233,16 @@ class AwkwardTextWindowTest : public QObject {
   void generationInTheWindowEqualsTheCommandLine_data() {
     QTest::addColumn<bool>("append");
     QTest::addColumn<bool>("folderMode");
-    QTest::newRow("list") << false << false;
-    QTest::newRow("list, appended") << true << false;
-    QTest::newRow("folders") << false << true;
+    QTest::addColumn<bool>("sortAtRun");
+    QTest::newRow("list") << false << false << false;
+    QTest::newRow("list, appended") << true << false << false;
+    QTest::newRow("list, sorted at run") << false << false << true;
+    QTest::newRow("folders") << false << true << false;
   }
   void generationInTheWindowEqualsTheCommandLine() {
     QFETCH(bool, append);
     QFETCH(bool, folderMode);
+    QFETCH(bool, sortAtRun);
     std::string values;
     for (const auto& c : AwkwardTexts())
       for (const std::string& line : SplitLines(c.text)) values += line + "\r\n";
@@ -264,6 +267,10 @@ class AwkwardTextWindowTest : public QObject {
       form->CheckBox3->click();
       form->RichEdit3->SetLogicText(values);
       arguments << QStringLiteral("--list") << dir.filePath(QStringLiteral("values.txt"));
+      if (sortAtRun) {
+        form->CheckBox4->setChecked(true);  // the option no user sees; the command line offers it
+        arguments << QStringLiteral("--sort");
+      }
     }
     if (append) {
       form->CheckBox1->click();
@@ -274,6 +281,9 @@ class AwkwardTextWindowTest : public QObject {
     const std::string window = form->RichEdit2->LogicText();
     QVERIFY(CountLines(window) > 10);
     QCOMPARE(window, Bytes(Gen(arguments)));
+    const QString shots = qEnvironmentVariable("QUILLARDE_SCREENSHOT_DIR");
+    if (!shots.isEmpty() && QDir().mkpath(shots))
+      form->grab().save(shots + QStringLiteral("/awkward-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u',')));
     // Saved plain from the window, the file holds exactly those bytes too.
     WritePlainFile(Path("final.txt"), window);
     QFile saved(dir.filePath(QStringLiteral("final.txt")));
