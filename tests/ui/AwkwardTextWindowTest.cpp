@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -27,6 +28,7 @@
 #include "documents/DocumentFiles.h"
 #include "documents/Printing.h"
 #include "documents/QtPrinter.h"
+#include "documents/QtReplaceDialog.h"
 #include "platform/CodePage.h"
 
 using namespace quillarde;
@@ -140,6 +142,38 @@ class AwkwardTextWindowTest : public QObject {
     form->ToolButton9->click();
     QCOMPARE(prompts->LastText(), std::string());
     QCOMPARE(form->RichEdit2->LogicText(), std::string("cd V\r\n\r\n"));
+  }
+
+  void replaceDialogKeepsTheCaseOfAccentedLetters() {
+    // Find and replace match letter case exactly, accented letters too; a find text typed with
+    // a combining accent is its letter.
+    struct Row {
+      const char* find;  // UTF-8, as typed
+      std::size_t start;  // of the selection after find next; npos: not found
+    };
+    const std::string text = "\xE9" "cole \xC9" "cole a\xA0" "b \x9C" "uvre \x8C" "uvre";
+    const Row rows[] = {{"\xC3\x89", 6}, {"\xC3\xA9", 0}, {"E\xCC\x81", 6}, {"\xC5\x92", 22},
+                        {"\xC2\xA0", 13}, {"a b", std::string::npos}, {"\xCE\xA9", std::string::npos}};
+    form->ToolButton13->click();
+    for (const Row& row : rows) {
+      form->RichEdit1->SetLogicText(text);
+      form->RichEdit1->SetLogicSelection({0, 0});
+      const std::size_t asked = prompts->asked.size();
+      form->ReplaceDialog1->FindEdit->setText(QString::fromUtf8(row.find));
+      form->ReplaceDialog1->FindNextButton->click();
+      if (row.start == std::string::npos) {
+        QCOMPARE(prompts->asked.size(), asked + 1);
+        continue;
+      }
+      QCOMPARE(prompts->asked.size(), asked);
+      QCOMPARE(form->RichEdit1->LogicSelection().start, row.start);
+    }
+    form->RichEdit1->SetLogicText(text);
+    form->ReplaceDialog1->FindEdit->setText(QString::fromUtf8("\xC3\xA9"));
+    form->ReplaceDialog1->ReplaceEdit->setText(QString::fromUtf8("\xC3\xAA"));
+    form->ReplaceDialog1->ReplaceAllButton->click();
+    QCOMPARE(form->RichEdit1->LogicText(),
+             std::string("\xEA" "cole \xC9" "cole a\xA0" "b \x9C" "uvre \x8C" "uvre"));
   }
 
   void clipboardPassKeepsTheTextExactly() {
