@@ -9,6 +9,7 @@
 
 #include "app/Unit1.h"
 #include "common/Failure.h"
+#include "common/QtEnterPress.h"
 #include "common/QtText.h"
 #include "platform/CodePage.h"
 
@@ -17,6 +18,7 @@ namespace quillarde {
 void TForm1::ConnectParameters() {
   connect(Edit1, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  PressOnEnter({Button1, Button2});
   // A check box's click handler also runs when the program changes its state.
   connect(CheckBox2, &QCheckBox::toggled, this, &TForm1::CheckBox2Click);
   connect(Edit3, &QLineEdit::textChanged, this, &TForm1::Edit3Change);

@@ -8,6 +8,7 @@
 #include "app/QtTextBox.h"
 #include "app/Unit1.h"
 #include "common/Failure.h"
+#include "common/QtEnterPress.h"
 #include "common/QtText.h"
 #include "values/ValueTools.h"
 
@@ -49,6 +50,7 @@ void TForm1::ConnectValueButtons() {
   connect(BitBtn7, &QPushButton::clicked, this, &TForm1::BitBtn7Click);
   connect(BitBtn8, &QPushButton::clicked, this, &TForm1::BitBtn8Click);
   connect(BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
+  PressOnEnter({BitBtn1, BitBtn2, BitBtn4, BitBtn5, BitBtn6, BitBtn7, BitBtn8, BitBtn3});
 }
 
 std::string TForm1::ValueListText() { return RichEdit3->LogicText(); }

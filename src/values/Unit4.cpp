@@ -9,6 +9,7 @@
 
 #include "common/Failure.h"
 #include "common/QtBusyPointer.h"
+#include "common/QtEnterPress.h"
 #include "common/QtYield.h"
 #include "common/QtText.h"
 #include "common/TextLines.h"
@@ -87,6 +88,7 @@ TForm4::TForm4(ValueListHost& host, Prompts& prompts, QWidget* parent)
     return QFontMetrics(Label5->font()).horizontalAdvance(ToQt(text));
   });
 
+  PressOnEnter({Button1, Button2, Button3, Button4});
   connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm4::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TForm4::Button3Click);
@@ -203,7 +205,8 @@ void TForm4::showEvent(QShowEvent* event) {
 }
 
 void TForm4::keyPressEvent(QKeyEvent* event) {
-  // No default and no cancel button: Enter and Escape press nothing, not even closing.
+  // No default and no cancel button: Enter and Escape press nothing, not even closing (Enter
+  // on a focused button presses that button, before it comes here).
   switch (event->key()) {
     case Qt::Key_Escape:
     case Qt::Key_Return:

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -18,6 +20,8 @@
 #include "app/Unit1.h"
 #include "common/QtText.h"
 #include "common/ScriptedPrompts.h"
+#include "values/Unit4.h"
+#include "../core/FakeValueListHost.h"
 
 using namespace quillarde;
 
@@ -108,6 +112,37 @@ class KeyboardUseTest : public QObject {
     QTest::keyClick(form->MainMenu1, Qt::Key_Escape);
     QTRY_COMPARE(QApplication::focusWidget(), focus);
     QVERIFY(form->EditCut1->isEnabled());
+  }
+
+  // Enter on a focused button presses it, in the window and in the list dialog; Enter
+  // elsewhere in the dialog still presses nothing.
+  void enterPressesTheFocusedButton() {
+    form->CheckBox3->click();
+    form->RichEdit3->SetLogicText("a\r\nb");
+    form->BitBtn1->setFocus();
+    QTest::keyClick(form->BitBtn1, Qt::Key_Return);
+    QCOMPARE(ToQt(form->RichEdit3->LogicText()), U("\"a\"\r\n\"b\""));
+    form->Button1->setFocus();  // hidden in list mode
+    form->CheckBox3->click();
+    form->Button1->setFocus();
+    QTest::keyClick(form->Button1, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(prompts->asked.size(), std::size_t{1});
+    QCOMPARE(prompts->asked[0].kind, ScriptedPrompts::Kind::ChooseFolder);
+
+    FakeValueListHost host;
+    ScriptedPrompts dialogPrompts;
+    TForm4 dialog(host, dialogPrompts);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.Edit3->setFocus();
+    QTest::keyClick(dialog.Edit3, Qt::Key_Return);
+    QVERIFY(dialogPrompts.asked.empty());
+    dialog.Button2->setFocus();
+    QTest::keyClick(dialog.Button2, Qt::Key_Return);  // "Lancer" with no folder: its message
+    QCOMPARE(dialogPrompts.asked.size(), std::size_t{1});
+    dialog.Button4->setFocus();
+    QTest::keyClick(dialog.Button4, Qt::Key_Return);
+    QVERIFY(!dialog.isVisible());
   }
 };
 
