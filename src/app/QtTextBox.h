@@ -57,6 +57,13 @@ class QtTextBox : public QsciScintilla {
   // Colours the text as a batch script, or gives plain text back.
   void ColourBatchScript(bool colour);
 
+  // Edits that also announce the change at once (textChanged, undoAvailable).
+  void undo() override;
+  void redo() override;
+  void cut() override;
+  void paste() override;
+  void removeSelectedText() override;
+
  signals:
   // Emitted when "Annuler" becomes possible or impossible.
   void undoAvailable(bool available);
@@ -85,11 +92,20 @@ class QtTextBox : public QsciScintilla {
   void ApplyFont();
   void ResizeLineNumbers();
   void CheckUndoAvailable();
+  // Scintilla tells of a change before it is made (see the constructor): the change is
+  // announced once it is done, at the end of the edit that made it or, failing that, from the
+  // event loop.
+  void NoteChange(int modificationType);
+  void AnnounceChange();
+
+  friend class TextBoxAccessible;
 
   std::size_t maxLength_;
   bool lineNumbers_ = false;
   bool undoAvailable_ = false;
   bool invisibles_ = false;
+  bool changePending_ = false;
+  int lineCount_ = 1;
   QsciLexer* lexer_ = nullptr;  // the one in use
   QsciLexer* batchLexer_ = nullptr;
 };

@@ -3,6 +3,8 @@
 // a plain edit box, the clipboard, the longest length.
 #include <QtTest>
 
+#include <QAccessible>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
@@ -194,6 +196,73 @@ class TextBoxTest : public QObject {
     box.undo();
     QCOMPARE(box.LogicText(), text);
     QVERIFY(!box.isUndoAvailable());
+  }
+
+  // Every kind of edit tells the window at once that the text changed (and when its line count
+  // did); a change made past the box's own edits is told from the event loop.
+  void changesAreAnnounced() {
+    QtTextBox box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.SetLogicText("un");
+    box.SetLogicSelection({2, 0});
+    QSignalSpy text(&box, &QsciScintilla::textChanged);
+    QSignalSpy lines(&box, &QsciScintilla::linesChanged);
+    QSignalSpy undo(&box, &QtTextBox::undoAvailable);
+    Type(&box, U("é"));
+    QCOMPARE(text.size(), 1);
+    QCOMPARE(lines.size(), 0);
+    QCOMPARE(undo.size(), 1);
+    QTest::keyClick(&box, Qt::Key_Return);
+    QCOMPARE(text.size(), 2);
+    QCOMPARE(lines.size(), 1);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QCOMPARE(text.size(), 3);
+    QCOMPARE(lines.size(), 2);
+    box.undo();
+    QCOMPARE(text.size(), 4);
+    QCOMPARE(box.LogicText(), FromUtf8("un\xC3\xA9\r\n"));
+    box.selectAll();
+    box.cut();
+    QCOMPARE(text.size(), 5);
+    box.paste();
+    QCOMPARE(text.size(), 6);
+    box.ReplaceLogicRange({0, 2}, "deux");
+    QCOMPARE(text.size(), 7);
+    QCOMPARE(lines.size(), 5);  // Return, Backspace, undo, cut, paste
+    box.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "trois ");
+    QTRY_COMPARE(text.size(), 8);
+    QCOMPARE(box.LogicText(), FromUtf8("trois deux\xC3\xA9\r\n"));
+  }
+
+  // What assistive technology reads: the text, the caret and the selection in characters.
+  void accessibleText() {
+    QtTextBox box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const std::string text = FromUtf8("\xC3\xA9" "b\r\ncd\xE2\x82\xAC" "e\r\nf\xC2\xA0" "gh\xC5\x93i");
+    box.SetLogicText(text);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+    QVERIFY(accessible);
+    QAccessibleTextInterface* read = accessible->textInterface();
+    QVERIFY(read);
+    QCOMPARE(accessible->role(), QAccessible::EditableText);
+    QCOMPARE(read->characterCount(), 16);
+    QCOMPARE(read->text(0, 16), U("éb\r\ncd€e\r\nf\u00A0ghœi"));  // line breaks count two
+    QCOMPARE(read->text(5, 9), U("d€e\r"));
+    box.SetLogicSelection({9, 4});
+    int start = -1, end = -1;
+    QCOMPARE(read->selectionCount(), 1);
+    read->selection(0, &start, &end);
+    QCOMPARE(std::pair(start, end), std::pair(9, 13));
+    QCOMPARE(read->cursorPosition(), 13);
+    read->setSelection(0, 6, 8);
+    QCOMPARE(box.LogicSelection().start, std::size_t(6));
+    QCOMPARE(box.LogicSelection().length, std::size_t(2));
+    read->setCursorPosition(15);
+    QCOMPARE(box.LogicSelection().start, std::size_t(15));
+    QCOMPARE(read->selectionCount(), 0);
+    QVERIFY(read->characterRect(15).isValid());
   }
 
   void firstVisibleLine() {
