@@ -112,6 +112,22 @@ class KeyboardUseTest : public QObject {
     QTest::keyClick(form->MainMenu1, Qt::Key_Escape);
     QTRY_COMPARE(QApplication::focusWidget(), focus);
     QVERIFY(form->EditCut1->isEnabled());
+
+    // Typing, then "Annuler" from the menu takes the typing back.
+    QTest::keyClick(focus, Qt::Key_End);
+    QTest::keyClicks(focus, U("zz"));
+    PressAlt(focus);
+    QTRY_VERIFY(form->MainMenu1->hasFocus());
+    QVERIFY(form->EditUndo1->isEnabled());
+    QTest::keyClick(form->MainMenu1, Qt::Key_Right);
+    QTest::keyClick(form->MainMenu1, Qt::Key_Down);
+    QTRY_VERIFY(form->dition1->isVisible());
+    QTest::keyClick(form->dition1, Qt::Key_A);
+    QTRY_VERIFY(!form->dition1->isVisible());
+    const QString text = qobject_cast<QLineEdit*>(focus)
+                             ? qobject_cast<QLineEdit*>(focus)->text()
+                             : ToQt(static_cast<QtTextBox*>(focus)->LogicText());
+    QCOMPARE(text, U("Œuvre\u00A0n°²ª é"));
   }
 
   // Enter on a focused button presses it, in the window and in the list dialog; Enter
