@@ -89,7 +89,14 @@ class KeyboardUseTest : public QObject {
   void menuFromTheKeyboard() {
     QFETCH(QString, box);
     QWidget* focus = FocusBox(box, U("Œuvre\u00A0n°²ª é"));
-    QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+    // "Tout sélectionner" through the menu.
+    PressAlt(focus);
+    QTRY_VERIFY(form->MainMenu1->hasFocus());
+    QTest::keyClick(form->MainMenu1, Qt::Key_Right);
+    QTest::keyClick(form->MainMenu1, Qt::Key_Down);
+    QTRY_VERIFY(form->dition1->isVisible());
+    QTest::keyClick(form->dition1, Qt::Key_T);
+    QTRY_COMPARE(QApplication::focusWidget(), focus);
     QVERIFY(form->EditCopy1->isEnabled());
     QApplication::clipboard()->setText(U("autre"));
 
