@@ -184,6 +184,8 @@ void TForm1::CreateToolBar() {
     ToolBar1->addWidget(button);
     return button;
   };
+  // The form's heights: the tool bar 29 pixels, the status bar 19.
+  ToolBar1->setFixedHeight(29);
   ToolBar1->addSeparator();
   ToolButton1 = actionButton(FileOpen1, ":/icons/open.svg", "ToolButton1");
   ToolButton3 = actionButton(FileSaveAs1, ":/icons/saveas.svg", "ToolButton3");
@@ -201,6 +203,7 @@ void TForm1::CreateToolBar() {
 }
 
 void TForm1::CreateStatusBar() {
+  StatusBar1->setFixedHeight(19);
   statusText_ = new QLabel(StatusBar1);
   statusText_->setObjectName(QStringLiteral("StatusText"));
   // A long status text is cut, never allowed to widen the window.

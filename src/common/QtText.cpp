@@ -18,7 +18,7 @@ std::string FromEditor(const QString& text) {
     } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < size && data[i + 1].isLowSurrogate()) {
       out += '?';
       ++i;
-    } else {
+    } else if (!FoldCombiningAccent(out, c)) {
       out += static_cast<char>(Windows1252Of(c));
     }
   }

@@ -6,7 +6,8 @@
 
 namespace quillarde {
 
-// Editor text -> logic text: "\n" becomes CR LF, characters outside Windows-1252 become "?".
+// Editor text -> logic text: "\n" becomes CR LF, characters outside Windows-1252 become "?",
+// combining accents fold into their letter.
 [[nodiscard]] std::string FromEditor(const QString& text);
 // Logic text -> editor text: CR LF becomes "\n".
 [[nodiscard]] QString ToEditor(const std::string& text);

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include <unicode/unorm2.h>
+
 namespace quillarde {
 
 namespace {
@@ -40,6 +42,20 @@ unsigned char Windows1252Of(char32_t c) {
   return '?';
 }
 
+bool FoldCombiningAccent(std::string& out, char32_t mark) {
+  if (mark < 0x300 || mark > 0x36F || out.empty()) return false;
+  UErrorCode status = U_ZERO_ERROR;
+  static const UNormalizer2* const nfc = unorm2_getNFCInstance(&status);
+  if (nfc == nullptr) return false;
+  const UChar32 composed =
+      unorm2_composePair(nfc, UnicodeOf(static_cast<unsigned char>(out.back())), static_cast<UChar32>(mark));
+  if (composed < 0) return false;
+  const unsigned char letter = Windows1252Of(static_cast<char32_t>(composed));
+  if (letter == '?') return false;
+  out.back() = static_cast<char>(letter);
+  return true;
+}
+
 std::string FromUtf8(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
@@ -64,7 +80,7 @@ std::string FromUtf8(std::string_view utf8) {
       ++i;
       continue;
     }
-    out += static_cast<char>(Windows1252Of(c));
+    if (!FoldCombiningAccent(out, c)) out += static_cast<char>(Windows1252Of(c));
     i += extra + 1;
   }
   return out;
@@ -94,7 +110,7 @@ std::string FromUtf16(std::u16string_view utf16) {
       out += '?';
       continue;
     }
-    out += static_cast<char>(Windows1252Of(c));
+    if (!FoldCombiningAccent(out, c)) out += static_cast<char>(Windows1252Of(c));
   }
   return out;
 }

@@ -1,5 +1,7 @@
 #include "platform/DirectoryListing.h"
 
+#include <algorithm>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -64,7 +66,10 @@ bool NameText(std::string_view native, std::string& text) {
       c = '?';
       exact = false;
     }
-  return exact && ToUtf8(text) == native;
+  if (!exact) return false;
+  // Accents folded into their letters spell the same name; only a "?" stand-in does not.
+  return ToUtf8(text) == native ||
+         std::count(text.begin(), text.end(), '?') == std::count(native.begin(), native.end(), '?');
 }
 
 class EmptyListing final : public DirectoryListing {

@@ -21,8 +21,8 @@ struct DirectoryEntry {
   bool isLink = false;
   // The name as the file system spells it, for going into the folder.
   std::string native;
-  // Whether `name` spells the native name exactly (else it holds a "?" that stands for
-  // something else).
+  // Whether `name` spells the native name (else it holds a "?" that stands for something
+  // else). Accents that the name writes as combining marks count as spelt by their letter.
   bool exact = true;
 };
 

@@ -69,7 +69,6 @@ inline const std::vector<AwkwardText>& OutsideWindows1252() {
       {"omega", "\xCE\xA9"},
       {"emoji", "\xF0\x9F\x98\x80"},
       {"cjk", "\xE4\xB8\xAD"},
-      {"combining_acute", "e\xCC\x81"},  // e + U+0301: two characters, the accent becomes "?"
   };
   return table;
 }

@@ -65,10 +65,49 @@ TEST(AwkwardText, EveryCaseCrossesTheEditorBoundaryUnchanged) {
 
 TEST(AwkwardText, CharactersOutsideWindows1252BecomeOneQuestionMarkEach) {
   for (const auto& c : OutsideWindows1252()) {
-    const std::string expected = std::string(c.name) == "combining_acute" ? "e?" : "?";
+    const std::string expected = "?";
     EXPECT_EQ(Windows1252OfUtf8(c.text), expected) << c.name;
     EXPECT_EQ(Windows1252OfUtf8("<" + c.text + "\xC3\xA9>"), "<" + expected + "\xE9>") << c.name;
     EXPECT_EQ(FromUtf8(c.text), expected) << c.name;
+  }
+}
+
+TEST(AwkwardText, DecomposedAccentsComposeIntoTheirWindows1252Letter) {
+  // Text copied from a PDF, or names made on a Mac, carry accents as combining marks.
+  struct Case {
+    const char* name;
+    std::string utf8, text;
+  };
+  const std::vector<Case> table = {
+      {"e_acute", "e\xCC\x81" "cole", "\xE9" "cole"},
+      {"capital_e_acute", "E\xCC\x81" "COLE", "\xC9" "COLE"},
+      {"o_circumflex", "co\xCC\x82te", "c\xF4te"},
+      {"c_cedilla", "franc\xCC\xA7" "ais", "fran\xE7" "ais"},
+      {"i_diaeresis", "nai\xCC\x88ve", "na\xEFve"},
+      {"y_diaeresis_capital", "Y\xCC\x88", "\x9F"},
+      {"s_caron", "s\xCC\x8C", "\x9A"},
+      {"no_letter_in_windows_1252", "e\xCC\x84", "e?"},  // ē
+      {"two_marks", "e\xCC\x81\xCC\x81", "\xE9?"},
+      {"mark_alone", "\xCC\x81" "a", "?a"},
+      {"after_line_break", "\n\xCC\x81", "\n?"},
+  };
+  for (const auto& c : table) {
+    EXPECT_EQ(FromUtf8(c.utf8), c.text) << c.name;
+    const std::string logic = Windows1252OfUtf8(c.utf8);
+    std::u16string utf16;
+    for (std::size_t i = 0; i < c.utf8.size();) {  // the UTF-16 form, by hand
+      const auto lead = static_cast<unsigned char>(c.utf8[i]);
+      if (lead < 0x80) {
+        utf16 += char16_t(lead);
+        ++i;
+      } else {
+        utf16 += char16_t(((lead & 0x1F) << 6) | (static_cast<unsigned char>(c.utf8[i + 1]) & 0x3F));
+        i += 2;
+      }
+    }
+    EXPECT_EQ(FromUtf16(utf16), c.text) << c.name;
+    // The editor's own bytes keep one character per character: positions must agree there.
+    EXPECT_EQ(logic.size(), CharactersIn(c.utf8)) << c.name;
   }
 }
 
@@ -452,6 +491,7 @@ class AwkwardTree : public ::testing::Test {
       std::filesystem::create_directory(tree.Root() / raw);
       std::ofstream(tree.Root() / raw / "f.txt").put('x');
     }
+    tree.File("e\xCC\x81t\xC3\xA9 de\xCC\x81" "compose\xCC\x81/f.txt");  // as a Mac names it
     std::string deep = "deep";
     for (int i = 0; i < 40; ++i) deep += "/d" + std::to_string(i);
     tree.File(deep + "/f.txt");
@@ -477,9 +517,9 @@ TEST_F(AwkwardTree, FilesOfEveryFolderComeOutOneLineEach) {
   s.withoutPath = true;
   s.fileFilter = "f.txt";
   const Lines lines = Run(s);
-  // 15 awkward folders, 3 raw names and the deep one; the list keeps one of École and école,
-  // one of Case and case, and one of Ω and the emoji, which both read "?".
-  EXPECT_EQ(lines.size(), 16u);
+  // 15 awkward folders, a decomposed one, 3 raw names and the deep one; the list keeps one of
+  // École and école, one of Case and case, and one of Ω and the emoji, which both read "?".
+  EXPECT_EQ(lines.size(), 17u);
   for (const auto& l : lines) EXPECT_EQ(l, "f.txt");
 }
 
@@ -490,7 +530,8 @@ TEST_F(AwkwardTree, FolderNamesKeepTheirWindows1252Characters) {
   const Lines lines = Run(s);
   const std::set<std::string> got(lines.begin(), lines.end());
   for (const std::string n : {"c\xF4te", "cot\xE9", "plan2", "plan\xB2", "a\xA0" "b", "a b", "\xAA",
-                              "trail ", "\x80uro", "bad?name", "cr?name", "lf?name", "deep"})
+                              "trail ", "\x80uro", "bad?name", "cr?name", "lf?name", "deep",
+                              "\xE9t\xE9 d\xE9" "compos\xE9"})
     EXPECT_EQ(got.count(n), 1u) << Hex(n);
   // École and école, Case and case: one of each pair.
   EXPECT_EQ(got.count("\xC9" "cole") + got.count("\xE9" "cole"), 1u);
@@ -510,6 +551,10 @@ TEST_F(AwkwardTree, FileFilterMatchesSuperscriptAndDigitApart) {
   EXPECT_EQ(Run(s), (Lines{"plan\xB2.txt"}));
   s.fileFilter = "plan?.txt";
   EXPECT_EQ(Run(s).size(), 2u);
+  // A file name written with combining accents is found by the letters a user types.
+  tree.File("E\xCC\x81" "te\xCC\x81.txt");
+  s.fileFilter = "\xE9t\xE9.TXT";
+  EXPECT_EQ(Run(s), (Lines{"\xC9t\xE9.txt"}));
 }
 
 TEST_F(AwkwardTree, FolderFilterIgnoresCaseOfAToZOnly) {
@@ -518,8 +563,9 @@ TEST_F(AwkwardTree, FolderFilterIgnoresCaseOfAToZOnly) {
   s.fileFilter = "f.txt";
   s.folderFilter = "\xE9*";
   Lines lines = Run(s);
-  ASSERT_EQ(lines.size(), 1u);
+  ASSERT_EQ(lines.size(), 2u);  // école, and été décomposé whose accents were combining marks
   EXPECT_NE(lines[0].find("/\xE9" "cole/"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("/\xE9t\xE9 d\xE9" "compos\xE9/"), std::string::npos) << lines[1];
   s.folderFilter = "C*";
   lines = Run(s);
   // côte, cot?, Case/case (one), cr?name

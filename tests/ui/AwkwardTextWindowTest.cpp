@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -27,6 +28,7 @@
 #include "documents/DocumentFiles.h"
 #include "documents/Printing.h"
 #include "documents/QtPrinter.h"
+#include "documents/QtReplaceDialog.h"
 #include "platform/CodePage.h"
 
 using namespace quillarde;
@@ -126,6 +128,54 @@ class AwkwardTextWindowTest : public QObject {
     }
   }
 
+  void decomposedAccentsComposeWhenPastedOrTyped() {
+    const QString decomposed = QString::fromUtf8("E\xCC\x81" "cole c\xCC\xA7" "a\xCC\x80");
+    QApplication::clipboard()->setText(decomposed);
+    form->RichEdit1->SetLogicText("");
+    form->RichEdit1->paste();
+    QCOMPARE(form->RichEdit1->LogicText(), std::string("\xC9" "cole \xE7\xE0"));
+    // The placeholder box: the same letters, so generation accepts and replaces them.
+    form->RichEdit1->SetLogicText("cd \xE9" "cole\r\n");
+    form->Edit2->setText(QString::fromUtf8("e\xCC\x81" "cole"));
+    form->CheckBox3->click();
+    form->RichEdit3->SetLogicText("V\r\n");
+    form->ToolButton9->click();
+    QCOMPARE(prompts->LastText(), std::string());
+    QCOMPARE(form->RichEdit2->LogicText(), std::string("cd V\r\n\r\n"));
+  }
+
+  void replaceDialogKeepsTheCaseOfAccentedLetters() {
+    // Find and replace match letter case exactly, accented letters too; a find text typed with
+    // a combining accent is its letter.
+    struct Row {
+      const char* find;  // UTF-8, as typed
+      std::size_t start;  // of the selection after find next; npos: not found
+    };
+    const std::string text = "\xE9" "cole \xC9" "cole a\xA0" "b \x9C" "uvre \x8C" "uvre";
+    const Row rows[] = {{"\xC3\x89", 6}, {"\xC3\xA9", 0}, {"E\xCC\x81", 6}, {"\xC5\x92", 22},
+                        {"\xC2\xA0", 13}, {"a b", std::string::npos}, {"\xCE\xA9", std::string::npos}};
+    form->ToolButton13->click();
+    for (const Row& row : rows) {
+      form->RichEdit1->SetLogicText(text);
+      form->RichEdit1->SetLogicSelection({0, 0});
+      const std::size_t asked = prompts->asked.size();
+      form->ReplaceDialog1->FindEdit->setText(QString::fromUtf8(row.find));
+      form->ReplaceDialog1->FindNextButton->click();
+      if (row.start == std::string::npos) {
+        QCOMPARE(prompts->asked.size(), asked + 1);
+        continue;
+      }
+      QCOMPARE(prompts->asked.size(), asked);
+      QCOMPARE(form->RichEdit1->LogicSelection().start, row.start);
+    }
+    form->RichEdit1->SetLogicText(text);
+    form->ReplaceDialog1->FindEdit->setText(QString::fromUtf8("\xC3\xA9"));
+    form->ReplaceDialog1->ReplaceEdit->setText(QString::fromUtf8("\xC3\xAA"));
+    form->ReplaceDialog1->ReplaceAllButton->click();
+    QCOMPARE(form->RichEdit1->LogicText(),
+             std::string("\xEA" "cole \xC9" "cole a\xA0" "b \x9C" "uvre \x8C" "uvre"));
+  }
+
   void clipboardPassKeepsTheTextExactly() {
     for (const auto& c : AwkwardTexts()) {
       // Rich text from another program: only its plain text stays, character for character.
@@ -168,16 +218,65 @@ class AwkwardTextWindowTest : public QObject {
     QCOMPARE(lines, expected);
   }
 
+  void savedFormatsEqualTheCommandLine_data() {
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("lossy");
+    QTest::newRow("batch, changes accepted") << 1 << QStringLiteral("batch") << true;
+    QTest::newRow("batch, changes refused") << 1 << QStringLiteral("batch") << false;
+    QTest::newRow("workspace") << 4 << QStringLiteral("workspace") << false;
+    QTest::newRow("plain") << 2 << QStringLiteral("plain") << false;
+  }
+  void savedFormatsEqualTheCommandLine() {
+    QFETCH(int, entry);
+    QFETCH(QString, format);
+    QFETCH(bool, lossy);
+    std::string values;
+    for (const auto& c : AwkwardTexts())
+      for (const std::string& line : SplitLines(c.text)) values += line + "\r\n";
+    WritePlainFile(Path("base.txt"), "NOMREP\r\n");
+    WritePlainFile(Path("values.txt"), values);
+    form->RichEdit1->SetLogicText("NOMREP\r\n");
+    form->Edit2->setText(QStringLiteral("nomrep"));
+    form->CheckBox3->click();
+    form->RichEdit3->SetLogicText(values);
+    form->ToolButton9->click();
+    form->PageControl1->setCurrentWidget(form->TabSheet1);
+    const QString name = QStringLiteral("saved-%1-%2.out").arg(format).arg(lossy);
+    const std::string saved = FromUtf8(dir.filePath(name).toStdString());
+    prompts->saveAnswers.push_back(FileDialogAnswer{saved, entry, true});
+    if (entry == 1) prompts->confirmAnswers = {lossy};
+    form->ToolButton3->click();
+    QStringList arguments{QStringLiteral("--quiet"), QStringLiteral("--base"), dir.filePath(QStringLiteral("base.txt")),
+                          QStringLiteral("--placeholder"), QStringLiteral("nomrep"), QStringLiteral("--list"),
+                          dir.filePath(QStringLiteral("values.txt")), QStringLiteral("--format"), format};
+    QFile file(dir.filePath(name));
+    if (entry == 1) {
+      // The question names the euro sign and the other characters the DOS code page changes.
+      QVERIFY(prompts->LastText().find("\x80") != std::string::npos);
+      if (!lossy) {
+        QVERIFY(!file.exists());
+        return;
+      }
+      arguments << QStringLiteral("--lossy");
+    }
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(Bytes(file.readAll()), Bytes(Gen(arguments)));
+  }
+
   void generationInTheWindowEqualsTheCommandLine_data() {
     QTest::addColumn<bool>("append");
     QTest::addColumn<bool>("folderMode");
-    QTest::newRow("list") << false << false;
-    QTest::newRow("list, appended") << true << false;
-    QTest::newRow("folders") << false << true;
+    QTest::addColumn<bool>("sortAtRun");
+    QTest::newRow("list") << false << false << false;
+    QTest::newRow("list, appended") << true << false << false;
+    QTest::newRow("list, sorted at run") << false << false << true;
+    QTest::newRow("folders") << false << true << false;
   }
   void generationInTheWindowEqualsTheCommandLine() {
     QFETCH(bool, append);
     QFETCH(bool, folderMode);
+    QFETCH(bool, sortAtRun);
     std::string values;
     for (const auto& c : AwkwardTexts())
       for (const std::string& line : SplitLines(c.text)) values += line + "\r\n";
@@ -202,6 +301,10 @@ class AwkwardTextWindowTest : public QObject {
       form->CheckBox3->click();
       form->RichEdit3->SetLogicText(values);
       arguments << QStringLiteral("--list") << dir.filePath(QStringLiteral("values.txt"));
+      if (sortAtRun) {
+        form->CheckBox4->setChecked(true);  // the option no user sees; the command line offers it
+        arguments << QStringLiteral("--sort");
+      }
     }
     if (append) {
       form->CheckBox1->click();
@@ -212,6 +315,9 @@ class AwkwardTextWindowTest : public QObject {
     const std::string window = form->RichEdit2->LogicText();
     QVERIFY(CountLines(window) > 10);
     QCOMPARE(window, Bytes(Gen(arguments)));
+    const QString shots = qEnvironmentVariable("QUILLARDE_SCREENSHOT_DIR");
+    if (!shots.isEmpty() && QDir().mkpath(shots))
+      form->grab().save(shots + QStringLiteral("/awkward-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u',')));
     // Saved plain from the window, the file holds exactly those bytes too.
     WritePlainFile(Path("final.txt"), window);
     QFile saved(dir.filePath(QStringLiteral("final.txt")));

@@ -1,0 +1,48 @@
+#include "common/Failure.h"
+
+#include <gtest/gtest.h>
+
+#include "common/ScriptedPrompts.h"
+#include "platform/CodePage.h"
+
+namespace quillarde {
+namespace {
+
+// The application's error box adds a full stop only after a last byte above '.' (0x2E),
+// Windows-1252 letters included.
+TEST(ErrorBoxText, FullStopOnlyAfterACharacterAboveTheFullStop) {
+  struct Case {
+    std::string message;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"Aucune imprimante", "Aucune imprimante."},
+      {"'x' est un masque incorrect \xE0 (7)", "'x' est un masque incorrect \xE0 (7)"},
+      {"d\xE9j\xE0 fini.", "d\xE9j\xE0 fini."},
+      {"Erreur d'insertion de ligne RichEdit", "Erreur d'insertion de ligne RichEdit."},
+      {"'' n'est pas une valeur enti\xE8re correcte", "'' n'est pas une valeur enti\xE8re correcte."},
+      {"cr\xE9\xE9", "cr\xE9\xE9."},                   // é, 0xE9
+      {"fin \xA0", "fin \xA0."},                       // no-break space, 0xA0
+      {"copie 9", "copie 9."},                         // digits come after '.'
+      {"chemin /", "chemin /."},                       // '/' is 0x2F
+      {"chemin -", "chemin -"},                        // '-' is 0x2D
+      {"quoi !", "quoi !"},
+      {"\"%s\"", "\"%s\""},
+      {"fin\r\n", "fin\r\n"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ErrorBoxText(c.message), c.shown) << c.message;
+}
+
+TEST(ErrorBoxText, ACommandsFailureReachesTheApplicationsErrorBox) {
+  ScriptedPrompts prompts;
+  RunCommand(prompts, [] { throw Failure("Aucune imprimante par d\xE9" "faut s\xE9lectionn\xE9" "e"); });
+  RunCommand(prompts, [] { throw Failure("'[x' est un masque incorrect \xE0 (7)"); });
+  ASSERT_EQ(prompts.asked.size(), 2u);
+  EXPECT_EQ(prompts.asked[0].kind, ScriptedPrompts::Kind::ApplicationError);
+  EXPECT_EQ(prompts.asked[0].text, FromUtf8("Aucune imprimante par défaut sélectionnée."));
+  EXPECT_EQ(prompts.asked[1].text, FromUtf8("'[x' est un masque incorrect à (7)"));
+}
+
+}  // namespace
+}  // namespace quillarde
