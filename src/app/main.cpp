@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "app/ApplicationTitle.h"
+#include "app/QtMissingFrench.h"
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "common/QtText.h"
@@ -34,6 +35,8 @@ int main(int argc, char* argv[]) {
   QTranslator qtTexts;
   if (qtTexts.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(&qtTexts);
+  QtMissingFrench missingTexts;
+  QApplication::installTranslator(&missingTexts);
 
   TForm1 window;
   TAboutBox aboutBox(&window);  // hidden until "À propos"; reads the version once

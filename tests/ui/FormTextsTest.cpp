@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/QtMissingFrench.h"
 #include "app/QtTextBox.h"
 #include "app/Unit1.h"
 #include "common/QtPrompts.h"
@@ -324,6 +326,18 @@ class FormTextsTest : public QObject {
     QCOMPARE(current, U("Tous les fichiers (*.*)"));
     QVERIFY(answer);
     QCOMPARE(answer->entry, 5);
+  }
+
+  // The file dialog's type column says "Dossier", which Qt's French catalogue lacks.
+  void fileDialogsSpeakFrench() {
+    QtMissingFrench missing;
+    QCoreApplication::installTranslator(&missing);
+    QTemporaryDir folder;
+    const QString type = QFileIconProvider().type(QFileInfo(folder.path()));
+    QCoreApplication::removeTranslator(&missing);
+    QCOMPARE(type, U("Dossier"));
+    QCOMPARE(missing.translate("QAbstractFileIconProvider", "Unknown", nullptr, -1), U("Inconnu"));
+    QCOMPARE(missing.translate("QFileDialog", "Folder", nullptr, -1), QString());
   }
 
   // The file choice of the filter file name: one entry, as named, listing every name.
