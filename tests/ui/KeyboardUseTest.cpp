@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -144,6 +145,10 @@ class KeyboardUseTest : public QObject {
     form->RichEdit3->SetLogicText("a\r\nb");
     form->BitBtn1->setFocus();
     QTest::keyClick(form->BitBtn1, Qt::Key_Return);
+    QCOMPARE(ToQt(form->RichEdit3->LogicText()), U("\"a\"\r\n\"b\""));
+    // A held Enter presses once: its repeats would press whatever takes the focus next.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(form->BitBtn1, &repeat);
     QCOMPARE(ToQt(form->RichEdit3->LogicText()), U("\"a\"\r\n\"b\""));
     form->Button1->setFocus();  // hidden in list mode
     form->CheckBox3->click();
