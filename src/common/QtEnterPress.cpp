@@ -18,7 +18,9 @@ class EnterPress final : public QObject {
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (!enter || (key->modifiers() & ~Qt::KeypadModifier)) return false;
     auto* button = static_cast<QAbstractButton*>(watched);
-    if (button->isEnabled() && button->isVisible()) button->click();
+    // A held Enter presses once: its repeats would press the button a command focuses, such
+    // as the list dialog's "Arrêter".
+    if (!key->isAutoRepeat() && button->isEnabled() && button->isVisible()) button->click();
     return true;
   }
 };

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -89,7 +90,14 @@ class KeyboardUseTest : public QObject {
   void menuFromTheKeyboard() {
     QFETCH(QString, box);
     QWidget* focus = FocusBox(box, U("Œuvre\u00A0n°²ª é"));
-    QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+    // "Tout sélectionner" through the menu.
+    PressAlt(focus);
+    QTRY_VERIFY(form->MainMenu1->hasFocus());
+    QTest::keyClick(form->MainMenu1, Qt::Key_Right);
+    QTest::keyClick(form->MainMenu1, Qt::Key_Down);
+    QTRY_VERIFY(form->dition1->isVisible());
+    QTest::keyClick(form->dition1, Qt::Key_T);
+    QTRY_COMPARE(QApplication::focusWidget(), focus);
     QVERIFY(form->EditCopy1->isEnabled());
     QApplication::clipboard()->setText(U("autre"));
 
@@ -112,6 +120,22 @@ class KeyboardUseTest : public QObject {
     QTest::keyClick(form->MainMenu1, Qt::Key_Escape);
     QTRY_COMPARE(QApplication::focusWidget(), focus);
     QVERIFY(form->EditCut1->isEnabled());
+
+    // Typing, then "Annuler" from the menu takes the typing back.
+    QTest::keyClick(focus, Qt::Key_End);
+    QTest::keyClicks(focus, U("zz"));
+    PressAlt(focus);
+    QTRY_VERIFY(form->MainMenu1->hasFocus());
+    QVERIFY(form->EditUndo1->isEnabled());
+    QTest::keyClick(form->MainMenu1, Qt::Key_Right);
+    QTest::keyClick(form->MainMenu1, Qt::Key_Down);
+    QTRY_VERIFY(form->dition1->isVisible());
+    QTest::keyClick(form->dition1, Qt::Key_A);
+    QTRY_VERIFY(!form->dition1->isVisible());
+    const QString text = qobject_cast<QLineEdit*>(focus)
+                             ? qobject_cast<QLineEdit*>(focus)->text()
+                             : ToQt(static_cast<QtTextBox*>(focus)->LogicText());
+    QCOMPARE(text, U("Œuvre\u00A0n°²ª é"));
   }
 
   // Enter on a focused button presses it, in the window and in the list dialog; Enter
@@ -121,6 +145,10 @@ class KeyboardUseTest : public QObject {
     form->RichEdit3->SetLogicText("a\r\nb");
     form->BitBtn1->setFocus();
     QTest::keyClick(form->BitBtn1, Qt::Key_Return);
+    QCOMPARE(ToQt(form->RichEdit3->LogicText()), U("\"a\"\r\n\"b\""));
+    // A held Enter presses once: its repeats would press whatever takes the focus next.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(form->BitBtn1, &repeat);
     QCOMPARE(ToQt(form->RichEdit3->LogicText()), U("\"a\"\r\n\"b\""));
     form->Button1->setFocus();  // hidden in list mode
     form->CheckBox3->click();
