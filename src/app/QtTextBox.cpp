@@ -373,8 +373,14 @@ void QtTextBox::SetLogicText(std::string_view text) {
 }
 
 void QtTextBox::ReplaceLogicText(std::string_view text) {
-  std::string bytes(Utf8SizeOf(text), '\0');
-  WriteUtf8(text, bytes.data());
+  // An ASCII text is its own UTF-8 and goes in as it is.
+  std::string converted;
+  std::string_view bytes = text;
+  if (const std::size_t size = Utf8SizeOf(text); size != text.size()) {
+    converted.resize(size);
+    WriteUtf8(text, converted.data());
+    bytes = converted;
+  }
   SendScintilla(SCI_BEGINUNDOACTION);
   SendScintilla(SCI_SETTARGETRANGE, 0UL, static_cast<long>(ByteLength()));
   SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(bytes.size()), bytes.data());

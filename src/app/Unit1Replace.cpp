@@ -112,10 +112,13 @@ void TForm1::ReplaceDialog1Replace() {
       bool exact = true;
       const std::string find = LogicOf(ReplaceDialog1->FindText(), &exact);
       const std::string replacement = LogicOf(ReplaceDialog1->ReplaceText());
-      const std::string text = box->LogicText();
       ReplaceAllResult result;
-      if (exact) result = ReplaceAllInText(text, find, replacement, box->maxLength());
-      else result.caret = {text.size(), 0};
+      {
+        // The old text is let go before the editor takes the new one: one copy less at the peak.
+        const std::string text = box->LogicText();
+        if (exact) result = ReplaceAllInText(text, find, replacement, box->maxLength());
+        else result.caret = {text.size(), 0};
+      }
       // Nothing matched: the text stays exactly as it was, and no undo step is added.
       if (result.changed) box->ReplaceLogicText(result.text);
       Select(*box, result.caret);
