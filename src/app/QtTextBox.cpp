@@ -585,6 +585,39 @@ void QtTextBox::inputMethodEvent(QInputMethodEvent* event) {
   AnnounceChange();
 }
 
+QVariant QtTextBox::inputMethodQuery(Qt::InputMethodQuery query) const {
+  if (query != Qt::ImSurroundingText && query != Qt::ImCursorPosition &&
+      query != Qt::ImAnchorPosition && query != Qt::ImCurrentSelection)
+    return QsciScintilla::inputMethodQuery(query);
+  const auto caret = static_cast<std::size_t>(SendScintilla(SCI_GETCURRENTPOS));
+  const auto anchor = static_cast<std::size_t>(SendScintilla(SCI_GETANCHOR));
+  const auto line = static_cast<unsigned long>(SendScintilla(SCI_LINEFROMPOSITION, caret));
+  const auto start = static_cast<std::size_t>(SendScintilla(SCI_POSITIONFROMLINE, line));
+  const auto end = static_cast<std::size_t>(SendScintilla(SCI_GETLINEENDPOSITION, line));
+  // Positions within the line in characters, as a QString counts them (every character of
+  // these texts is a single UTF-16 unit).
+  auto inLine = [&](std::size_t position) {
+    return static_cast<int>(CharactersIn(Bytes(start, std::clamp(position, start, end))));
+  };
+  switch (query) {
+    case Qt::ImSurroundingText: {
+      const std::string_view bytes = Bytes(start, end);
+      return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    }
+    case Qt::ImCursorPosition:
+      return inLine(caret);
+    case Qt::ImAnchorPosition:
+      return inLine(anchor);
+    default: {
+      // The selection as far as it lies on the caret's line.
+      const std::size_t from = std::clamp(std::min(caret, anchor), start, end);
+      const std::size_t to = std::clamp(std::max(caret, anchor), start, end);
+      const std::string_view bytes = Bytes(from, to);
+      return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    }
+  }
+}
+
 bool QtTextBox::canInsertFromMimeData(const QMimeData* source) const {
   if (!source || source->hasUrls() || !source->hasText()) return false;
   const QString text = source->text();

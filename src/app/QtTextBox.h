@@ -71,6 +71,9 @@ class QtTextBox : public QsciScintilla {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+  // The text around the caret is its line: QScintilla hands an input method the whole
+  // paragraph, which in a text without empty lines is all of it, at every caret move.
+  [[nodiscard]] QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   // A list of files or URLs is no text: pasting or dropping it brings nothing in; nor does a
   // text that would pass the longest length.

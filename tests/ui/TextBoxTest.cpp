@@ -265,6 +265,21 @@ class TextBoxTest : public QObject {
     QVERIFY(read->characterRect(15).isValid());
   }
 
+  // An input method is given the caret's line and positions in characters within it.
+  void inputMethodSeesTheCaretsLine() {
+    QtTextBox box;
+    box.SetLogicText(FromUtf8("\xC3\xA9\xE2\x82\xAC\r\nab \xC5\x93" "cd\r\nxy"));
+    box.SetLogicSelection({5, 3});  // "b œ", the caret after œ
+    auto query = [&box](Qt::InputMethodQuery q) { return static_cast<QWidget&>(box).inputMethodQuery(q); };
+    QCOMPARE(query(Qt::ImSurroundingText).toString(), U("ab œcd"));
+    QCOMPARE(query(Qt::ImCursorPosition).toInt(), 4);
+    QCOMPARE(query(Qt::ImAnchorPosition).toInt(), 1);
+    QCOMPARE(query(Qt::ImCurrentSelection).toString(), U("b œ"));
+    box.SetLogicSelection({12, 0});
+    QCOMPARE(query(Qt::ImSurroundingText).toString(), U("xy"));
+    QCOMPARE(query(Qt::ImCursorPosition).toInt(), 0);
+  }
+
   void firstVisibleLine() {
     QtTextBox box;
     box.resize(300, 200);
