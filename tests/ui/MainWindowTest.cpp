@@ -156,6 +156,26 @@ class MainWindowTest : public QObject {
              U("Le script est ajouté seulement si le fichier est présent dans le sous dossier"));
   }
 
+  // Tab leaves the editors as it leaves every other box, so the value buttons beside the list
+  // are reached forwards too; Ctrl+Tab is how a tab character is typed.
+  void tabLeavesTheEditors() {
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form->CheckBox3->setChecked(true);
+    form->PageControl1->setCurrentWidget(form->TabSheet3);
+    SetText(form->RichEdit3, "a\r\nb");
+    form->RichEdit3->setFocus();
+    QTest::keyClick(form->RichEdit3, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->BitBtn1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->RichEdit3));
+    QCOMPARE(TextOf(form->RichEdit3), std::string("a\r\nb"));
+    form->RichEdit3->SetLogicSelection({4, 0});
+    QTest::keyClick(form->RichEdit3, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->RichEdit3));
+    QCOMPARE(TextOf(form->RichEdit3), std::string("a\r\nb\t"));
+  }
+
   void panelTabOrderSkipsHiddenControls() {
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
