@@ -547,17 +547,13 @@ void QtTextBox::keyPressEvent(QKeyEvent* event) {
   // Ctrl+Alt is how some keyboards report AltGr: its characters are typed.
   const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
   const bool altGr = printable && (event->modifiers() & ctrlAlt) == ctrlAlt;
-  // Tab and Shift+Tab move the focus on, as in the window's other boxes; Ctrl+Tab types a tab
-  // character in place of the selection (Scintilla would indent the selected lines).
-  if (event->key() == Qt::Key_Tab &&
-      (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
-    if (!isReadOnly() && Fits(1)) SendScintilla(SCI_REPLACESEL, "\t");
-    AnnounceChange();
-    return;
-  }
-  if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
-      !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-    QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab);
+  // The boxes take no tab key, as the window's other boxes: Tab and Shift+Tab move the focus
+  // on, and Ctrl+Tab goes on to the tabs, which switch pages with it.
+  if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+      event->ignore();
+    else
+      QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab);
     return;
   }
   // A command key that is not an edit box's does nothing here (the window's shortcuts may

@@ -157,7 +157,7 @@ class MainWindowTest : public QObject {
   }
 
   // Tab leaves the editors as it leaves every other box, so the value buttons beside the list
-  // are reached forwards too; Ctrl+Tab is how a tab character is typed.
+  // are reached forwards too; Ctrl+Tab switches to the next tab.
   void tabLeavesTheEditors() {
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
@@ -170,10 +170,9 @@ class MainWindowTest : public QObject {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->RichEdit3));
     QCOMPARE(TextOf(form->RichEdit3), std::string("a\r\nb"));
-    form->RichEdit3->SetLogicSelection({4, 0});
     QTest::keyClick(form->RichEdit3, Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->RichEdit3));
-    QCOMPARE(TextOf(form->RichEdit3), std::string("a\r\nb\t"));
+    QCOMPARE(form->PageControl1->currentWidget(), form->TabSheet1);  // wraps to the first tab
+    QCOMPARE(TextOf(form->RichEdit3), std::string("a\r\nb"));
   }
 
   void panelTabOrderSkipsHiddenControls() {
