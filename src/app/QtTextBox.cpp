@@ -553,6 +553,15 @@ void QtTextBox::keyPressEvent(QKeyEvent* event) {
   // Ctrl+Alt is how some keyboards report AltGr: its characters are typed.
   const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
   const bool altGr = printable && (event->modifiers() & ctrlAlt) == ctrlAlt;
+  // The boxes take no tab key, as the window's other boxes: Tab and Shift+Tab move the focus
+  // on, and Ctrl+Tab goes on to the tabs, which switch pages with it.
+  if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+      event->ignore();
+    else
+      QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab);
+    return;
+  }
   // A command key that is not an edit box's does nothing here (the window's shortcuts may
   // take it); Scintilla would otherwise type its letter.
   if ((event->modifiers() & kCommandModifiers) && !altGr && !IsEditKey(event)) {
@@ -562,17 +571,6 @@ void QtTextBox::keyPressEvent(QKeyEvent* event) {
   const bool typed = printable && (altGr || !(event->modifiers() & kCommandModifiers));
   if (typed && !Fits(static_cast<std::size_t>(text.size()))) return;
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !Fits(2)) return;
-  // Tab replaces the selection by a tab character, as in an edit box (Scintilla would indent
-  // the selected lines).
-  if (event->key() == Qt::Key_Tab && !(event->modifiers() & ~Qt::KeypadModifier)) {
-    if (!isReadOnly() && Fits(1)) SendScintilla(SCI_REPLACESEL, "\t");
-    AnnounceChange();
-    return;
-  }
-  if (event->key() == Qt::Key_Backtab) {
-    event->ignore();
-    return;
-  }
   QsciScintilla::keyPressEvent(event);
   AnnounceChange();
 }

@@ -156,6 +156,25 @@ class MainWindowTest : public QObject {
              U("Le script est ajouté seulement si le fichier est présent dans le sous dossier"));
   }
 
+  // Tab leaves the editors as it leaves every other box, so the value buttons beside the list
+  // are reached forwards too; Ctrl+Tab switches to the next tab.
+  void tabLeavesTheEditors() {
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form->CheckBox3->setChecked(true);
+    form->PageControl1->setCurrentWidget(form->TabSheet3);
+    SetText(form->RichEdit3, "a\r\nb");
+    form->RichEdit3->setFocus();
+    QTest::keyClick(form->RichEdit3, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->BitBtn1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->RichEdit3));
+    QCOMPARE(TextOf(form->RichEdit3), std::string("a\r\nb"));
+    QTest::keyClick(form->RichEdit3, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(form->PageControl1->currentWidget(), form->TabSheet1);  // wraps to the first tab
+    QCOMPARE(TextOf(form->RichEdit3), std::string("a\r\nb"));
+  }
+
   void panelTabOrderSkipsHiddenControls() {
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));

@@ -347,7 +347,6 @@ class TextBoxTest : public QObject {
     QTest::newRow("word delete left") << int(Qt::Key_Backspace) << ctrl << "ab #d\r\nef gh";
     QTest::newRow("return") << int(Qt::Key_Return) << 0 << "ab c\r\n#d\r\nef gh";
     QTest::newRow("select all") << int(Qt::Key_A) << ctrl << "#";
-    QTest::newRow("tab") << int(Qt::Key_Tab) << 0 << "ab c\t#d\r\nef gh";
     QTest::newRow("AltGr as Ctrl+Alt types") << int(Qt::Key_At) << (ctrl | alt) << "ab c@#d\r\nef gh";
     // Scintilla's own: none changes the text or moves the caret.
     QTest::newRow("line duplicate") << int(Qt::Key_D) << ctrl << "ab c#d\r\nef gh";
