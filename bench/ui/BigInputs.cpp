@@ -15,6 +15,8 @@
 //                                                   cut, nth, undo) over FILE as value list
 //   bench_BigInputs folder PARENT                   folder-mode generation over PARENT
 //   bench_BigInputs print FILE OUT.pdf              the print command into a PDF file
+//   bench_BigInputs copypaste FILE                  FILE in the base script, all of it copied and
+//                                                   pasted into the final script
 //   bench_BigInputs type FILE                       FILE in the base script, the caret at its
 //                                                   end, one character typed and one undo
 // Prints: command seconds, longest gap seconds, peak growth MB, and the status text.
@@ -201,6 +203,13 @@ int main(int argc, char* argv[]) {
     printer = std::make_unique<PdfPrinter>(argv[3]);
     form.PrintDialog1 = printer.get();
     command = [&] { form.Imprimer1->trigger(); };
+  } else if (mode == "copypaste") {
+    form.RichEdit1->SetLogicText(bench::ReadFile(argv[2]));
+    command = [&] {
+      form.RichEdit1->selectAll();
+      form.RichEdit1->copy();
+      form.RichEdit2->paste();
+    };
   } else if (mode == "type") {
     form.RichEdit1->SetLogicText(bench::ReadFile(argv[2]));
     form.RichEdit1->setFocus();

@@ -27,8 +27,22 @@ QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
 // Clipboard text as the logic would hold it, back in UTF-8: characters outside Windows-1252
 // become "?", every line break CR LF.
+// Line breaks are rewritten in one pass of our own: QString::replace moves the rest of the
+// text after every thousand matches, which made a 120 MB copy and paste take 24 s.
 QByteArray PastedBytes(QString text) {
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+  // CR LF and a lone CR become LF, which FromEditor writes as CR LF.
+  QChar* data = text.data();
+  const qsizetype size = text.size();
+  qsizetype length = 0;
+  for (qsizetype i = 0; i < size; ++i) {
+    QChar c = data[i];
+    if (c == u'\r') {
+      c = u'\n';
+      if (i + 1 < size && data[i + 1] == u'\n') ++i;
+    }
+    data[length++] = c;
+  }
+  text.truncate(length);
   const std::string logic = FromEditor(text);
   QByteArray bytes(static_cast<qsizetype>(Utf8SizeOf(logic)), Qt::Uninitialized);
   WriteUtf8(logic, bytes.data());
@@ -520,7 +534,17 @@ void QtTextBox::cut() {
 }
 
 void QtTextBox::paste() {
-  QsciScintilla::paste();
+  // One insertion of the converted text: QScintilla's own paste copies it three times more on
+  // the way.
+  const QMimeData* source = QApplication::clipboard()->mimeData();
+  if (isReadOnly() || !canInsertFromMimeData(source)) return;
+  bool rectangular = false;
+  const QByteArray bytes = fromMimeData(source, rectangular);
+  SendScintilla(SCI_BEGINUNDOACTION);
+  SendScintilla(SCI_TARGETFROMSELECTION);
+  SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(bytes.size()), bytes.constData());
+  SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(SendScintilla(SCI_GETTARGETEND)));
+  SendScintilla(SCI_ENDUNDOACTION);
   AnnounceChange();
 }
 
@@ -571,6 +595,13 @@ void QtTextBox::keyPressEvent(QKeyEvent* event) {
   const bool typed = printable && (altGr || !(event->modifiers() & kCommandModifiers));
   if (typed && !Fits(static_cast<std::size_t>(text.size()))) return;
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !Fits(2)) return;
+  // The paste keys take the box's own paste (see paste()).
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & (kCommandModifiers | kShift);
+  if ((event->key() == Qt::Key_V && modifiers == kCtrl) ||
+      (event->key() == Qt::Key_Insert && modifiers == kShift)) {
+    paste();
+    return;
+  }
   QsciScintilla::keyPressEvent(event);
   AnnounceChange();
 }
@@ -631,8 +662,15 @@ QByteArray QtTextBox::fromMimeData(const QMimeData* source, bool& rectangular) c
 
 QMimeData* QtTextBox::toMimeData(const QByteArray& text, bool /*rectangular*/) const {
   // The clipboard of this desktop ends lines with LF alone.
+  QByteArray lf(text.size(), Qt::Uninitialized);
+  const char* in = text.constData();
+  const qsizetype size = text.size();
+  qsizetype length = 0;
+  for (qsizetype i = 0; i < size; ++i)
+    if (in[i] != '\r' || i + 1 == size || in[i + 1] != '\n') lf[length++] = in[i];
+  lf.truncate(length);
   auto* data = new QMimeData;
-  data->setText(QString::fromUtf8(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  data->setText(QString::fromUtf8(lf));
   return data;
 }
 

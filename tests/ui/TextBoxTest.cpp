@@ -412,6 +412,17 @@ class TextBoxTest : public QObject {
     QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(box.LogicText(), FromUtf8("a€??b\r\nc\r\nd\r\ne"));
     QCOMPARE(box.LogicLength(), std::size_t(14));
+    // Over a selection, with Shift+Insert: the selection replaced, the caret after the pasted
+    // text, one step for undo.
+    QApplication::clipboard()->setText(U("é\nœ"));
+    box.SetLogicText(FromUtf8("a€bc\r\nd"));
+    box.SetLogicSelection({2, 4});
+    QTest::keyClick(&box, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(box.LogicText(), FromUtf8("a€é\r\nœd"));
+    QCOMPARE(box.LogicSelection().start, std::size_t(6));
+    QCOMPARE(box.LogicSelection().length, std::size_t(0));
+    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box.LogicText(), FromUtf8("a€bc\r\nd"));
 
     box.SetLogicText(FromUtf8("x\u00A0y\r\nz"));
     box.selectAll();
