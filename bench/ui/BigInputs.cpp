@@ -15,6 +15,7 @@
 //                                                   cut, nth, undo) over FILE as value list
 //   bench_BigInputs folder PARENT                   folder-mode generation over PARENT
 //   bench_BigInputs print FILE OUT.pdf              the print command into a PDF file
+//   bench_BigInputs selectall FILE                  FILE in the base script, all of it selected
 //   bench_BigInputs copypaste FILE                  FILE in the base script, all of it copied and
 //                                                   pasted into the final script
 //   bench_BigInputs type FILE                       FILE in the base script, the caret at its
@@ -203,6 +204,10 @@ int main(int argc, char* argv[]) {
     printer = std::make_unique<PdfPrinter>(argv[3]);
     form.PrintDialog1 = printer.get();
     command = [&] { form.Imprimer1->trigger(); };
+  } else if (mode == "selectall") {
+    form.RichEdit1->SetLogicText(bench::ReadFile(argv[2]));
+    form.RichEdit1->setFocus();
+    command = [&] { form.RichEdit1->selectAll(); };
   } else if (mode == "copypaste") {
     form.RichEdit1->SetLogicText(bench::ReadFile(argv[2]));
     command = [&] {

@@ -660,18 +660,48 @@ QByteArray QtTextBox::fromMimeData(const QMimeData* source, bool& rectangular) c
   return PastedBytes(source->text());
 }
 
+namespace {
+
+// Clipboard text made only when someone asks for it. On X11 every change of a selection
+// offers it as the primary selection: converting a big one each time froze the window (1 s
+// and 590 MB for a select-all of 120 MB).
+class EditorMimeData final : public QMimeData {
+ public:
+  explicit EditorMimeData(QByteArray utf8) : utf8_(std::move(utf8)) {}
+  [[nodiscard]] QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+  [[nodiscard]] bool hasFormat(const QString& mimeType) const override {
+    return mimeType == QLatin1String("text/plain");
+  }
+
+ protected:
+  [[nodiscard]] QVariant retrieveData(const QString& mimeType, QMetaType /*type*/) const override {
+    if (mimeType != QLatin1String("text/plain")) return {};
+    if (!converted_) {
+      // The clipboard of this desktop ends lines with LF alone.
+      const char* in = utf8_.constData();
+      const qsizetype size = utf8_.size();
+      QByteArray lf(size, Qt::Uninitialized);
+      char* out = lf.data();
+      qsizetype length = 0;
+      for (qsizetype i = 0; i < size; ++i)
+        if (in[i] != '\r' || i + 1 == size || in[i + 1] != '\n') out[length++] = in[i];
+      text_ = QString::fromUtf8(out, length);
+      utf8_ = QByteArray();
+      converted_ = true;
+    }
+    return text_;
+  }
+
+ private:
+  mutable QByteArray utf8_;
+  mutable QString text_;
+  mutable bool converted_ = false;
+};
+
+}  // namespace
+
 QMimeData* QtTextBox::toMimeData(const QByteArray& text, bool /*rectangular*/) const {
-  // The clipboard of this desktop ends lines with LF alone.
-  QByteArray lf(text.size(), Qt::Uninitialized);
-  const char* in = text.constData();
-  const qsizetype size = text.size();
-  qsizetype length = 0;
-  for (qsizetype i = 0; i < size; ++i)
-    if (in[i] != '\r' || i + 1 == size || in[i + 1] != '\n') lf[length++] = in[i];
-  lf.truncate(length);
-  auto* data = new QMimeData;
-  data->setText(QString::fromUtf8(lf));
-  return data;
+  return new EditorMimeData(text);
 }
 
 void QtTextBox::contextMenuEvent(QContextMenuEvent* event) {
