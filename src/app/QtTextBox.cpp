@@ -528,9 +528,21 @@ void QtTextBox::redo() {
   AnnounceChange();
 }
 
+void QtTextBox::copy() {
+  // The selection straight from the document: QScintilla's copy makes two more copies of it.
+  const auto start = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONSTART));
+  const auto end = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONEND));
+  if (end <= start) return;
+  const std::string_view bytes = Bytes(start, end);
+  QByteArray text(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  // A clipboard text ends at a NUL: it goes as a space, as QScintilla's copy has it.
+  std::replace(text.begin(), text.end(), '\0', ' ');
+  QApplication::clipboard()->setMimeData(toMimeData(text, false));
+}
+
 void QtTextBox::cut() {
-  QsciScintilla::cut();
-  AnnounceChange();
+  copy();
+  if (!isReadOnly()) removeSelectedText();
 }
 
 void QtTextBox::paste() {
@@ -595,11 +607,19 @@ void QtTextBox::keyPressEvent(QKeyEvent* event) {
   const bool typed = printable && (altGr || !(event->modifiers() & kCommandModifiers));
   if (typed && !Fits(static_cast<std::size_t>(text.size()))) return;
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !Fits(2)) return;
-  // The paste keys take the box's own paste (see paste()).
+  // The clipboard keys take the box's own copy, cut and paste (see copy()).
   const Qt::KeyboardModifiers modifiers = event->modifiers() & (kCommandModifiers | kShift);
-  if ((event->key() == Qt::Key_V && modifiers == kCtrl) ||
-      (event->key() == Qt::Key_Insert && modifiers == kShift)) {
+  const int key = event->key();
+  if ((key == Qt::Key_V && modifiers == kCtrl) || (key == Qt::Key_Insert && modifiers == kShift)) {
     paste();
+    return;
+  }
+  if ((key == Qt::Key_C && modifiers == kCtrl) || (key == Qt::Key_Insert && modifiers == kCtrl)) {
+    copy();
+    return;
+  }
+  if ((key == Qt::Key_X && modifiers == kCtrl) || (key == Qt::Key_Delete && modifiers == kShift)) {
+    cut();
     return;
   }
   QsciScintilla::keyPressEvent(event);

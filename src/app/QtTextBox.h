@@ -60,6 +60,7 @@ class QtTextBox : public QsciScintilla {
   // Edits that also announce the change at once (textChanged, undoAvailable).
   void undo() override;
   void redo() override;
+  void copy() override;
   void cut() override;
   void paste() override;
   void removeSelectedText() override;
