@@ -589,6 +589,16 @@ void QtTextBox::keyPressEvent(QKeyEvent* event) {
   // Ctrl+Alt is how some keyboards report AltGr: its characters are typed.
   const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
   const bool altGr = printable && (event->modifiers() & ctrlAlt) == ctrlAlt;
+  // Shift+F10 opens the box's menu at the caret, as the Menu key does.
+  if (event->key() == Qt::Key_F10 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const QPoint at(static_cast<int>(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, caret)),
+                    static_cast<int>(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, caret)) +
+                        static_cast<int>(SendScintilla(SCI_TEXTHEIGHT, 0UL)));
+    QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, at, viewport()->mapToGlobal(at));
+    contextMenuEvent(&menuEvent);
+    return;
+  }
   // The boxes take no tab key, as the window's other boxes: Tab and Shift+Tab move the focus
   // on, and Ctrl+Tab goes on to the tabs, which switch pages with it.
   if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {

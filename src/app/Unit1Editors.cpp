@@ -92,6 +92,17 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
       edit->setSelection(start, length);
     return true;
   }
+  // Shift+F10 opens an edit box's menu at its caret, as the Menu key does.
+  if (edit && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_F10 &&
+        (key->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+      const QPoint at = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().bottomLeft();
+      QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, at, edit->mapToGlobal(at));
+      QCoreApplication::sendEvent(edit, &menuEvent);
+      return true;
+    }
+  }
   // An edit box pastes on its own keys and from its own menu; with no text on the clipboard (a
   // list of files counts as none) it would paste the file names, or clear the selection.
   auto* line = qobject_cast<QLineEdit*>(watched);

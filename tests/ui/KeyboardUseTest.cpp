@@ -80,6 +80,23 @@ class KeyboardUseTest : public QObject {
     prompts.reset();
   }
 
+  void contextMenuFromTheKeyboard_data() { menuFromTheKeyboard_data(); }
+  // Shift+F10 opens the box's own menu, as the Menu key does.
+  void contextMenuFromTheKeyboard() {
+    QFETCH(QString, box);
+    QWidget* focus = FocusBox(box, U("Œuvre\u00A0n°²"));
+    QStringList items;
+    QTimer::singleShot(0, this, [&] {
+      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        for (QAction* action : menu->actions())
+          if (!action->isSeparator()) items << action->text().section(u'\t', 0, 0);
+        menu->close();
+      }
+    });
+    QTest::keyClick(focus, Qt::Key_F10, Qt::ShiftModifier);
+    QVERIFY2(items.size() >= 5, qPrintable(items.join(u'|')));  // undo, cut, copy, paste, select all...
+  }
+
   void menuFromTheKeyboard_data() {
     QTest::addColumn<QString>("box");
     for (const char* name : {"RichEdit1", "RichEdit2", "RichEdit3", "Edit1", "Edit2", "Edit3"})
