@@ -289,6 +289,26 @@ class ReplaceDialogTest : public QObject {
     QCOMPARE(Selection(form->RichEdit1), (std::pair<std::size_t, std::size_t>{8, 0}));
   }
 
+  // A selection made leftwards (Shift+Left, a drag to the left) has its caret at its start:
+  // find next still goes on after its end, and replace still takes the selected occurrence.
+  void selectionMadeLeftwards() {
+    SetText(form->RichEdit1, "ab ab ab");
+    Open("ab", "X");
+    for (const bool replace : {false, true}) {
+      form->RichEdit1->setFocus();
+      form->RichEdit1->SetLogicSelection({5, 0});
+      QTest::keyClick(form->RichEdit1, Qt::Key_Left, Qt::ShiftModifier);
+      QTest::keyClick(form->RichEdit1, Qt::Key_Left, Qt::ShiftModifier);
+      QCOMPARE(Selection(form->RichEdit1), (std::pair<std::size_t, std::size_t>{3, 2}));
+      (replace ? dialog->ReplaceButton : dialog->FindNextButton)->click();
+      QCOMPARE(TextOf(form->RichEdit1), std::string(replace ? "ab X ab" : "ab ab ab"));
+      QCOMPARE(Selection(form->RichEdit1),
+               (replace ? std::pair<std::size_t, std::size_t>{4, 0}
+                        : std::pair<std::size_t, std::size_t>{6, 2}));
+    }
+    QCOMPARE(Informations(), 0u);
+  }
+
   // Each press changes only its match, after multibyte characters and line breaks, and is a
   // step of its own that undo takes back.
   void replaceNextStepByStep() {
