@@ -283,13 +283,22 @@ TEST(GenerateFinalScript, ACheckFailureChangesNothing) {
   EXPECT_FALSE(run.window.finalTabShown);
 }
 
+// A scan that finds nothing is no failure: the final script is emptied unless appending, its
+// tab is shown and the status counts what it holds.
 TEST(GenerateFinalScript, NoValueEmptiesTheFinalScript) {
-  GenerationRun run;
-  run.window.request = FolderRequest();
-  run.window.finalScript = "old\r\n";
-  run.Generate();
-  EXPECT_EQ(run.window.finalScript, "");
-  EXPECT_EQ(ToUtf8(run.window.status), "Le script a été reproduit 0 fois et compte 0 lignes");
+  for (const bool append : {false, true}) {
+    GenerationRun run;
+    run.window.request = FolderRequest();
+    run.window.request.appendOption = append;
+    run.window.finalScript = "old\r\nolder";
+    run.Generate();
+    EXPECT_EQ(run.window.finalScript, append ? "old\r\nolder" : "") << append;
+    EXPECT_TRUE(run.window.finalTabShown) << append;
+    EXPECT_TRUE(run.prompts.asked.empty()) << append;
+    EXPECT_EQ(ToUtf8(run.window.status), std::string("Le script a été reproduit 0 fois et compte ") +
+                                             (append ? "2" : "0") + " lignes")
+        << append;
+  }
 }
 
 TEST(GenerateFinalScript, ARefusedInsertionKeepsEarlierCopies) {
