@@ -10,22 +10,9 @@
 #include "documents/Printing.h"
 #include "documents/QtPrinter.h"
 #include "../drivers/BenchFiles.h"
+#include "documents/RecordingPrinter.h"
 
 using namespace quillarde;
-
-namespace {
-
-class FileHost : public PrintHost {
- public:
-  explicit FileHost(std::string content) : text(std::move(content)) {}
-  PageRects& EditorPageRects() override { return rects; }
-  PrintedEditor ActiveEditor() override { return PrintedEditor::BaseScript; }
-  std::string ActiveText() override { return text; }
-  PageRects rects;
-  std::string text;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
@@ -33,7 +20,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s TEXT OUT.pdf\n", argv[0]);
     return 2;
   }
-  FileHost host(bench::ReadFile(argv[1]));
+  TextPrintHost host(bench::ReadFile(argv[1]));
   const auto start = std::chrono::steady_clock::now();
   QtPrinter printer;
   printer.Device().setOutputFormat(QPrinter::PdfFormat);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "common/QtFormLook.h"
 #include "common/QtText.h"
 #include "platform/VersionInfo.h"
 #include "ui_Unit2.h"
@@ -26,16 +27,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), form_(std::make_unique<
   Label1 = form_->Label1;
   OKButton = form_->OKButton;
 
-  // The form's font; where it is missing, a sans-serif face of about the same width.
-  QFont formFont = font();
-  formFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                        QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
-  formFont.setStyleHint(QFont::SansSerif);
-  formFont.setPointSize(8);
-  setFont(formFont);
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  setFixedSize(323, 271);
+  SetUpFixedDialog(*this, {323, 271});
   setModal(false);
 
   // The program icon at 64 x 64, its proportions kept.

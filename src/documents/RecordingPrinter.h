@@ -10,6 +10,7 @@
 
 #include "documents/PrintLayout.h"
 #include "documents/Printer.h"
+#include "documents/Printing.h"
 
 namespace quillarde {
 
@@ -58,6 +59,17 @@ class RecordingPrinter : public Printer {
 
  private:
   int pagesLaidOut_ = 0;
+};
+
+// A window for printing whose active tab is the base script, holding a fixed text.
+class TextPrintHost : public PrintHost {
+ public:
+  explicit TextPrintHost(std::string content) : text(std::move(content)) {}
+  PageRects& EditorPageRects() override { return rects; }
+  PrintedEditor ActiveEditor() override { return PrintedEditor::BaseScript; }
+  std::string ActiveText() override { return text; }
+  PageRects rects;
+  std::string text;
 };
 
 }  // namespace quillarde

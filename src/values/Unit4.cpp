@@ -10,6 +10,7 @@
 #include "common/Failure.h"
 #include "common/QtBusyPointer.h"
 #include "common/QtEnterPress.h"
+#include "common/QtFormLook.h"
 #include "common/QtYield.h"
 #include "common/QtText.h"
 #include "common/TextLines.h"
@@ -57,16 +58,7 @@ TForm4::TForm4(ValueListHost& host, Prompts& prompts, QWidget* parent)
   Button3 = form_->Button3;
   Label6 = form_->Label6;
   Label5 = form_->Label5;
-  // The form's font; where it is missing, a sans-serif face of about the same width.
-  QFont formFont = font();
-  formFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                        QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
-  formFont.setStyleHint(QFont::SansSerif);
-  formFont.setPointSize(8);
-  setFont(formFont);
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  setFixedSize(431, 369);
+  SetUpFixedDialog(*this, {431, 369});
 
   // The substitute font runs a little wider than the form's: a caption that would be clipped
   // widens its box rather than lose letters.

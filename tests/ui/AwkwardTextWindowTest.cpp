@@ -30,6 +30,7 @@
 #include "documents/QtPrinter.h"
 #include "documents/QtReplaceDialog.h"
 #include "platform/CodePage.h"
+#include "documents/RecordingPrinter.h"
 
 using namespace quillarde;
 using quillarde::testing::AwkwardTexts;
@@ -37,16 +38,6 @@ using quillarde::testing::AwkwardTexts;
 namespace {
 
 std::string Bytes(const QByteArray& a) { return std::string(a.constData(), static_cast<std::size_t>(a.size())); }
-
-class TextHost : public PrintHost {
- public:
-  explicit TextHost(std::string content) : text(std::move(content)) {}
-  PageRects& EditorPageRects() override { return rects; }
-  PrintedEditor ActiveEditor() override { return PrintedEditor::BaseScript; }
-  std::string ActiveText() override { return text; }
-  PageRects rects;
-  std::string text;
-};
 
 }  // namespace
 
@@ -202,7 +193,7 @@ class AwkwardTextWindowTest : public QObject {
     QtPrinter printer;
     printer.Device().setOutputFormat(QPrinter::PdfFormat);
     printer.Device().setOutputFileName(pdf);
-    TextHost host(text);
+    TextPrintHost host(text);
     PrintActiveText(host, printer, MarginUnit::Inches, 1, 1, 1, 1, 1);
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});

@@ -33,6 +33,7 @@
 #include "common/ScriptedPrompts.h"
 #include "platform/CodePage.h"
 #include "platform/OemCodePage.h"
+#include "WindowTestSupport.h"
 
 namespace quillarde {
 
@@ -53,20 +54,6 @@ std::string Bytes(const std::string& path) {
 
 std::string Count(int lines) {
   return "Le nombre de lignes de la liste de valeurs est : " + std::to_string(lines);
-}
-
-// Runs `inspect` on the next modal window once it is up; `inspect` must close it.
-template <class Inspect>
-void WhenModal(Inspect inspect) {
-  auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, [poll, inspect] {
-    if (QWidget* box = QApplication::activeModalWidget()) {
-      poll->stop();
-      poll->deleteLater();
-      inspect(box);
-    }
-  });
-  poll->start(10);
 }
 
 // Awkward characters of French texts that the DOS code page has too, and some it lacks.

@@ -39,6 +39,7 @@
 #include "common/ScriptedPrompts.h"
 #include "common/TextLines.h"
 #include "platform/CodePage.h"
+#include "WindowTestSupport.h"
 
 using namespace quillarde;
 
@@ -68,20 +69,6 @@ void MakeTree(const QString& root, const QStringList& entries) {
       QFile(root + u'/' + entry).open(QIODevice::WriteOnly);
     }
   }
-}
-
-// Runs `inspect` on the next modal box once it is up; `inspect` must close it.
-template <class Inspect>
-void WhenModal(Inspect inspect) {
-  auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, [poll, inspect] {
-    if (QWidget* box = QApplication::activeModalWidget()) {
-      poll->stop();
-      poll->deleteLater();
-      inspect(box);
-    }
-  });
-  poll->start(10);
 }
 
 QStringList ButtonTexts(QWidget* box) {

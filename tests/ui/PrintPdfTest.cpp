@@ -16,22 +16,13 @@
 #include "documents/Printing.h"
 #include "documents/QtPrinter.h"
 #include "platform/CodePage.h"
+#include "documents/RecordingPrinter.h"
 
 using namespace quillarde;
 
 namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
-class TextHost : public PrintHost {
- public:
-  explicit TextHost(std::string content) : text(std::move(content)) {}
-  PageRects& EditorPageRects() override { return rects; }
-  PrintedEditor ActiveEditor() override { return PrintedEditor::BaseScript; }
-  std::string ActiveText() override { return text; }
-  PageRects rects;
-  std::string text;
-};
 
 QString Run(const QString& program, const QStringList& arguments) {
   QProcess process;
@@ -125,7 +116,7 @@ class PrintPdfTest : public QObject {
 
   // Prints `text` with one-inch margins into a fresh PDF file.
   void Print(const std::string& text, int copies = 1) {
-    TextHost host(text);
+    TextPrintHost host(text);
     PrintActiveText(host, *printer, MarginUnit::Inches, copies, 1, 1, 1, 1);
   }
 

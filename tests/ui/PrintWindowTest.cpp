@@ -25,24 +25,11 @@
 #include "common/ScriptedPrompts.h"
 #include "documents/RecordingPrinter.h"
 #include "platform/CodePage.h"
+#include "WindowTestSupport.h"
 
 using namespace quillarde;
 
 namespace {
-
-// Runs `inspect` on the next modal dialog once it is up; `inspect` must close it.
-template <class Inspect>
-void WhenModal(Inspect inspect) {
-  auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, [poll, inspect] {
-    if (QWidget* box = QApplication::activeModalWidget()) {
-      poll->stop();
-      poll->deleteLater();
-      inspect(box);
-    }
-  });
-  poll->start(10);
-}
 
 void ClickTab(QTabWidget* tabs, QWidget* page) {
   QTabBar* bar = tabs->tabBar();
