@@ -31,6 +31,7 @@
 #include "documents/QtReplaceDialog.h"
 #include "platform/CodePage.h"
 #include "documents/RecordingPrinter.h"
+#include "WindowTestSupport.h"
 
 using namespace quillarde;
 using quillarde::testing::AwkwardTexts;
@@ -41,13 +42,10 @@ std::string Bytes(const QByteArray& a) { return std::string(a.constData(), stati
 
 }  // namespace
 
-class AwkwardTextWindowTest : public QObject {
+class AwkwardTextWindowTest : public QObject, public MainWindowFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<ScriptedPrompts> prompts;
-  std::unique_ptr<TForm1> form;
-  QTemporaryDir settingsDir;
   QTemporaryDir dir;
 
   std::string Path(const char* name) { return FromUtf8(dir.filePath(QString::fromUtf8(name)).toStdString()); }
@@ -64,20 +62,9 @@ class AwkwardTextWindowTest : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    QVERIFY(dir.isValid());
-  }
-  void init() {
-    prompts = std::make_unique<ScriptedPrompts>();
-    form = std::make_unique<TForm1>(prompts.get());
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-  }
-  void cleanup() {
-    form.reset();
-    prompts.reset();
-  }
+  void initTestCase() { QVERIFY(dir.isValid()); }
+  void init() { QVERIFY(OpenWindow()); }
+  void cleanup() { CloseWindow(); }
 
   void textBoxesKeepEveryByte() {
     for (const auto& c : AwkwardTexts()) {

@@ -39,8 +39,6 @@ namespace quillarde {
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 void PutBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(ToUtf8(path), std::ios::binary) << bytes;
 }
@@ -72,13 +70,11 @@ std::string BatchOf(const std::string& text) {
 
 }  // namespace
 
-class DocumentsTest : public QObject {
+class DocumentsTest : public QObject, public MainWindowFixture {
   Q_OBJECT
 
  private:
   std::unique_ptr<QTemporaryDir> dir;
-  std::unique_ptr<ScriptedPrompts> prompts;
-  std::unique_ptr<TForm1> form;
 
   // Whether the editor gives back a no-break space as it was handed one.
   bool EditorKeepsNoBreakSpace() const {
@@ -111,14 +107,10 @@ class DocumentsTest : public QObject {
  private slots:
   void init() {
     dir = std::make_unique<QTemporaryDir>();
-    prompts = std::make_unique<ScriptedPrompts>();
-    form = std::make_unique<TForm1>(prompts.get());
-    form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QVERIFY(OpenWindow(true));
   }
   void cleanup() {
-    form.reset();
-    prompts.reset();
+    CloseWindow();
     dir.reset();
   }
 

@@ -29,12 +29,11 @@
 #include "platform/CodePage.h"
 #include "values/Unit4.h"
 #include "../core/FakeValueListHost.h"
+#include "WindowTestSupport.h"
 
 namespace quillarde {
 
 namespace {
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // Runs `inspect` on the file dialog once it is up; `inspect` must close it.
 void WhenDialogShows(std::function<void(QFileDialog&)> inspect) {

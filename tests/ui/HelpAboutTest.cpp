@@ -23,12 +23,11 @@
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "common/ScriptedPrompts.h"
+#include "WindowTestSupport.h"
 
 using namespace quillarde;
 
 namespace {
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 const QString kGuideDir = QStringLiteral(QUILLARDE_GUIDE_DIR);
 
@@ -57,28 +56,23 @@ void CopyGuide(const QString& folder) {
 
 }  // namespace
 
-class HelpAboutTest : public QObject {
+class HelpAboutTest : public QObject, public MainWindowFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<ScriptedPrompts> prompts;
-  std::unique_ptr<TForm1> form;
   std::unique_ptr<TAboutBox> about;
   std::unique_ptr<QTemporaryDir> temp;
 
  private slots:
   void init() {
-    prompts = std::make_unique<ScriptedPrompts>();
-    form = std::make_unique<TForm1>(prompts.get());
+    MakeWindow();
     about = std::make_unique<TAboutBox>(form.get());
     temp = std::make_unique<QTemporaryDir>();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QVERIFY(ShowWindow());
   }
   void cleanup() {
     about.reset();
-    form.reset();
-    prompts.reset();
+    CloseWindow();
     temp.reset();
   }
 

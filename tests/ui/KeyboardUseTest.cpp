@@ -23,12 +23,11 @@
 #include "common/ScriptedPrompts.h"
 #include "values/Unit4.h"
 #include "../core/FakeValueListHost.h"
+#include "WindowTestSupport.h"
 
 using namespace quillarde;
 
 namespace {
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // Alt pressed and released alone, as a user opens the menu bar from the keyboard.
 void PressAlt(QWidget* focus) {
@@ -38,13 +37,10 @@ void PressAlt(QWidget* focus) {
 
 }  // namespace
 
-class KeyboardUseTest : public QObject {
+class KeyboardUseTest : public QObject, public MainWindowFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<ScriptedPrompts> prompts;
-  std::unique_ptr<TForm1> form;
-  QTemporaryDir settingsDir;
 
   // The box named `name`, made reachable and focused, holding `text`.
   QWidget* FocusBox(const QString& name, const QString& text) {
@@ -64,21 +60,8 @@ class KeyboardUseTest : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-  }
-  void init() {
-    prompts = std::make_unique<ScriptedPrompts>();
-    form = std::make_unique<TForm1>(prompts.get());
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-  }
-  void cleanup() {
-    form.reset();
-    prompts.reset();
-  }
+  void init() { QVERIFY(OpenWindow(true)); }
+  void cleanup() { CloseWindow(); }
 
   void contextMenuFromTheKeyboard_data() { menuFromTheKeyboard_data(); }
   // Shift+F10 opens the box's own menu, as the Menu key does.

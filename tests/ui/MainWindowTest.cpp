@@ -45,8 +45,6 @@ using namespace quillarde;
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 // Logic text (CR LF) into an editor, and back.
 void SetText(QtTextBox* box, const char* text) { box->SetLogicText(FromUtf8(text)); }
 std::string TextOf(QtTextBox* box) { return box->LogicText(); }
@@ -80,32 +78,15 @@ QStringList ButtonTexts(QWidget* box) {
 
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public QObject, public MainWindowFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<ScriptedPrompts> prompts;
-  std::unique_ptr<TForm1> form;
-
   void Generate() { form->ToolButton9->click(); }
-  QTemporaryDir settingsDir;
 
  private slots:
-  void initTestCase() {
-    // The view options are remembered between runs; the tests keep theirs apart.
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-  }
-
-  void init() {
-    prompts = std::make_unique<ScriptedPrompts>();
-    form = std::make_unique<TForm1>(prompts.get());
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-  }
-  void cleanup() {
-    form.reset();
-    prompts.reset();
-  }
+  void init() { QVERIFY(OpenWindow()); }
+  void cleanup() { CloseWindow(); }
 
   void startState() {
     QCOMPARE(form->windowTitle(), U("Générateur de scripts"));

@@ -17,12 +17,11 @@
 #include "documents/QtPrinter.h"
 #include "platform/CodePage.h"
 #include "documents/RecordingPrinter.h"
+#include "WindowTestSupport.h"
 
 using namespace quillarde;
 
 namespace {
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 QString Run(const QString& program, const QStringList& arguments) {
   QProcess process;

@@ -38,30 +38,25 @@ void ClickTab(QTabWidget* tabs, QWidget* page) {
 
 }  // namespace
 
-class PrintWindowTest : public QObject {
+class PrintWindowTest : public QObject, public MainWindowFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<ScriptedPrompts> prompts;
   std::unique_ptr<RecordingPrinter> printer;
-  std::unique_ptr<TForm1> form;
 
  private slots:
   void init() {
-    prompts = std::make_unique<ScriptedPrompts>();
     printer = std::make_unique<RecordingPrinter>();
-    form = std::make_unique<TForm1>(prompts.get());
+    MakeWindow();
     form->PrintDialog1 = printer.get();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QVERIFY(ShowWindow());
     form->RichEdit1->SetLogicText(FromUtf8("base\r\nœuvre ¹²³ ª º\xC2\xA0" "fin"));
     form->RichEdit2->SetLogicText("final");
     form->RichEdit3->SetLogicText("valeur 1\r\nvaleur 2\r\n");
   }
   void cleanup() {
-    form.reset();
+    CloseWindow();
     printer.reset();
-    prompts.reset();
   }
 
   void theActiveTabsTextGoesToTheJob_data() {

@@ -19,12 +19,11 @@
 #include "common/ScriptedPrompts.h"
 #include "documents/QtReplaceDialog.h"
 #include "platform/CodePage.h"
+#include "WindowTestSupport.h"
 
 using namespace quillarde;
 
 namespace {
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 std::string NumberedLines(int count, const char* last = nullptr) {
   std::string text;
@@ -35,12 +34,10 @@ std::string NumberedLines(int count, const char* last = nullptr) {
 
 }  // namespace
 
-class ReplaceDialogTest : public QObject {
+class ReplaceDialogTest : public QObject, public MainWindowFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<ScriptedPrompts> prompts;
-  std::unique_ptr<TForm1> form;
   QtReplaceDialog* dialog = nullptr;
 
   void Open(const char* find, const char* replacement = "") {
@@ -72,17 +69,11 @@ class ReplaceDialogTest : public QObject {
 
  private slots:
   void init() {
-    prompts = std::make_unique<ScriptedPrompts>();
-    form = std::make_unique<TForm1>(prompts.get());
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QVERIFY(OpenWindow());
     dialog = form->ReplaceDialog1;
     QVERIFY(dialog);
   }
-  void cleanup() {
-    form.reset();
-    prompts.reset();
-  }
+  void cleanup() { CloseWindow(); }
 
   void commandsAndTheirTexts() {
     QCOMPARE(form->Remplacer1->text(), U("Remplacer"));

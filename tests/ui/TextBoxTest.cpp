@@ -20,6 +20,7 @@
 #include "common/QtText.h"
 #include "common/ScriptedPrompts.h"
 #include "platform/CodePage.h"
+#include "WindowTestSupport.h"
 
 namespace quillarde {
 
@@ -31,8 +32,6 @@ std::string EveryByte() {
   return bytes;
 }
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 // Types `text` a character at a time, as a keyboard layout that has each character would.
 void Type(QWidget* box, const QString& text) {
   for (const QChar c : text) {
@@ -41,20 +40,6 @@ void Type(QWidget* box, const QString& text) {
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
     QApplication::sendEvent(box, &release);
   }
-}
-
-// Runs `inspect` on the next popup once it is up; `inspect` must close it.
-template <class Inspect>
-void WhenPopup(Inspect inspect) {
-  auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, [poll, inspect] {
-    if (QWidget* popup = QApplication::activePopupWidget()) {
-      poll->stop();
-      poll->deleteLater();
-      inspect(popup);
-    }
-  });
-  poll->start(10);
 }
 
 }  // namespace

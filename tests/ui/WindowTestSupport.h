@@ -2,8 +2,19 @@
 // Helpers shared by the window tests.
 
 #include <QApplication>
+#include <QSettings>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
+
+#include "app/Unit1.h"
+#include "common/ScriptedPrompts.h"
+
+// A test's texts are written in UTF-8.
+inline QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // Runs `inspect` on the next modal window once it is up; `inspect` must close it.
 template <class Inspect>
@@ -18,3 +29,53 @@ void WhenModal(Inspect inspect) {
   });
   poll->start(10);
 }
+
+// Runs `inspect` on the next popup once it is up; `inspect` must close it.
+template <class Inspect>
+void WhenPopup(Inspect inspect) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, inspect] {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      poll->stop();
+      poll->deleteLater();
+      inspect(popup);
+    }
+  });
+  poll->start(10);
+}
+
+// The main window of one test function, with scripted prompts. A test class derives from it
+// beside QObject, calls OpenWindow() in init() and CloseWindow() in cleanup(). The view options
+// the window remembers go to a folder of the test's own, so no run sees another's.
+class MainWindowFixture {
+ protected:
+  MainWindowFixture() {
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+  }
+
+  // A fresh window and prompts, shown; `active` also waits until the window has the keyboard.
+  [[nodiscard]] bool OpenWindow(bool active = false) {
+    MakeWindow();
+    return ShowWindow(active);
+  }
+  // A fresh window and prompts, not shown yet, for a test that changes the window first.
+  void MakeWindow() {
+    prompts = std::make_unique<quillarde::ScriptedPrompts>();
+    form = std::make_unique<quillarde::TForm1>(prompts.get());
+  }
+  [[nodiscard]] bool ShowWindow(bool active = false) {
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get())) return false;
+    if (!active) return true;
+    form->activateWindow();
+    return QTest::qWaitForWindowActive(form.get());
+  }
+  void CloseWindow() {
+    form.reset();
+    prompts.reset();
+  }
+
+  QTemporaryDir settingsDir;
+  std::unique_ptr<quillarde::ScriptedPrompts> prompts;
+  std::unique_ptr<quillarde::TForm1> form;
+};
