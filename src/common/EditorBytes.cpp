@@ -1,7 +1,5 @@
 #include "common/EditorBytes.h"
 
-#include <array>
-#include <cstdint>
 #include <cstring>
 
 #include "platform/CodePage.h"
@@ -10,78 +8,31 @@ namespace quillarde {
 
 namespace {
 
-struct Utf8Form {
-  unsigned char size;
-  char bytes[3];
-};
-
-// One entry per Windows-1252 byte.
-const std::array<Utf8Form, 256>& Utf8Forms() {
-  static const std::array<Utf8Form, 256> table = [] {
-    std::array<Utf8Form, 256> t{};
-    for (int b = 0; b < 256; ++b) {
-      const char32_t c = UnicodeOf(static_cast<unsigned char>(b));
-      Utf8Form& f = t[static_cast<std::size_t>(b)];
-      if (c < 0x80) {
-        f = {1, {static_cast<char>(c), 0, 0}};
-      } else if (c < 0x800) {
-        f = {2, {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F)), 0}};
-      } else {
-        f = {3,
-             {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
-              static_cast<char>(0x80 | (c & 0x3F))}};
-      }
-    }
-    return t;
-  }();
-  return table;
-}
-
-// Windows-1252 byte of each character below U+2200 (the highest Windows-1252 holds is
-// U+2122), '?' for the others.
-const std::array<unsigned char, 0x2200>& Windows1252Bytes() {
-  static const std::array<unsigned char, 0x2200> table = [] {
-    std::array<unsigned char, 0x2200> t{};
-    for (char32_t c = 0; c < t.size(); ++c) t[c] = Windows1252Of(c);
-    return t;
-  }();
-  return table;
-}
-
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 }  // namespace
 
 std::size_t Utf8SizeOf(std::string_view text) {
-  if (IsAscii(text)) return text.size();
-  const auto& forms = Utf8Forms();
   std::size_t size = 0;
-  for (const char ch : text) size += forms[static_cast<unsigned char>(ch)].size;
-  return size;
+  for (std::size_t i = SkipAscii(text); i < text.size(); i = SkipAscii(text, i + 1))
+    size += Utf8SizeOf(UnicodeOf(static_cast<unsigned char>(text[i]))) - 1;
+  return text.size() + size;
 }
 
 char* WriteUtf8(std::string_view text, char* out) {
-  const auto& forms = Utf8Forms();
-  for (const char ch : text) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if (byte < 0x80) {
-      *out++ = ch;
-    } else {
-      const Utf8Form& f = forms[byte];
-      out[0] = f.bytes[0];
-      out[1] = f.bytes[1];
-      if (f.size == 3) out[2] = f.bytes[2];
-      out += f.size;
-    }
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t ascii = SkipAscii(text, i);
+    std::memcpy(out, text.data() + i, ascii - i);
+    out += ascii - i;
+    if (ascii == text.size()) break;
+    out = WriteUtf8(UnicodeOf(static_cast<unsigned char>(text[ascii])), out);
+    i = ascii + 1;
   }
   return out;
 }
 
-bool IsAscii(std::string_view text) {
-  unsigned char any = 0;
-  for (const char ch : text) any |= static_cast<unsigned char>(ch);
-  return any < 0x80;
-}
+bool IsAscii(std::string_view text) { return SkipAscii(text) == text.size(); }
 
 std::size_t CharactersIn(std::string_view utf8) {
   std::size_t continuations = 0;
@@ -109,60 +60,6 @@ std::size_t Utf8OffsetOf(std::string_view utf8, std::size_t characters) {
     --characters;
   }
   return utf8.size();
-}
-
-std::string Windows1252OfUtf8(std::string_view utf8) {
-  const auto& bytes = Windows1252Bytes();
-  std::string out(utf8.size(), '\0');
-  char* o = out.data();
-  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-  const unsigned char* const end = p + utf8.size();
-  while (p < end) {
-    // Runs of ASCII eight bytes at a time.
-    std::uint64_t word;
-    while (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080ULL) == 0)) {
-      std::memcpy(o, &word, 8);
-      o += 8;
-      p += 8;
-    }
-    if (p == end) break;
-    const unsigned char lead = *p;
-    if (lead < 0x80) {
-      *o++ = static_cast<char>(lead);
-      ++p;
-      continue;
-    }
-    char32_t c = 0;
-    std::size_t extra = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      c = lead & 0x1F;
-      extra = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      c = lead & 0x0F;
-      extra = 2;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      c = lead & 0x07;
-      extra = 3;
-    }
-    bool ok = extra > 0 && static_cast<std::size_t>(end - p) > extra;
-    for (std::size_t k = 1; ok && k <= extra; ++k) {
-      ok = IsContinuation(p[k]);
-      c = (c << 6) | (p[k] & 0x3F);
-    }
-    static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-    if (ok && (c < kSmallest[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)) ok = false;
-    if (!ok) {
-      *o++ = '?';  // malformed: one byte, then on
-      ++p;
-      continue;
-    }
-    *o++ = c < bytes.size() ? static_cast<char>(bytes[c]) : '?';
-    p += extra + 1;
-  }
-  out.resize(static_cast<std::size_t>(o - out.data()));
-  // Text well beyond ASCII shrank by a third or more: give the room back.
-  if (out.capacity() > out.size() + out.size() / 4) out.shrink_to_fit();
-  return out;
 }
 
 }  // namespace quillarde

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/CodePage.h"
+
 namespace quillarde {
 
 // Bytes of the UTF-8 form of a Windows-1252 text.
@@ -15,10 +17,6 @@ namespace quillarde {
 char* WriteUtf8(std::string_view text, char* out);
 // True when every byte is below 0x80: such a text is its own UTF-8 form.
 [[nodiscard]] bool IsAscii(std::string_view text);
-
-// UTF-8 -> Windows-1252: a character that Windows-1252 cannot hold, and every malformed byte,
-// becomes "?".
-[[nodiscard]] std::string Windows1252OfUtf8(std::string_view utf8);
 
 // Characters of a UTF-8 text, which is the length of its logic text.
 [[nodiscard]] std::size_t CharactersIn(std::string_view utf8);

@@ -1,6 +1,7 @@
 #include "platform/CodePage.h"
 
 #include <array>
+#include <cstring>
 
 #include <unicode/unorm2.h>
 
@@ -15,20 +16,144 @@ constexpr std::array<char16_t, 32> kHigh = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  //
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+struct Utf8Form {
+  unsigned char size;
+  char bytes[3];
+};
+
+// The UTF-8 form of each Windows-1252 byte.
+const std::array<Utf8Form, 256>& Utf8Forms() {
+  static const std::array<Utf8Form, 256> table = [] {
+    std::array<Utf8Form, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+      Utf8Form& f = t[static_cast<std::size_t>(b)];
+      f.size = static_cast<unsigned char>(WriteUtf8(UnicodeOf(static_cast<unsigned char>(b)), f.bytes) - f.bytes);
+    }
+    return t;
+  }();
+  return table;
+}
+
+// Windows-1252 byte of each character below U+2200 (the highest Windows-1252 holds is
+// U+2122), '?' for the others.
+const std::array<unsigned char, 0x2200>& Windows1252Bytes() {
+  static const std::array<unsigned char, 0x2200> table = [] {
+    std::array<unsigned char, 0x2200> t{};
+    for (char32_t c = 0; c < t.size(); ++c) {
+      t[c] = '?';
+      if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) t[c] = static_cast<unsigned char>(c);
+    }
+    for (std::size_t i = 0; i < kHigh.size(); ++i) t[kHigh[i]] = static_cast<unsigned char>(0x80 + i);
+    return t;
+  }();
+  return table;
 }
 
 }  // namespace
+
+Utf8Character DecodeUtf8(const char* p, const char* end) {
+  const auto* u = reinterpret_cast<const unsigned char*>(p);
+  const unsigned char lead = u[0];
+  if (lead < 0x80) return {lead, 1, true};
+  constexpr Utf8Character kBad = {kReplacementCharacter, 1, false};
+  const std::size_t left = static_cast<std::size_t>(end - p);
+  // The second byte's range rules out overlong forms, surrogates and values past U+10FFFF
+  // in one comparison each.
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    if (left < 2 || !IsContinuation(u[1])) return kBad;
+    return {(char32_t(lead & 0x1F) << 6) | (u[1] & 0x3F), 2, true};
+  }
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
+    const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
+    if (left < 3 || u[1] < low || u[1] > high || !IsContinuation(u[2])) return kBad;
+    return {(char32_t(lead & 0x0F) << 12) | (char32_t(u[1] & 0x3F) << 6) | (u[2] & 0x3F), 3, true};
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
+    const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
+    if (left < 4 || u[1] < low || u[1] > high || !IsContinuation(u[2]) || !IsContinuation(u[3]))
+      return kBad;
+    return {(char32_t(lead & 0x07) << 18) | (char32_t(u[1] & 0x3F) << 12) |
+                (char32_t(u[2] & 0x3F) << 6) | (u[3] & 0x3F),
+            4, true};
+  }
+  return kBad;
+}
+
+std::size_t SkipAscii(std::string_view text, std::size_t from) {
+  const std::size_t size = text.size();
+  const char* data = text.data();
+  std::size_t i = from;
+  while (i + 8 <= size) {
+    std::uint64_t word;
+    std::memcpy(&word, data + i, sizeof word);
+    if ((word & kHighBits) != 0) break;
+    i += 8;
+  }
+  while (i < size && static_cast<unsigned char>(data[i]) < 0x80) ++i;
+  return i;
+}
+
+std::size_t Utf8SizeOf(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+char* WriteUtf8(char32_t c, char* out) {
+  if (c < 0x80) {
+    *out++ = static_cast<char>(c);
+  } else if (c < 0x800) {
+    *out++ = static_cast<char>(0xC0 | (c >> 6));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    *out++ = static_cast<char>(0xE0 | (c >> 12));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    *out++ = static_cast<char>(0xF0 | (c >> 18));
+    *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  char bytes[4];
+  out.append(bytes, WriteUtf8(c, bytes));
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+  const char* end = bytes.data() + bytes.size();
+  for (std::size_t i = SkipAscii(bytes); i < bytes.size(); i = SkipAscii(bytes, i)) {
+    const Utf8Character c = DecodeUtf8(bytes.data() + i, end);
+    if (!c.valid) return false;
+    i += c.size;
+  }
+  return true;
+}
+
+std::string ValidUtf8(std::string_view bytes) {
+  std::string out;
+  const char* end = bytes.data() + bytes.size();
+  std::size_t copied = 0;
+  for (std::size_t i = SkipAscii(bytes); i < bytes.size(); i = SkipAscii(bytes, i)) {
+    const Utf8Character c = DecodeUtf8(bytes.data() + i, end);
+    if (c.valid) {
+      i += c.size;
+      continue;
+    }
+    if (out.empty()) out.reserve(bytes.size() + 8);
+    out.append(bytes.substr(copied, i - copied));
+    AppendUtf8(out, kReplacementCharacter);
+    copied = ++i;
+  }
+  if (copied == 0) return std::string(bytes);
+  out.append(bytes.substr(copied));
+  return out;
+}
 
 char16_t UnicodeOf(unsigned char byte) {
   if (byte >= 0x80 && byte < 0xA0) return kHigh[byte - 0x80];
@@ -36,11 +161,11 @@ char16_t UnicodeOf(unsigned char byte) {
 }
 
 unsigned char Windows1252Of(char32_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<unsigned char>(c);
-  for (std::size_t i = 0; i < kHigh.size(); ++i)
-    if (kHigh[i] == c) return static_cast<unsigned char>(0x80 + i);
-  return '?';
+  const auto& bytes = Windows1252Bytes();
+  return c < bytes.size() ? bytes[c] : '?';
 }
+
+bool InWindows1252(char32_t c) { return c == '?' || Windows1252Of(c) != '?'; }
 
 bool FoldCombiningAccent(std::string& out, char32_t mark) {
   if (mark < 0x300 || mark > 0x36F || out.empty()) return false;
@@ -56,40 +181,59 @@ bool FoldCombiningAccent(std::string& out, char32_t mark) {
   return true;
 }
 
-std::string FromUtf8(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
-    char32_t c = extra == 0 ? lead : extra == 1 ? (lead & 0x1F) : extra == 2 ? (lead & 0x0F) : (lead & 0x07);
-    bool ok = extra >= 0 && i + extra < utf8.size();
-    for (int k = 1; ok && k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + k]);
-      ok = (next & 0xC0) == 0x80;
-      c = (c << 6) | (next & 0x3F);
+std::string Utf8OfWindows1252(std::string_view text) {
+  std::size_t i = SkipAscii(text);
+  if (i == text.size()) return std::string(text);
+  const auto& forms = Utf8Forms();
+  std::size_t size = i;
+  for (std::size_t k = i; k < text.size(); ++k) size += forms[static_cast<unsigned char>(text[k])].size;
+  std::string out(size, '\0');
+  std::memcpy(out.data(), text.data(), i);
+  char* o = out.data() + i;
+  while (i < text.size()) {
+    const std::size_t ascii = SkipAscii(text, i);
+    std::memcpy(o, text.data() + i, ascii - i);
+    o += ascii - i;
+    i = ascii;
+    // Up to the next ASCII byte.
+    for (; i < text.size() && static_cast<unsigned char>(text[i]) >= 0x80; ++i) {
+      const Utf8Form& f = forms[static_cast<unsigned char>(text[i])];
+      o[0] = f.bytes[0];
+      o[1] = f.bytes[1];
+      if (f.size == 3) o[2] = f.bytes[2];
+      o += f.size;
     }
-    // Overlong forms, surrogates and values past U+10FFFF are malformed too: read as their
-    // character, an overlong "/" or "." would turn a file name into a path step.
-    static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-    if (ok && extra > 0 && (c < kSmallest[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF))
-      ok = false;
-    if (!ok) {
-      out += '?';  // malformed: skip one byte and go on
-      ++i;
-      continue;
-    }
-    if (!FoldCombiningAccent(out, c)) out += static_cast<char>(Windows1252Of(c));
-    i += extra + 1;
   }
   return out;
 }
 
-std::string ToUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 8);
-  for (char ch : text) AppendUtf8(out, UnicodeOf(static_cast<unsigned char>(ch)));
+std::string Windows1252OfUtf8(std::string_view utf8, Accents accents) {
+  const auto& bytes = Windows1252Bytes();
+  std::string out(utf8.size(), '\0');
+  char* o = out.data();
+  const char* const end = utf8.data() + utf8.size();
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const std::size_t ascii = SkipAscii(utf8, i);
+    std::memcpy(o, utf8.data() + i, ascii - i);
+    o += ascii - i;
+    i = ascii;
+    if (i == utf8.size()) break;
+    const Utf8Character c = DecodeUtf8(utf8.data() + i, end);
+    i += c.size;
+    if (accents == Accents::Fold && c.value >= 0x300 && c.value <= 0x36F) {
+      // The fold looks at the character before; give it the text written so far.
+      std::string last(1, o == out.data() ? '\0' : o[-1]);
+      if (o != out.data() && FoldCombiningAccent(last, c.value)) {
+        o[-1] = last[0];
+        continue;
+      }
+    }
+    *o++ = c.value < bytes.size() ? static_cast<char>(bytes[c.value]) : '?';
+  }
+  out.resize(static_cast<std::size_t>(o - out.data()));
+  // Text well beyond ASCII shrank by a third or more: give the room back.
+  if (out.capacity() > out.size() + out.size() / 4) out.shrink_to_fit();
   return out;
 }
 

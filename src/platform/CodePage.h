@@ -1,11 +1,42 @@
 #pragma once
-// Windows-1252 <-> Unicode. Texts in the logic are Windows-1252 bytes; these conversions are
-// used at the edges only (the editors, file names, the collator, UTF-8 literals in the code).
+// UTF-8 and Windows-1252: the one decoder, the one encoder and the one ASCII-run skip that
+// every conversion of the program goes through.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace quillarde {
+
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+// One character read from UTF-8.
+struct Utf8Character {
+  char32_t value = 0;
+  std::uint32_t size = 1;  // bytes taken
+  bool valid = true;
+};
+
+// The character that starts at `p` (p < end). A malformed sequence (a stray continuation
+// byte, a lead byte cut short, an overlong form, an encoded surrogate, a value past U+10FFFF)
+// reads as one invalid byte: U+FFFD, size 1, so the next byte starts afresh.
+[[nodiscard]] Utf8Character DecodeUtf8(const char* p, const char* end);
+
+// The first position at or after `from` that holds a byte of 0x80 or more (the size when there
+// is none), eight bytes at a time: most of a script is ASCII.
+[[nodiscard]] std::size_t SkipAscii(std::string_view text, std::size_t from = 0);
+
+// Bytes of the UTF-8 form of `c` (1 to 4).
+[[nodiscard]] std::size_t Utf8SizeOf(char32_t c);
+// Writes the UTF-8 form of `c` at `out`; returns its end.
+char* WriteUtf8(char32_t c, char* out);
+void AppendUtf8(std::string& out, char32_t c);
+
+// True when the bytes are well-formed UTF-8.
+[[nodiscard]] bool IsValidUtf8(std::string_view bytes);
+// The bytes with each malformed one replaced by U+FFFD (valid input comes back as it is).
+[[nodiscard]] std::string ValidUtf8(std::string_view bytes);
 
 // The Unicode character of a Windows-1252 byte. The five unassigned bytes map to the C1
 // control of the same number, so every byte survives a round trip.
@@ -13,17 +44,30 @@ namespace quillarde {
 
 // The Windows-1252 byte of a Unicode character, or '?' when Windows-1252 has none.
 [[nodiscard]] unsigned char Windows1252Of(char32_t character);
+// Whether Windows-1252 has a byte for the character.
+[[nodiscard]] bool InWindows1252(char32_t character);
 
 // A combining accent (U+0300..U+036F) after a letter, as text copied from a PDF or a name made
 // on a Mac holds them, folded into the last character of `text` when the pair is one
 // Windows-1252 letter ("e" + U+0301 gives é). False, and nothing changed, otherwise.
 bool FoldCombiningAccent(std::string& text, char32_t mark);
 
-// UTF-8 -> Windows-1252 ('?' for characters outside it and for malformed bytes; accents
-// folded as FoldCombiningAccent does).
-[[nodiscard]] std::string FromUtf8(std::string_view utf8);
-// Windows-1252 -> UTF-8.
-[[nodiscard]] std::string ToUtf8(std::string_view text);
+// Windows-1252 bytes -> UTF-8.
+[[nodiscard]] std::string Utf8OfWindows1252(std::string_view bytes);
+
+enum class Accents {
+  Keep,  // one byte per character, whatever it is (positions agree with the UTF-8 text)
+  Fold,  // combining accents folded as FoldCombiningAccent does
+};
+// UTF-8 -> Windows-1252: '?' for a character Windows-1252 lacks and for each malformed byte.
+[[nodiscard]] std::string Windows1252OfUtf8(std::string_view utf8, Accents accents = Accents::Keep);
+
+// The names the rest of the program knows them by: UTF-8 literals and file names into texts,
+// texts into UTF-8.
+[[nodiscard]] inline std::string FromUtf8(std::string_view utf8) {
+  return Windows1252OfUtf8(utf8, Accents::Fold);
+}
+[[nodiscard]] inline std::string ToUtf8(std::string_view text) { return Utf8OfWindows1252(text); }
 // Windows-1252 -> UTF-16.
 [[nodiscard]] std::u16string ToUtf16(std::string_view text);
 // UTF-16 -> Windows-1252 ('?' for characters outside it; a surrogate pair is one character;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "platform/CaseMapping.h"
 
 namespace quillarde {
@@ -52,6 +55,77 @@ TEST(CodePage, MalformedUtf8BecomesQuestionMarks) {
   };
   for (const Row& row : rows) EXPECT_EQ(FromUtf8(row.utf8), row.expected) << row.name;
   EXPECT_EQ(FromUtf16(std::u16string(1, char16_t{0xD800})), "?");
+}
+
+// The one decoder behind every conversion: each malformed form reads as U+FFFD for one byte,
+// so the byte after it starts afresh; the boundaries of each length read as themselves.
+TEST(CodePage, DecodeUtf8ReadsEachFormOnce) {
+  struct Row {
+    const char* name;
+    std::string bytes;
+    char32_t value;
+    std::uint32_t size;
+    bool valid;
+  };
+  const Row rows[] = {
+      {"ascii", "A", U'A', 1, true},
+      {"last of two bytes", "\xDF\xBF", 0x7FF, 2, true},
+      {"first of two bytes", "\xC2\x80", 0x80, 2, true},
+      {"first of three bytes", "\xE0\xA0\x80", 0x800, 3, true},
+      {"before the surrogates", "\xED\x9F\xBF", 0xD7FF, 3, true},
+      {"after the surrogates", "\xEE\x80\x80", 0xE000, 3, true},
+      {"replacement character", "\xEF\xBF\xBD", 0xFFFD, 3, true},
+      {"first of four bytes", "\xF0\x90\x80\x80", 0x10000, 4, true},
+      {"last code point", "\xF4\x8F\xBF\xBF", 0x10FFFF, 4, true},
+      {"emoji", "\xF0\x9F\x98\x80", 0x1F600, 4, true},
+      {"overlong two bytes", "\xC0\xAF", kReplacementCharacter, 1, false},
+      {"overlong two bytes C1", "\xC1\xBF", kReplacementCharacter, 1, false},
+      {"overlong three bytes", "\xE0\x80\xAF", kReplacementCharacter, 1, false},
+      {"overlong three bytes high", "\xE0\x9F\xBF", kReplacementCharacter, 1, false},
+      {"overlong four bytes", "\xF0\x8F\xBF\xBF", kReplacementCharacter, 1, false},
+      {"first surrogate", "\xED\xA0\x80", kReplacementCharacter, 1, false},
+      {"last surrogate", "\xED\xBF\xBF", kReplacementCharacter, 1, false},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", kReplacementCharacter, 1, false},
+      {"lead F5", "\xF5\x80\x80\x80", kReplacementCharacter, 1, false},
+      {"lead FF", "\xFF", kReplacementCharacter, 1, false},
+      {"lone continuation", "\x80", kReplacementCharacter, 1, false},
+      {"two bytes cut by the end", "\xC3", kReplacementCharacter, 1, false},
+      {"three bytes cut by the end", "\xE2\x82", kReplacementCharacter, 1, false},
+      {"four bytes cut by the end", "\xF0\x9F\x98", kReplacementCharacter, 1, false},
+      {"three bytes cut by ASCII", "\xE2\x82z", kReplacementCharacter, 1, false},
+      {"four bytes cut by a lead", "\xF0\x9F\xC3\xA9", kReplacementCharacter, 1, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Utf8Character c = DecodeUtf8(row.bytes.data(), row.bytes.data() + row.bytes.size());
+    EXPECT_EQ(static_cast<std::uint32_t>(c.value), static_cast<std::uint32_t>(row.value));
+    EXPECT_EQ(c.size, row.size);
+    EXPECT_EQ(c.valid, row.valid);
+    EXPECT_EQ(IsValidUtf8(row.bytes), row.valid && row.size == row.bytes.size());
+    if (row.valid) {
+      std::string written;
+      AppendUtf8(written, row.value);
+      EXPECT_EQ(written, row.bytes);
+      EXPECT_EQ(Utf8SizeOf(row.value), row.size);
+    }
+  }
+}
+
+TEST(CodePage, ValidUtf8ReplacesEachMalformedByte) {
+  const std::string fffd = "\xEF\xBF\xBD";
+  EXPECT_EQ(ValidUtf8("caf\xC3\xA9"), "caf\xC3\xA9");
+  EXPECT_EQ(ValidUtf8("caf\xE9"), "caf" + fffd);
+  EXPECT_EQ(ValidUtf8("\xC0\xAF/x"), fffd + fffd + "/x");  // an overlong "/" is no path step
+  EXPECT_EQ(ValidUtf8("a\xED\xA0\x80z"), "a" + fffd + fffd + fffd + "z");
+  EXPECT_EQ(ValidUtf8(std::string(20, 'x') + "\xFF"), std::string(20, 'x') + fffd);
+}
+
+TEST(CodePage, AsciiRunsAreSkippedWhole) {
+  const std::string text = std::string(19, 'a') + "\xC3\xA9" + std::string(9, 'b');
+  EXPECT_EQ(SkipAscii(text), 19u);
+  EXPECT_EQ(SkipAscii(text, 21), text.size());
+  EXPECT_EQ(SkipAscii(text, text.size()), text.size());
+  EXPECT_EQ(SkipAscii(""), 0u);
 }
 
 TEST(CodePage, EveryByteSurvivesARoundTrip) {
