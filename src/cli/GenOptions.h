@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "documents/FileFormats.h"
 #include "values/ListExtraction.h"
 
 namespace quillarde {
 
-enum class OutputFormat { Plain, Batch, Workspace };
+// The output file's format: the save command's formats.
+using OutputFormat = DocumentFormat;
 
 // Standard input or output where a file name is expected.
 inline constexpr const char* kStandardStream = "-";

@@ -55,7 +55,8 @@ class ConsolePrompts final : public Prompts {
 // The main window as the generation command sees it, without a window.
 class HeadlessGenerationWindow final : public GenerationWindow {
  public:
-  explicit HeadlessGenerationWindow(GenerationRequest request) : request_(std::move(request)) {
+  HeadlessGenerationWindow(GenerationRequest request, bool keepValues)
+      : request_(std::move(request)), keepValues_(keepValues) {
     finalScript = request_.finalScript;
   }
   GenerationRequest ReadRequest() override { return request_; }
@@ -66,12 +67,17 @@ class HeadlessGenerationWindow final : public GenerationWindow {
   void SetFinalScript(const std::string& text) override { finalScript = text; }
   void Redraw() override {}
   void SetStatusText(const std::string& text) override { statusText = text; }
+  void ValuesUsed(std::vector<std::string> values) override {
+    if (keepValues_) usedValues = std::move(values);
+  }
 
   std::string finalScript;
   std::optional<std::string> statusText;
+  std::vector<std::string> usedValues;
 
  private:
   GenerationRequest request_;
+  bool keepValues_;
 };
 
 // The value list of the list builder, without a window.
@@ -87,22 +93,6 @@ class HeadlessValueList final : public ValueListHost {
 
  private:
   Lines undo_;
-};
-
-// The folder values, keeping a copy of what they gathered when a dry run lists them.
-class RecordingSource final : public ValueSource {
- public:
-  RecordingSource(ValueSource& inner, bool record) : inner_(inner), record_(record) {}
-  void Collect(std::vector<std::string>& values) override {
-    inner_.Collect(values);
-    if (record_) recorded = values;
-  }
-  [[nodiscard]] std::string Notice() const override { return inner_.Notice(); }
-  std::vector<std::string> recorded;
-
- private:
-  ValueSource& inner_;
-  bool record_;
 };
 
 void Fail(Console& console, std::string_view text) {
@@ -134,11 +124,10 @@ int Generate(const GenRequest& r, Console& console) {
   folderValues.SetParentFolder(request.parentFolder);
   folderValues.SetFilterOption(request.filterOption);
   if (request.filterOption) folderValues.SetFilterFileName(request.filterFileName);
-  RecordingSource source(folderValues, r.dryRun);
 
-  HeadlessGenerationWindow window(request);
+  HeadlessGenerationWindow window(request, r.dryRun);
   ConsolePrompts prompts;
-  GenerateFinalScript(window, prompts, source, NativeFileSystem());
+  GenerateFinalScript(window, prompts, folderValues, NativeFileSystem());
   if (prompts.message) {
     Fail(console, *prompts.message);
     return kExitFailure;
@@ -153,19 +142,11 @@ int Generate(const GenRequest& r, Console& console) {
   }
 
   if (r.dryRun) {
-    // The values in the order of the copies, as the run gathered and sorted them.
-    std::vector<std::string> values;
-    if (request.listMode) {
-      CollectListValues(request.valueList, values);
-      if (request.sortAtRun) SortCollectedValues(values);
-    } else {
-      values = std::move(source.recorded);
-      SortCollectedValues(values);
-    }
     const std::string count =
         std::to_string(CountOccurrences(request.baseScript, request.placeholder));
     std::string listing;
-    for (const auto& value : values) listing += TerminalText(value) + "\t" + count + "\n";
+    for (const auto& value : window.usedValues)
+      listing += TerminalText(value) + "\t" + count + "\n";
     if (!console.WriteStandardOutput(listing))
       throw Failure(FromUtf8("Impossible d'écrire sur la sortie standard"));
   } else {

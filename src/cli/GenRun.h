@@ -5,19 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "cli/Console.h"
 #include "cli/GenOptions.h"
 
 namespace quillarde {
-
-// The standard streams, as bytes.
-class Console {
- public:
-  virtual ~Console() = default;
-  [[nodiscard]] virtual std::string ReadStandardInput() = 0;
-  // False when the bytes could not all be written.
-  virtual bool WriteStandardOutput(std::string_view bytes) = 0;
-  virtual void WriteStandardError(std::string_view utf8) = 0;
-};
 
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;     // a check refused the run, or a file failed

@@ -12,6 +12,9 @@ namespace quillarde {
 
 inline constexpr std::string_view kLineBreak = "\r\n";
 
+// Longest text an editor takes.
+inline constexpr std::size_t kMaxTextLength = 2147483632;
+
 // The lines of a text: pieces between CR LF; the empty piece after a final break is no line.
 [[nodiscard]] std::vector<std::string> SplitLines(std::string_view text);
 

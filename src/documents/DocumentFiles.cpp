@@ -247,4 +247,16 @@ void WriteWorkspaceFile(const std::string& path, std::string_view text) {
   file.Commit();
 }
 
+std::string ReadScriptFile(const std::string& path) {
+  return DocumentTextOf(ReadFileBytes(path), ScriptFormatOf(path));
+}
+
+void WriteDocument(const std::string& path, std::string_view text, DocumentFormat format) {
+  switch (format) {
+    case DocumentFormat::Plain: WritePlainFile(path, text); return;
+    case DocumentFormat::Batch: WriteBatchFile(path, text); return;
+    case DocumentFormat::Workspace: WriteWorkspaceFile(path, text); return;
+  }
+}
+
 }  // namespace quillarde

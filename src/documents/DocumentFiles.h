@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "documents/FileFormats.h"
+
 namespace quillarde {
 
 // The bytes of a file; "Impossible d'ouvrir le fichier \"%s\". %s" when it cannot be read.
@@ -20,6 +22,11 @@ void ReplaceFileBytes(const std::string& path, std::string_view bytes);
 void WritePlainFile(const std::string& path, std::string_view text);
 void WriteBatchFile(const std::string& path, std::string_view text);
 void WriteWorkspaceFile(const std::string& path, std::string_view text);
+
+// The two ways every command reads and writes a document: a script file in the format of its
+// extension (ScriptFormatOf), and a text in the format its save entry gives.
+[[nodiscard]] std::string ReadScriptFile(const std::string& path);
+void WriteDocument(const std::string& path, std::string_view text, DocumentFormat format);
 
 // The path as the error boxes name it: a relative one is taken from the current folder.
 [[nodiscard]] std::string FullPath(const std::string& path);

@@ -1,19 +1,17 @@
 #include "documents/Documents.h"
 
 #include "common/Failure.h"
+#include "common/StatusTexts.h"
 #include "common/TextLines.h"
 #include "documents/DocumentFiles.h"
 #include "documents/FileFormats.h"
 #include "platform/CodePage.h"
-#include "values/ValueListHost.h"
 
 namespace quillarde {
 
 namespace {
 
 bool IsScriptTab(DocumentTab tab) { return tab != DocumentTab::ValueList; }
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 const char* TabCaption(DocumentTab tab) {
   switch (tab) {
@@ -40,20 +38,11 @@ std::string ScriptSaveFilter() {
   return filter;
 }
 
-std::string_view FileExtension(std::string_view name) {
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos) return {};
-  const std::size_t boundary = name.find_last_of("\\/:");
-  if (boundary != std::string_view::npos && boundary > dot) return {};
-  return name.substr(dot);
-}
-
-bool HasExtension(std::string_view name, std::string_view extension) {
-  const std::string_view own = FileExtension(name);
-  if (own.size() != extension.size()) return false;
-  for (std::size_t i = 0; i < own.size(); ++i)
-    if (LowerAscii(own[i]) != LowerAscii(extension[i])) return false;
-  return true;
+DocumentFormat SaveFormat(DocumentTab tab, int entry) {
+  if (!IsScriptTab(tab) || entry < 1 || entry > static_cast<int>(kScriptSaveEntries.size()))
+    return DocumentFormat::Plain;
+  const SaveEntry& chosen = kScriptSaveEntries[static_cast<std::size_t>(entry - 1)];
+  return tab == DocumentTab::FinalScript ? chosen.finalScript : chosen.baseScript;
 }
 
 FileDialogRequest OpenDialogRequest(DocumentTab tab, const DocumentDialogs& dialogs) {
@@ -109,15 +98,8 @@ void OpenIntoTab(DocumentWindow& window, Prompts& prompts, BusyPointer& busy, Do
     if (tab == DocumentTab::ValueList && hadLines) window.EmptyUndoSnapshot();
     window.SetStatusText("Chargement en cours");
     BusyPointerGuard pointer(busy);
-    std::string text;
-    if (tab == DocumentTab::ValueList)
-      text = ReadPlainFile(fileName);
-    else if (HasExtension(fileName, ".bat"))
-      text = ReadBatchFile(fileName);
-    else if (HasExtension(fileName, ".wor"))
-      text = StripHeaderLines(ReadPlainFile(fileName));
-    else
-      text = ReadPlainFile(fileName);
+    std::string text =
+        tab == DocumentTab::ValueList ? ReadPlainFile(fileName) : ReadScriptFile(fileName);
     if (tab == DocumentTab::ValueList) valueListLines = CountLines(text);
     window.SetTabText(tab, std::move(text));
   }
@@ -133,18 +115,13 @@ void SaveFromTab(DocumentWindow& window, Prompts& prompts, BusyPointer& busy,
     dialogs.saveDefaultExtension = std::string(kScriptSaveEntries[entry - 1].defaultExtension);
 
   const std::string text = window.TabText(tab);
-  if (IsScriptTab(tab) && entry == kBatchEntry) {
+  const DocumentFormat format = SaveFormat(tab, entry);
+  if (format == DocumentFormat::Batch) {
     const std::vector<LossyCharacter> lossy = OemLossyCharacters(text);
     if (!lossy.empty() && !prompts.Confirm(OemLossQuestion(lossy))) return;
-    BusyPointerGuard pointer(busy);
-    WriteBatchFile(fileName, text);
-  } else if (tab == DocumentTab::FinalScript && entry == kWorkspaceEntry) {
-    BusyPointerGuard pointer(busy);
-    WriteWorkspaceFile(fileName, text);
-  } else {
-    BusyPointerGuard pointer(busy);
-    WritePlainFile(fileName, text);
   }
+  BusyPointerGuard pointer(busy);
+  WriteDocument(fileName, text, format);
 }
 
 namespace {

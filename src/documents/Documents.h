@@ -9,6 +9,7 @@
 
 #include "common/BusyPointer.h"
 #include "common/Prompts.h"
+#include "documents/FileFormats.h"
 
 namespace quillarde {
 
@@ -33,19 +34,24 @@ struct SaveEntry {
   std::string_view label;
   std::string_view pattern;
   std::string_view defaultExtension;  // after a save under this entry; "" for none
+  DocumentFormat finalScript;         // how each script tab is written under this entry
+  DocumentFormat baseScript;
 };
 
 inline constexpr std::array<SaveEntry, 6> kScriptSaveEntries = {{
-    {"Fichier Batch (*.bat)", "*.bat", "bat"},
-    {"Fichier texte (*.txt)", "*.txt", "txt"},
-    {"Fichier Script WinHex (*.whs)", "*.whs", "whs"},
-    {"Workspace (*.wor)", "*.wor", "wor"},
-    {"Tous les fichiers (*.*)", "*.*", ""},
-    {"Autocad Script (*.scr)", "*.scr", "scr"},
+    {"Fichier Batch (*.bat)", "*.bat", "bat", DocumentFormat::Batch, DocumentFormat::Batch},
+    {"Fichier texte (*.txt)", "*.txt", "txt", DocumentFormat::Plain, DocumentFormat::Plain},
+    {"Fichier Script WinHex (*.whs)", "*.whs", "whs", DocumentFormat::Plain,
+     DocumentFormat::Plain},
+    // The header lines belong to final scripts only.
+    {"Workspace (*.wor)", "*.wor", "wor", DocumentFormat::Workspace, DocumentFormat::Plain},
+    {"Tous les fichiers (*.*)", "*.*", "", DocumentFormat::Plain, DocumentFormat::Plain},
+    {"Autocad Script (*.scr)", "*.scr", "scr", DocumentFormat::Plain, DocumentFormat::Plain},
 }};
 
-inline constexpr int kBatchEntry = 1;
-inline constexpr int kWorkspaceEntry = 4;
+// The format the tab's text is saved in under file-type entry `entry` (from 1); the value list
+// and any entry outside the list are plain.
+[[nodiscard]] DocumentFormat SaveFormat(DocumentTab tab, int entry);
 
 // The six-entry list as one filter string, labels and patterns alternating.
 [[nodiscard]] std::string ScriptSaveFilter();
@@ -62,12 +68,6 @@ struct DocumentDialogs {
   DialogMemory save;
   std::string saveDefaultExtension = "txt";
 };
-
-// The extension of a file name, dot included: from its last "." when that comes after the last
-// separator ("\", "/") and the last ":"; "" otherwise.
-[[nodiscard]] std::string_view FileExtension(std::string_view name);
-// True when `name`'s extension is `extension` (".bat"), letter case ignored.
-[[nodiscard]] bool HasExtension(std::string_view name, std::string_view extension);
 
 // Title, list and memory handed to each dialog just before it opens.
 [[nodiscard]] FileDialogRequest OpenDialogRequest(DocumentTab tab, const DocumentDialogs& dialogs);

@@ -98,6 +98,8 @@ std::string Mapped(std::string_view line, const unsigned char* table) {
   return out;
 }
 
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 // A character as the confirmation names it: itself when it can be shown, else its code.
 std::string Shown(unsigned char c) {
   if (c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) {
@@ -158,6 +160,46 @@ std::string WorkspaceBytesOf(std::string_view text) {
   return out;
 }
 
+std::string DocumentTextOf(std::string bytes, DocumentFormat format) {
+  switch (format) {
+    case DocumentFormat::Batch: return BatchTextOf(std::move(bytes));
+    case DocumentFormat::Workspace: return StripHeaderLines(PlainTextOf(std::move(bytes)));
+    case DocumentFormat::Plain: break;
+  }
+  return PlainTextOf(std::move(bytes));
+}
+
+std::string DocumentBytesOf(std::string_view text, DocumentFormat format) {
+  switch (format) {
+    case DocumentFormat::Batch: return BatchBytesOf(text);
+    case DocumentFormat::Workspace: return WorkspaceBytesOf(text);
+    case DocumentFormat::Plain: break;
+  }
+  return std::string(text);
+}
+
+std::string_view FileExtension(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return {};
+  const std::size_t boundary = name.find_last_of("\\/:");
+  if (boundary != std::string_view::npos && boundary > dot) return {};
+  return name.substr(dot);
+}
+
+bool HasExtension(std::string_view name, std::string_view extension) {
+  const std::string_view own = FileExtension(name);
+  if (own.size() != extension.size()) return false;
+  for (std::size_t i = 0; i < own.size(); ++i)
+    if (LowerAscii(own[i]) != LowerAscii(extension[i])) return false;
+  return true;
+}
+
+DocumentFormat ScriptFormatOf(std::string_view fileName) {
+  if (HasExtension(fileName, ".bat")) return DocumentFormat::Batch;
+  if (HasExtension(fileName, ".wor")) return DocumentFormat::Workspace;
+  return DocumentFormat::Plain;
+}
+
 std::string OemToWindowsLine(std::string_view line) { return Mapped(line, OemToAnsiTable()); }
 
 std::string WindowsToOemLine(std::string_view line) { return Mapped(line, AnsiToOemTable()); }
@@ -202,23 +244,30 @@ std::vector<LossyCharacter> OemLossyCharacters(std::string_view text) {
   return found;
 }
 
-std::string OemLossQuestion(const std::vector<LossyCharacter>& lossy) {
+std::vector<std::string> OemLossLines(const std::vector<LossyCharacter>& lossy) {
   // A box taller than the screen would hide its buttons.
   constexpr std::size_t kShown = 12;
-  std::string text = FromUtf8(
-      "Ces caractères n'existent pas dans la page de code DOS et seront changés dans le fichier "
-      "(entre parenthèses, la première ligne où chacun apparaît) :");
+  std::vector<std::string> lines;
   for (std::size_t i = 0; i < lossy.size() && i < kShown; ++i) {
     const LossyCharacter& l = lossy[i];
-    text += kLineBreak;
-    text += Shown(l.character) + FromUtf8(" devient ") + Shown(l.becomes) + " (ligne " +
-            std::to_string(l.line) + ")";
+    lines.push_back(Shown(l.character) + FromUtf8(" devient ") + Shown(l.becomes) + " (ligne " +
+                    std::to_string(l.line) + ")");
   }
   if (lossy.size() > kShown) {
     const std::size_t more = lossy.size() - kShown;
+    lines.push_back("et " + std::to_string(more) +
+                    (more == 1 ? FromUtf8(" autre caractère") : FromUtf8(" autres caractères")));
+  }
+  return lines;
+}
+
+std::string OemLossQuestion(const std::vector<LossyCharacter>& lossy) {
+  std::string text = FromUtf8(
+      "Ces caractères n'existent pas dans la page de code DOS et seront changés dans le fichier "
+      "(entre parenthèses, la première ligne où chacun apparaît) :");
+  for (const std::string& line : OemLossLines(lossy)) {
     text += kLineBreak;
-    text += "et " + std::to_string(more) +
-            (more == 1 ? FromUtf8(" autre caractère") : FromUtf8(" autres caractères"));
+    text += line;
   }
   text += kLineBreak;
   text += FromUtf8("Désirez-vous continuer ?");

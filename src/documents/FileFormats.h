@@ -9,6 +9,9 @@
 
 namespace quillarde {
 
+// How a text goes into a file and comes back: plain, batch (DOS code page) or workspace.
+enum class DocumentFormat { Plain, Batch, Workspace };
+
 // The three header lines a workspace file starts with, each followed by CR LF.
 inline constexpr std::string_view kWorkspaceHeader =
     "!Workspace\r\n!Version 300\r\n!Charset WindowsLatin1\r\n";
@@ -32,6 +35,21 @@ void AppendOemBytes(std::string& out, std::string_view text);
 // Workspace writing: the header lines, then the text as plain writing gives it.
 [[nodiscard]] std::string WorkspaceBytesOf(std::string_view text);
 
+// A file's text in `format`: plain reading; batch reading; or plain reading without the leading
+// "!" lines (workspace).
+[[nodiscard]] std::string DocumentTextOf(std::string bytes, DocumentFormat format);
+// A text's bytes in `format`, as writing gives them.
+[[nodiscard]] std::string DocumentBytesOf(std::string_view text, DocumentFormat format);
+
+// The extension of a file name, dot included: from its last "." when that comes after the last
+// separator ("\", "/") and the last ":"; "" otherwise.
+[[nodiscard]] std::string_view FileExtension(std::string_view name);
+// True when `name`'s extension is `extension` (".bat"), letter case ignored.
+[[nodiscard]] bool HasExtension(std::string_view name, std::string_view extension);
+// The format a script file is read in, by its extension: ".bat" batch, ".wor" workspace, any
+// other plain.
+[[nodiscard]] DocumentFormat ScriptFormatOf(std::string_view fileName);
+
 // The two line conversions; lines of any length are converted.
 [[nodiscard]] std::string OemToWindowsLine(std::string_view line);
 [[nodiscard]] std::string WindowsToOemLine(std::string_view line);
@@ -45,6 +63,10 @@ struct LossyCharacter {
 
 // The characters that batch writing would change, in the order of their first appearance.
 [[nodiscard]] std::vector<LossyCharacter> OemLossyCharacters(std::string_view text);
+
+// The lines naming such characters (what each becomes, its first line), the first few only and
+// then how many more: short enough for a message box.
+[[nodiscard]] std::vector<std::string> OemLossLines(const std::vector<LossyCharacter>& lossy);
 
 // The confirmation asked before such a save: which characters change, and where first.
 [[nodiscard]] std::string OemLossQuestion(const std::vector<LossyCharacter>& lossy);

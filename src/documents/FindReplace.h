@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "generation/GenerationEngine.h"
+#include "common/TextLines.h"
 
 namespace quillarde {
 

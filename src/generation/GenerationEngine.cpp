@@ -174,8 +174,7 @@ void GenerateFinalScript(GenerationWindow& window, Prompts& prompts, ValueSource
     AppendInPlace(finalScript, [&](std::string& out) { AppendTemplateCopy(out, t, value); });
     ++copies;
   }
-  values.clear();
-  values.shrink_to_fit();
+  window.ValuesUsed(std::move(values));
 
   const std::size_t lines = CountLines(finalScript);
   window.SetFinalScript(finalScript);

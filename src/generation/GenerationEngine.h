@@ -14,9 +14,6 @@
 
 namespace quillarde {
 
-// Longest text an editor takes.
-inline constexpr std::size_t kMaxTextLength = 2147483632;
-
 // Everything one run reads, as the controls hold it when the command starts.
 struct GenerationRequest {
   bool listMode = false;
@@ -76,6 +73,9 @@ class GenerationWindow {
   virtual void SetFinalScript(const std::string& text) = 0;
   virtual void Redraw() = 0;
   virtual void SetStatusText(const std::string& text) = 0;
+  // The values of the run in the order of their copies, handed over once every copy is
+  // appended; a window that keeps nothing lets them go.
+  virtual void ValuesUsed(std::vector<std::string> values) { (void)values; }
 };
 
 // The whole command. In folder mode `folderValues` gathers the values; in list mode the value

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "common/StatusTexts.h"
 #include "common/TextLines.h"
 #include "platform/CodePage.h"
 #include "platform/Collation.h"

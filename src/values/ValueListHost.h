@@ -2,7 +2,6 @@
 // The main window's value list as the value tools and the list builder see it: its text, its
 // one-level undo snapshot and the status text.
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,8 +18,5 @@ class ValueListHost {
   virtual Lines& UndoSnapshot() = 0;
   virtual void SetStatusText(const std::string& text) = 0;
 };
-
-// "Le nombre de lignes de la liste de valeurs est : " and the count.
-[[nodiscard]] std::string LineCountMessage(std::size_t lineCount);
 
 }  // namespace quillarde

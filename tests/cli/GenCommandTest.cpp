@@ -371,6 +371,29 @@ TEST(GenCommand, DryRunListsEachValueWithItsReplacementsAndWritesNothing) {
   EXPECT_EQ(r.err, "Le script a été reproduit 2 fois et compte 4 lignes\n");
 }
 
+// In list mode the values come in the list's order, sorted only with --sort, as the copies do.
+TEST(GenCommand, DryRunOfAListFollowsTheOrderOfTheCopies) {
+  TempTree tree;
+  WriteAll(tree.Root() / "base.txt", kBase);
+  WriteAll(tree.Root() / "values.txt", "zeta\r\n\x9Cuvre\r\nalpha\r\n");
+  const struct {
+    const char* name;
+    std::vector<std::string> extra;
+    const char* listing;
+  } rows[] = {
+      {"as listed", {}, "zeta\t3\n\xC5\x93uvre\t3\nalpha\t3\n"},
+      {"sorted", {"--sort"}, "alpha\t3\n\xC5\x93uvre\t3\nzeta\t3\n"},
+  };
+  for (const auto& row : rows) {
+    std::vector<std::string> args = {"--base", "base.txt", "--placeholder", "nomrep",
+                                      "--list", "values.txt", "--dry-run"};
+    args.insert(args.end(), row.extra.begin(), row.extra.end());
+    const Result r = Gen(tree, args);
+    ASSERT_EQ(r.status, 0) << row.name << ": " << r.err;
+    EXPECT_EQ(r.out, row.listing) << row.name;
+  }
+}
+
 TEST(GenCommand, ListBuildsTheListTheDialogBuilds) {
   TempTree tree;
   tree.File("D/plan.final.txt");

@@ -1,4 +1,4 @@
-#include "values/ValueListHost.h"
+#include "common/StatusTexts.h"
 
 namespace quillarde {
 
