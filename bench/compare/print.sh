@@ -55,3 +55,22 @@ for n in 10000 100000; do
     printf '%-8s %-22s %8s %6s %8s %9s\n' "" "paps (PostScript)" "$s_paps" "$p" "$(rate "$p" "$s_paps")" "$(ratio "$s_ours" "$s_paps")"
   fi
 done
+
+# One 4,000,000-character line against the same characters in 80-character lines: a page that
+# starts inside a long line must not count its column again from the line's start.
+awk 'BEGIN { for (i = 0; i < 50000; i++) {
+    line = sprintf("copy C:\\travail\\Dossier_%07d\\liste.txt D:\\copie\\Dossier_%07d\\x", i, i)
+    line = substr(line "                                                                 ", 1, 80)
+    printf "%s", line > "'"$work"'/oneline.txt"; printf "%s\r\n", line > "'"$work"'/lines80.txt" } }'
+echo
+printf '%-26s %8s %6s %9s\n' "text" "seconds" "pages" "one/80"
+t=$(now); "$ours" "$work/lines80.txt" "$work/lines80.pdf" >/dev/null 2>&1; s_lines=$(since "$t")
+printf '%-26s %8s %6s %9s\n' "50,000 lines of 80" "$s_lines" "$(pdfpages "$work/lines80.pdf")" "-"
+t=$(now); "$ours" "$work/oneline.txt" "$work/oneline.pdf" >/dev/null 2>&1; s_one=$(since "$t")
+printf '%-26s %8s %6s %9s\n' "one line of 4,000,000" "$s_one" "$(pdfpages "$work/oneline.pdf")" "$(ratio "$s_one" "$s_lines")"
+# The same characters on the pages: the text of both files with the line breaks taken out.
+if have pdftotext; then
+  a=$(pdftotext "$work/oneline.pdf" - | tr -d '\n\f ' | md5sum)
+  b=$(pdftotext "$work/lines80.pdf" - | tr -d '\n\f ' | md5sum)
+  [ "$a" = "$b" ] && echo "printed characters: identical" || echo "printed characters: DIFFER"
+fi

@@ -32,13 +32,16 @@ char Printed(char c) {
 
 }  // namespace
 
-LaidOutPage LayOutPage(std::string_view text, std::size_t from, PageGrid grid) {
+LaidOutPage LayOutPage(std::string_view text, std::size_t from, PageGrid grid,
+                       std::optional<long long> knownColumn) {
   LaidOutPage page;
   page.next = from;
-  if (grid.columns < 1 || grid.rows < 1 || from >= text.size()) return page;
+  if (from >= text.size()) return page;
+  long long column = knownColumn ? *knownColumn : ColumnOf(text, from);
+  page.nextColumn = column;
+  if (grid.columns < 1 || grid.rows < 1) return page;
 
   std::size_t i = from;
-  long long column = ColumnOf(text, from);
   // A wrapped line goes on at the start of the row that holds `column`.
   long long rowStart = column - column % grid.columns;
   while (static_cast<long long>(page.rows.size()) < grid.rows && i < text.size()) {
@@ -73,6 +76,25 @@ LaidOutPage LayOutPage(std::string_view text, std::size_t from, PageGrid grid) {
     }
   }
   page.next = i;
+  page.nextColumn = column;
+  return page;
+}
+
+std::optional<long long> PageCursor::ColumnAt(std::string_view text, std::size_t from) const {
+  if (data_ == text.data() && size_ == text.size() && next_ == from) return column_;
+  return std::nullopt;
+}
+
+void PageCursor::Remember(std::string_view text, const LaidOutPage& page) {
+  data_ = text.data();
+  size_ = text.size();
+  next_ = page.next;
+  column_ = page.nextColumn;
+}
+
+LaidOutPage PageCursor::LayOut(std::string_view text, std::size_t from, PageGrid grid) {
+  LaidOutPage page = LayOutPage(text, from, grid, ColumnAt(text, from));
+  Remember(text, page);
   return page;
 }
 

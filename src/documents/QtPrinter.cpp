@@ -101,6 +101,7 @@ void QtPrinter::BeginDoc(const std::string& title) {
   collate_ = printer.collateCopies();
   pages_.clear();
   jobText_.clear();
+  cursor_.Reset();
   if (!painter_.begin(&printer)) PrintingFailed();
   painter_.setFont(font_);
   painter_.setPen(Qt::black);
@@ -118,8 +119,8 @@ void QtPrinter::BeginDoc(const std::string& title) {
   for (int b = 0; b < 256; ++b) glyphs_[b] = b < 0x20 ? 0 : indexes.value(b);
 }
 
-std::size_t QtPrinter::DrawPage(const std::string& text, std::size_t from,
-                                const TwipsRect& area) {
+LaidOutPage QtPrinter::DrawPage(const std::string& text, std::size_t from,
+                                std::optional<long long> column, const TwipsRect& area) {
   const double dpiX = printer_->logicalDpiX();
   const double dpiY = printer_->logicalDpiY();
   const double left = area.left * dpiX / kTwipsPerInch;
@@ -133,7 +134,7 @@ std::size_t QtPrinter::DrawPage(const std::string& text, std::size_t from,
   grid.rows = height + slack >= height_
                   ? 1 + static_cast<long long>(std::floor((height - height_) / lineSpacing_ + slack))
                   : 0;
-  const LaidOutPage page = LayOutPage(text, from, grid);
+  LaidOutPage page = LayOutPage(text, from, grid, column);
 
   // The whole page as one run of glyphs on the character grid; a row holding a character the
   // face lacks is drawn as text, so that a fallback face can supply it.
@@ -164,25 +165,28 @@ std::size_t QtPrinter::DrawPage(const std::string& text, std::size_t from,
     run.setPositions(positions);
     painter_.drawGlyphRun(QPointF(0, 0), run);
   }
-  return page.next;
+  page.rows.clear();
+  return page;
 }
 
 std::size_t QtPrinter::FormatRange(const std::string& text, std::size_t from,
                                    const TwipsRect& area) {
   if (!painter_.isActive()) PrintingFailed();
-  const std::size_t next = DrawPage(text, from, area);
+  const std::optional<long long> column = cursor_.ColumnAt(text, from);
+  const LaidOutPage page = DrawPage(text, from, column, area);
+  cursor_.Remember(text, page);
   if (copiesToDraw_ > 1) {
     if (collate_) {
       if (pages_.empty()) jobText_ = text;
-      pages_.push_back({from, area});
+      pages_.push_back({from, column, area});
     } else {
       for (int copy = 1; copy < copiesToDraw_; ++copy) {
         NewPage();
-        DrawPage(text, from, area);
+        (void)DrawPage(text, from, column, area);
       }
     }
   }
-  return next;
+  return page.next;
 }
 
 void QtPrinter::NewPage() {
@@ -195,7 +199,7 @@ void QtPrinter::EndDoc() {
     for (int copy = 1; copy < copiesToDraw_; ++copy) {
       for (const PageStart& page : pages_) {
         NewPage();
-        DrawPage(jobText_, page.from, page.area);
+        (void)DrawPage(jobText_, page.from, page.column, page.area);
       }
     }
   }

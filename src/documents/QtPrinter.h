@@ -7,8 +7,10 @@
 #include <QRawFont>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "documents/PrintLayout.h"
 #include "documents/Printer.h"
 
 class QPrinter;
@@ -38,8 +40,9 @@ class QtPrinter final : public Printer {
   void ProcessPendingEvents() override;
 
  private:
-  // Draws one page from `from`; returns where the next page starts.
-  std::size_t DrawPage(const std::string& text, std::size_t from, const TwipsRect& area);
+  // Draws one page from `from` (at `column` when known); returns where the next page starts.
+  [[nodiscard]] LaidOutPage DrawPage(const std::string& text, std::size_t from,
+                                     std::optional<long long> column, const TwipsRect& area);
 
   QWidget* dialogParent_;
   bool offerFile_;
@@ -57,12 +60,14 @@ class QtPrinter final : public Printer {
   // Copies the printer cannot make itself are drawn here: the pages laid out so far.
   struct PageStart {
     std::size_t from;
+    std::optional<long long> column;
     TwipsRect area;
   };
   int copiesToDraw_ = 1;
   bool collate_ = true;
   std::string jobText_;
   std::vector<PageStart> pages_;
+  PageCursor cursor_;
 };
 
 }  // namespace quillarde

@@ -18,6 +18,7 @@ int RecordingPrinter::DeviceCaps(DeviceCap cap) {
 
 void RecordingPrinter::BeginDoc(const std::string& title) {
   calls.push_back("begin " + title);
+  cursor_.Reset();
   jobs.push_back(Job{title, {{}}, {}, false, false});
 }
 
@@ -26,7 +27,7 @@ std::size_t RecordingPrinter::FormatRange(const std::string& text, std::size_t f
   calls.push_back("page");
   if (failOnPage && ++pagesLaidOut_ == *failOnPage) throw Failure(failure);
   const PageGrid grid{(area.right - area.left) / cellWidth, (area.bottom - area.top) / cellHeight};
-  LaidOutPage page = LayOutPage(text, from, grid);
+  LaidOutPage page = cursor_.LayOut(text, from, grid);
   Job& job = jobs.back();
   job.pages.back() = std::move(page.rows);
   job.areas.push_back(area);

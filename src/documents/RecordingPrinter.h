@@ -59,6 +59,7 @@ class RecordingPrinter : public Printer {
 
  private:
   int pagesLaidOut_ = 0;
+  PageCursor cursor_;
 };
 
 // A window for printing whose active tab is the base script, holding a fixed text.

@@ -71,6 +71,46 @@ TEST(PrintLayoutTest, APageGoesOnInsideAWrappedLineWithItsTabColumns) {
   EXPECT_EQ(AllPages("a\tb", {3, 10}), (Rows{"a  ", "   ", "  b"}));
 }
 
+// The same pages laid out with the column carried from page to page, as the printers do.
+Rows AllPagesCarried(const std::string& text, PageGrid grid) {
+  Rows all;
+  PageCursor cursor;
+  std::size_t from = 0;
+  do {
+    LaidOutPage page = cursor.LayOut(text, from, grid);
+    if (page.next <= from) break;
+    if (page.next < text.size()) {
+      EXPECT_EQ(page.nextColumn, LayOutPage(text, page.next, {0, 0}).nextColumn) << page.next;
+    }
+    all.insert(all.end(), page.rows.begin(), page.rows.end());
+    from = page.next;
+  } while (from < text.size());
+  return all;
+}
+
+TEST(PrintLayoutTest, TheCarriedColumnGivesThePagesCountedFromTheLineStart) {
+  const struct {
+    const char* name;
+    std::string text;
+    PageGrid grid;
+  } rows[] = {
+      {"long line over many pages", std::string(1000, 'x'), {7, 3}},
+      {"tabs across page ends", "\tab\tcdefghijk\tl\t\tmnopqrstuvwxyz\r\n\tz", {5, 1}},
+      {"tab wider than the row", "a\t\tb\tc", {3, 1}},
+      {"page ends on a line break", "abcdef\r\nghi\r\n\r\njkl", {3, 2}},
+      {"lone CR and LF", "abcd\refgh\nijklmn", {2, 1}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(AllPagesCarried(row.text, row.grid), AllPages(row.text, row.grid));
+  }
+  // A cursor told of another text (or another start) counts again instead of carrying.
+  PageCursor cursor;
+  (void)cursor.LayOut("\tabcdefgh", 0, {9, 1});
+  const std::string other = "abcdefghijkl";
+  EXPECT_EQ(cursor.LayOut(other, 2, {4, 1}).rows, (Rows{"  cd"}));
+}
+
 TEST(PrintLayoutTest, EveryLineOfALongTextInOrder) {
   std::string text;
   Rows expected;
