@@ -47,6 +47,8 @@ class TForm1::ScanGuard final : public ValueSource {
     } reset{window_};
     window_.folderValues_.Collect(values);
   }
+  // The names shown with "?" are the scan's to tell.
+  [[nodiscard]] std::string Notice() const override { return window_.folderValues_.Notice(); }
 
  private:
   TForm1& window_;

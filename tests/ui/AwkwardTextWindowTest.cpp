@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "../core/AwkwardText.h"
 #include "app/QtTextBox.h"
@@ -32,6 +34,7 @@
 #include "platform/CodePage.h"
 #include "documents/RecordingPrinter.h"
 #include "WindowTestSupport.h"
+#include "values/Scrute.h"
 
 using namespace quillarde;
 using quillarde::testing::AwkwardTexts;
@@ -301,6 +304,64 @@ class AwkwardTextWindowTest : public QObject, public MainWindowFixture {
     QFile saved(dir.filePath(QStringLiteral("final.txt")));
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(Bytes(saved.readAll()), window);
+  }
+  // Folder mode tells about names shown with "?" as the list builder does: names beyond
+  // Windows-1252, and bytes that are no UTF-8 at all.
+  void folderNamesShownWithQuestionMarksAreTold_data() {
+    QTest::addColumn<QByteArrayList>("folders");
+    QTest::addColumn<QByteArray>("finalScript");
+    QTest::addColumn<QByteArrayList>("toldPaths");
+    QTest::newRow("beyond Windows-1252")
+        << QByteArrayList{"\xE6\x97\xA5\xE6\x9C\xAC", "\xC5\x81\xC3\xB3" "d\xC5\xBA", "normal"}
+        << QByteArray("<?\?>\r\n<?\xF3" "d?>\r\n<normal>\r\n")
+        << QByteArrayList{"?\?", "?\xF3" "d?"};
+    QTest::newRow("not UTF-8") << QByteArrayList{"caf\xE9", "normal"}
+                               << QByteArray("<caf?>\r\n<normal>\r\n") << QByteArrayList{"caf?"};
+    QTest::newRow("every name exact") << QByteArrayList{"caf\xC3\xA9", "normal"}
+                                      << QByteArray("<caf\xE9>\r\n<normal>\r\n") << QByteArrayList{};
+  }
+  void folderNamesShownWithQuestionMarksAreTold() {
+    QFETCH(QByteArrayList, folders);
+    QFETCH(QByteArray, finalScript);
+    QFETCH(QByteArrayList, toldPaths);
+    QTemporaryDir tree;
+    const QByteArray root = QFile::encodeName(tree.path());
+    // QTemporaryDir cannot remove a name that is no UTF-8: the folders go first.
+    struct RemoveFolders {
+      const QByteArray& root;
+      const QByteArrayList& names;
+      ~RemoveFolders() {
+        for (const QByteArray& name : names) ::rmdir((root + '/' + name).constData());
+      }
+    } removeFolders{root, folders};
+    for (const QByteArray& name : folders) QCOMPARE(::mkdir((root + '/' + name).constData(), 0700), 0);
+    form->Edit1->setText(tree.path() + u'/');
+    form->Edit2->setText(QStringLiteral("NOMREP"));
+    form->RichEdit1->SetLogicText("<NOMREP>");
+    form->ToolButton9->click();
+    QCOMPARE(form->RichEdit2->LogicText(), Bytes(finalScript));
+
+    std::vector<std::string> told;
+    for (const ScriptedPrompts::Asked& asked : prompts->asked)
+      if (asked.kind == ScriptedPrompts::Kind::Information) told.push_back(asked.text);
+    if (toldPaths.isEmpty()) {
+      QCOMPARE(told.size(), std::size_t{0});
+      return;
+    }
+    QCOMPARE(told.size(), std::size_t{1});
+    const std::string folder = FromQt(tree.path()) + '/';
+    const std::size_t count = static_cast<std::size_t>(toldPaths.size());
+    std::vector<std::string> paths;
+    for (const QByteArray& name : toldPaths) paths.push_back(folder + Bytes(name));
+    // The notice lists the names in the order the folder gives them.
+    std::vector<std::string> inOrder;
+    for (const std::string& path : paths)
+      if (told[0].find(path) != std::string::npos) inOrder.push_back(path);
+    std::sort(inOrder.begin(), inOrder.end(), [&](const std::string& a, const std::string& b) {
+      return told[0].find(a) < told[0].find(b);
+    });
+    QCOMPARE(inOrder.size(), count);
+    QCOMPARE(told[0], InexactNamesNotice({count, inOrder}));
   }
 };
 
