@@ -1,7 +1,7 @@
 #include "documents/Documents.h"
 
 #include "common/Failure.h"
-#include "common/StatusTexts.h"
+#include "common/TabTexts.h"
 #include "common/TextLines.h"
 #include "documents/DocumentFiles.h"
 #include "documents/FileFormats.h"
@@ -13,7 +13,7 @@ namespace {
 
 bool IsScriptTab(DocumentTab tab) { return tab != DocumentTab::ValueList; }
 
-const char* TabCaption(DocumentTab tab) {
+std::string_view TabCaption(DocumentTab tab) {
   switch (tab) {
     case DocumentTab::FinalScript:
       return "Script final";
@@ -22,7 +22,7 @@ const char* TabCaption(DocumentTab tab) {
     case DocumentTab::ValueList:
       break;
   }
-  return "Liste de valeurs";
+  return kValueListCaption;
 }
 
 }  // namespace
@@ -85,8 +85,7 @@ FileDialogRequest SaveDialogRequest(DocumentTab tab, const DocumentDialogs& dial
 }
 
 std::string OverwriteQuestion(DocumentTab tab) {
-  return FromUtf8("Vous allez écraser le texte qui apparaît dans l'onglet \"") + TabCaption(tab) +
-         FromUtf8("\",\r\ndésirez-vous continuer ?");
+  return OverwriteTabQuestion(TabCaption(tab));
 }
 
 void OpenIntoTab(DocumentWindow& window, Prompts& prompts, BusyPointer& busy, DocumentTab tab,

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "common/StatusTexts.h"
+#include "common/TabTexts.h"
 #include "common/TextLines.h"
 #include "platform/CodePage.h"
 #include "platform/Collation.h"
@@ -88,10 +88,15 @@ DisplayPath ParseDisplayPath(std::string_view path, PathStyle style) {
 
 }  // namespace
 
+std::string ValueCountLine(std::size_t count) {
+  return "Nombre de valeurs dans la liste : " + std::to_string(count);
+}
+
 std::int32_t DepthLimit(const ListExtractionSettings& settings, std::int32_t previous) {
   if (!settings.includeSubFolders) return 0;
-  if (settings.allLevels && settings.allLevelsEnabled) return 100;
-  if (!settings.allLevels && settings.depthEnabled) return std::clamp(settings.depth, 0, 100);
+  if (settings.allLevels && settings.allLevelsEnabled) return kDeepestLevel;
+  if (!settings.allLevels && settings.depthEnabled)
+    return std::clamp(settings.depth, 0, kDeepestLevel);
   return previous;
 }
 
@@ -183,8 +188,7 @@ void ListExtraction::Run(ListExtractionSettings& settings) {
   }
   pieces_ = SplitFolderFilter(settings.folderFilter);
   if (!settings.addToCurrentList && !host_.ValueListText().empty() &&
-      !prompts_.Confirm(FromUtf8("Vous allez écraser le texte qui apparaît dans l'onglet "
-                                 "\"Liste de valeurs\",\r\ndésirez-vous continuer ?")))
+      !prompts_.Confirm(OverwriteTabQuestion(kValueListCaption)))
     return;
 
   settings_ = settings;
@@ -244,7 +248,7 @@ void ListExtraction::Walk() {
   }
   if (settings_.addToCurrentList) host_.SetValueListText({});
 
-  view_.SetUpperLine(FromUtf8("Nombre de valeurs dans la liste : ") + std::to_string(lines));
+  view_.SetUpperLine(ValueCountLine(lines));
   view_.SetLowerLine(FromUtf8("Chargement des valeurs dans l'onglet \"Liste de valeurs\""));
   view_.RepaintNow();
 

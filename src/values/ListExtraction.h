@@ -65,10 +65,17 @@ class NoListExtractionView final : public ListExtractionView {
   void FiltersChanged(const ListExtractionSettings&) override {}
 };
 
+// The dialog's upper line: "Nombre de valeurs dans la liste : " and the count.
+[[nodiscard]] std::string ValueCountLine(std::size_t count);
+
 // Width of a text in the lower progress line's font, in pixels.
 using TextWidth = std::function<int(const std::string&)>;
 
 inline constexpr int kProgressPathWidth = 400;
+
+// The deepest level the list builder walks to ("all levels"); a depth asked for is brought into
+// 0 to this.
+inline constexpr std::int32_t kDeepestLevel = 100;
 
 // The scanner's depth limit for the settings; `previous` stands when no rule applies.
 [[nodiscard]] std::int32_t DepthLimit(const ListExtractionSettings& settings, std::int32_t previous);

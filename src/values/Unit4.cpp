@@ -178,7 +178,7 @@ ListExtractionSettings TForm4::ReadSettings() const {
   s.allLevelsEnabled = CheckBox2->isEnabled();
   bool whole = false;
   const int depth = SpinEdit1->cleanText().toInt(&whole);
-  s.depth = whole ? std::clamp(depth, 0, 100) : 0;
+  s.depth = whole ? depth : 0;  // DepthLimit brings it into range
   s.depthEnabled = SpinEdit1->isEnabled();
   s.outputMode = RadioButton2->isChecked() ? OutputMode::FoldersOnly : OutputMode::FilesOnly;
   s.extractLastFolder = CheckBox3->isChecked();
@@ -189,8 +189,7 @@ ListExtractionSettings TForm4::ReadSettings() const {
 }
 
 void TForm4::showEvent(QShowEvent* event) {
-  Label6->setText(ToQt(FromUtf8("Nombre de valeurs dans la liste : ") +
-                       std::to_string(CountLines(host_.ValueListText()))));
+  Label6->setText(ToQt(ValueCountLine(CountLines(host_.ValueListText()))));
   if (const QScreen* screen = this->screen())
     move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
   QDialog::showEvent(event);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/Failure.h"
-#include "common/StatusTexts.h"
+#include "common/TabTexts.h"
 #include "common/TextLines.h"
 #include "platform/CodePage.h"
 #include "platform/Collation.h"

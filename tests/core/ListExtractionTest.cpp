@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/ScriptedPrompts.h"
-#include "common/StatusTexts.h"
+#include "common/TabTexts.h"
 #include "common/TextLines.h"
 #include "platform/CodePage.h"
 #include "platform/Collation.h"

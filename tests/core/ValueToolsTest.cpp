@@ -7,7 +7,7 @@
 
 #include "common/Failure.h"
 #include "common/ScriptedPrompts.h"
-#include "common/StatusTexts.h"
+#include "common/TabTexts.h"
 #include "common/TextLines.h"
 #include "platform/CodePage.h"
 #include "platform/Collation.h"

@@ -6,7 +6,7 @@
 
 #include "common/QtText.h"
 #include "common/ScriptedPrompts.h"
-#include "common/StatusTexts.h"
+#include "common/TabTexts.h"
 #include "common/TextLines.h"
 #include "platform/CodePage.h"
 #include "values/Unit4.h"
