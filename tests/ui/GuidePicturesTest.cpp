@@ -28,8 +28,8 @@ using namespace quillarde;
 
 namespace {
 
-void SetText(QtTextBox* box, const char* utf8) { box->SetLogicText(FromUtf8(utf8)); }
-std::string TextOf(QtTextBox* box) { return ToUtf8(box->LogicText()); }
+// The box's text in UTF-8, as the guide writes it.
+std::string Utf8TextOf(QtTextBox* box) { return ToUtf8(box->LogicText()); }
 
 
 }  // namespace
@@ -90,7 +90,7 @@ class GuidePicturesTest : public QObject, public MainWindowFixture {
     form->Gnrerunscriptfinal1->trigger();
     QVERIFY(prompts->asked.empty());
     QCOMPARE(form->PageControl1->currentWidget(), form->TabSheet1);
-    QCOMPARE(TextOf(form->RichEdit2),
+    QCOMPARE(Utf8TextOf(form->RichEdit2),
              std::string("mkdir -p /sauvegarde/Dupont\r\n"
                          "cp /home/marie/Clients/Dupont/*.ods /sauvegarde/Dupont/\r\n"
                          "mkdir -p /sauvegarde/Durand\r\n"
@@ -113,7 +113,7 @@ class GuidePicturesTest : public QObject, public MainWindowFixture {
     Save(form.get(), "mode-liste.png");
     form->Gnrerunscriptfinal1->trigger();
     QVERIFY(prompts->asked.empty());
-    QCOMPARE(TextOf(form->RichEdit2),
+    QCOMPARE(Utf8TextOf(form->RichEdit2),
              std::string("echo \"Bienvenue, Zoé !\" > /srv/accueil/Zoé.txt\r\n"
                          "echo \"Bienvenue, Élodie !\" > /srv/accueil/Élodie.txt\r\n"
                          "echo \"Bienvenue, François !\" > /srv/accueil/François.txt\r\n"));
@@ -135,7 +135,7 @@ class GuidePicturesTest : public QObject, public MainWindowFixture {
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     dialog.Button2->click();
     QVERIFY(prompts->asked.empty());
-    QCOMPARE(TextOf(form->RichEdit3), std::string("mer\r\nmontagne\r\nplage\r\n"));
+    QCOMPARE(Utf8TextOf(form->RichEdit3), std::string("mer\r\nmontagne\r\nplage\r\n"));
     QCOMPARE(dialog.Label6->text(), U("Nombre de valeurs dans la liste : 3"));
     dialog.Edit3->setText(U("/home/marie/Photos/"));
     Save(&dialog, "faire-une-liste.png");
@@ -151,7 +151,7 @@ class GuidePicturesTest : public QObject, public MainWindowFixture {
     dialog->ReplaceEdit->setText(U("NOMCLIENT"));
     Save(dialog, "remplacer.png");
     dialog->ReplaceAllButton->click();
-    QCOMPARE(TextOf(form->RichEdit1),
+    QCOMPARE(Utf8TextOf(form->RichEdit1),
              std::string("cp /travail/NOMCLIENT/liste.txt /copie/NOMCLIENT/\r\n"));
     dialog->CancelButton->click();
     QVERIFY(!dialog->isVisible());
@@ -162,7 +162,7 @@ class GuidePicturesTest : public QObject, public MainWindowFixture {
     form->CheckBox3->click();
     SetText(form->RichEdit3, "Projets/Alpha/plan.dwg\r\n");
     form->BitBtn6->click();
-    QCOMPARE(TextOf(form->RichEdit3), std::string("Alpha/plan.dwg\r\n"));
+    QCOMPARE(Utf8TextOf(form->RichEdit3), std::string("Alpha/plan.dwg\r\n"));
     SetText(form->RichEdit3,
             "/home/marie/Projets/Alpha/plan.dwg\r\n/home/marie/Projets/Beta/notes.txt\r\n");
     for (const auto& [rank, expected] : std::initializer_list<std::pair<const char*, const char*>>{
@@ -170,16 +170,16 @@ class GuidePicturesTest : public QObject, public MainWindowFixture {
       const std::string before = form->RichEdit3->LogicText();
       prompts->inputAnswers.push_back(std::string(rank));
       form->BitBtn7->click();
-      QCOMPARE(TextOf(form->RichEdit3), std::string(expected));
+      QCOMPARE(Utf8TextOf(form->RichEdit3), std::string(expected));
       form->BitBtn8->click();  // back to the paths
       QCOMPARE(form->RichEdit3->LogicText(), before);
     }
     SetText(form->RichEdit3, "Zoé\r\nÉlodie\r\nFrançois\r\n");
     form->BitBtn4->click();
-    QCOMPARE(TextOf(form->RichEdit3), std::string("Élodie\r\nFrançois\r\nZoé\r\n"));
+    QCOMPARE(Utf8TextOf(form->RichEdit3), std::string("Élodie\r\nFrançois\r\nZoé\r\n"));
     SetText(form->RichEdit3, "Mes documents\r\n");
     form->BitBtn1->click();
-    QCOMPARE(TextOf(form->RichEdit3), std::string("\"Mes documents\"\r\n"));
+    QCOMPARE(Utf8TextOf(form->RichEdit3), std::string("\"Mes documents\"\r\n"));
   }
 };
 

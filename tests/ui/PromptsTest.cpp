@@ -1,6 +1,9 @@
 // The real message boxes: the message's own lines unwrapped where the screen allows, and the
 // answers of the confirmation box.
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -13,6 +16,7 @@
 #include "common/QtPrompts.h"
 #include "platform/CodePage.h"
 #include "values/Scrute.h"
+#include "WindowTestSupport.h"
 
 namespace quillarde {
 
@@ -40,6 +44,31 @@ QLabel* MessageLabel(QMessageBox& box) { return box.findChild<QLabel*>("qt_msgbo
 int ShownLines(QLabel& label) {
   const int spacing = label.fontMetrics().lineSpacing();
   return (label.height() + spacing / 2) / spacing;
+}
+
+QStringList ButtonTexts(QWidget* box) {
+  QStringList texts;
+  for (QPushButton* b : box->findChildren<QPushButton*>()) texts << b->text();
+  texts.sort();
+  return texts;
+}
+
+// What a real box showed, read as it comes up; `key` then closes it.
+struct Seen {
+  QString caption, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QStringList buttons;
+  QString defaultButton;
+  Qt::TextFormat format = Qt::AutoText;
+};
+void Look(Seen& seen, int key) {
+  WhenModal([&seen, key](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    seen = {box->windowTitle(), box->text(), box->icon(), ButtonTexts(box),
+            box->defaultButton() ? box->defaultButton()->text() : QString(),
+            box->findChild<QLabel*>(U("qt_msgbox_label"))->textFormat()};
+    QTest::keyClick(box, Qt::Key(key));
+  });
 }
 
 }  // namespace
@@ -133,6 +162,110 @@ class PromptsTest : public QObject {
       WhenBoxShows([](QMessageBox&) {}, c.answer);
       QCOMPARE(prompts.Confirm(kOverwrite), c.expected);
     }
+  }
+
+  // The real confirmation box: caption, icon, buttons and the default one.
+  void realConfirmationBox() {
+    QtPrompts real;
+    Seen seen;
+    Look(seen, Qt::Key_Escape);
+    QCOMPARE(real.Confirm(FromUtf8("Écraser ?\r\nLe fichier existe.")), false);
+    QCOMPARE(seen.caption, U("Confirmation"));
+    QCOMPARE(seen.icon, QMessageBox::Question);
+    QCOMPARE(seen.buttons, (QStringList{U("&Non"), U("&Oui")}));
+    QCOMPARE(seen.defaultButton, U("&Oui"));
+    QCOMPARE(seen.text, U("Écraser ?\nLe fichier existe."));
+    QCOMPARE(seen.format, Qt::PlainText);
+    Look(seen, Qt::Key_Return);
+    QCOMPARE(real.Confirm("?"), true);
+
+  }
+
+  // The other kinds; a typed name that looks like markup is shown as typed, the line break kept.
+  void realMessageBoxes_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("Message") << 0 << U("Quillarde") << int(QMessageBox::NoIcon);
+    QTest::newRow("Information") << 1 << U("Information") << int(QMessageBox::Information);
+    QTest::newRow("Error") << 2 << U("Erreur") << int(QMessageBox::Critical);
+    QTest::newRow("ApplicationError") << 3 << U("Quillarde") << int(QMessageBox::Critical);
+  }
+  void realMessageBoxes() {
+    QFETCH(int, kind);
+    QFETCH(QString, caption);
+    QFETCH(int, icon);
+    QCoreApplication::setApplicationName(U("Quillarde"));
+    QtPrompts real;
+    void (QtPrompts::*const shows[])(const std::string&) = {
+        &QtPrompts::Message, &QtPrompts::Information, &QtPrompts::Error,
+        &QtPrompts::ApplicationError};
+    Seen seen;
+    Look(seen, Qt::Key_Return);
+    (real.*shows[kind])("Le dossier <b>&lt;/ est introuvable,\r\nligne 2");
+    QCOMPARE(seen.caption, caption);
+    QCOMPARE(seen.icon, QMessageBox::Icon(icon));
+    QCOMPARE(seen.buttons, QStringList{U("OK")});
+    QCOMPARE(seen.text, U("Le dossier <b>&lt;/ est introuvable,\nligne 2"));
+    QCOMPARE(seen.format, Qt::PlainText);
+  }
+  void realInputBox() {
+    QtPrompts real;
+    QString caption, label, selected;
+    int maxLength = 0;
+    Qt::TextFormat labelFormat = Qt::AutoText;
+    QStringList buttons;
+    auto look = [&](const QString& typed, bool cancel) {
+      WhenModal([&, typed, cancel](QWidget* dialog) {
+        auto* entry = dialog->findChild<QLineEdit*>();
+        caption = dialog->windowTitle();
+        label = dialog->findChild<QLabel*>()->text();
+        labelFormat = dialog->findChild<QLabel*>()->textFormat();
+        selected = entry->selectedText();
+        maxLength = entry->maxLength();
+        buttons = ButtonTexts(dialog);
+        if (!typed.isEmpty()) QTest::keyClicks(entry, typed);
+        QTest::keyClick(entry, cancel ? Qt::Key_Escape : Qt::Key_Return);
+      });
+    };
+    look(U("007"), false);
+    const auto answer = real.InputBox(FromUtf8("Choix du numéro du dossier"),
+                                      "Veuillez indiquer le rang du dossier ", "1");
+    QCOMPARE(answer.value_or("none"), std::string("007"));
+    QCOMPARE(caption, U("Choix du numéro du dossier"));
+    QCOMPARE(label, U("Veuillez indiquer le rang du dossier "));
+    QCOMPARE(labelFormat, Qt::PlainText);
+    QCOMPARE(selected, U("1"));
+    QCOMPARE(maxLength, 255);
+    QCOMPARE(buttons, (QStringList{U("Annuler"), U("OK")}));
+    look(QString(), false);
+    QCOMPARE(real.InputBox("c", "p", "1").value_or("none"), std::string("1"));
+    look(U("5"), true);
+    QCOMPARE(real.InputBox("c", "p", "1").has_value(), false);
+  }
+  // Folders only, no button for making one; cancelling gives nothing.
+  void realFolderChooser() {
+    QtPrompts real;
+    QString caption;
+    bool dirsOnly = false, newFolderOffered = true;
+    WhenModal([&](QWidget* w) {
+      auto* dialog = qobject_cast<QFileDialog*>(w);
+      caption = dialog->windowTitle();
+      dirsOnly = dialog->fileMode() == QFileDialog::Directory &&
+                 dialog->testOption(QFileDialog::ShowDirsOnly);
+      auto* newFolder = dialog->findChild<QToolButton*>(U("newFolderButton"));
+      newFolderOffered = newFolder && newFolder->isVisible() && newFolder->isEnabled();
+      dialog->reject();
+    });
+    QCOMPARE(real.ChooseFolder(FromUtf8("Choix du dossier")).has_value(), false);
+    QCOMPARE(caption, U("Choix du dossier"));
+    QVERIFY(dirsOnly);
+    QVERIFY(!newFolderOffered);
+  }
+  void fileFilterInQtForm() {
+    QCOMPARE(QtFileFilter(U("Tous les fichiers (*.*)|*.*")), U("Tous les fichiers (*.*) (*)"));
+    QCOMPARE(QtFileFilter(U("Fichier Batch (*.bat)|*.bat|Texte|*.txt;*.log")),
+             U("Fichier Batch (*.bat) (*.bat);;Texte (*.txt *.log)"));
   }
 };
 
