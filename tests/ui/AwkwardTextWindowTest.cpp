@@ -43,6 +43,16 @@ namespace {
 
 std::string Bytes(const QByteArray& a) { return std::string(a.constData(), static_cast<std::size_t>(a.size())); }
 
+// Letters that differ only in case or accent, a no-break space, both ligatures.
+const std::string kAccented = "\xE9" "cole \xC9" "cole a\xA0" "b \x9C" "uvre \x8C" "uvre";
+
+// One row per awkward text, named after it.
+void AwkwardRows() {
+  QTest::addColumn<QByteArray>("bytes");
+  for (const auto& c : AwkwardTexts())
+    QTest::newRow(c.name) << QByteArray(c.text.data(), qsizetype(c.text.size()));
+}
+
 }  // namespace
 
 class AwkwardTextWindowTest : public QObject, public MainWindowFixture {
@@ -69,44 +79,53 @@ class AwkwardTextWindowTest : public QObject, public MainWindowFixture {
   void init() { QVERIFY(OpenWindow()); }
   void cleanup() { CloseWindow(); }
 
+  void textBoxesKeepEveryByte_data() { AwkwardRows(); }
   void textBoxesKeepEveryByte() {
-    for (const auto& c : AwkwardTexts()) {
-      QtTextBox* box = form->RichEdit1;
-      box->SetLogicText(c.text);
-      QVERIFY2(box->LogicText() == c.text, c.name);
-      QCOMPARE(box->LogicLength(), c.text.size());
-      if (!c.text.empty()) {
-        box->SetLogicSelection({c.text.size() - 1, 1});
-        QCOMPARE(box->LogicSelection().start, c.text.size() - 1);
-        QCOMPARE(box->LogicSelection().length, std::size_t{1});
-      }
-      box->ReplaceLogicText("<" + c.text + ">");
-      QVERIFY2(box->LogicText() == "<" + c.text + ">", c.name);
-      box->undo();
-      QVERIFY2(box->LogicText() == c.text, c.name);
+    QFETCH(QByteArray, bytes);
+    const std::string text = Bytes(bytes);
+    QtTextBox* box = form->RichEdit1;
+    box->SetLogicText(text);
+    QCOMPARE(box->LogicText(), text);
+    QCOMPARE(box->LogicLength(), text.size());
+    if (!text.empty()) {
+      box->SetLogicSelection({text.size() - 1, 1});
+      QCOMPARE(box->LogicSelection().start, text.size() - 1);
+      QCOMPARE(box->LogicSelection().length, std::size_t{1});
     }
+    box->ReplaceLogicText("<" + text + ">");
+    QCOMPARE(box->LogicText(), "<" + text + ">");
+    box->undo();
+    QCOMPARE(box->LogicText(), text);
   }
 
+  void copyAndPasteKeepEveryByte_data() { AwkwardRows(); }
   void copyAndPasteKeepEveryByte() {
-    for (const auto& c : AwkwardTexts()) {
-      // A clipboard text ends at its first NUL on most desktops; the editor copies a space.
-      if (c.text.find('\0') != std::string::npos) continue;
-      form->RichEdit1->SetLogicText(c.text);
-      form->RichEdit1->selectAll();
-      form->RichEdit1->copy();
-      form->RichEdit3->SetLogicText("");
-      form->RichEdit3->paste();
-      QVERIFY2(form->RichEdit3->LogicText() == c.text, c.name);
-    }
+    QFETCH(QByteArray, bytes);
+    const std::string text = Bytes(bytes);
+    // A clipboard text ends at its first NUL on most desktops; the editor copies a space.
+    if (text.find('\0') != std::string::npos) QSKIP("a clipboard text ends at a NUL");
+    form->RichEdit1->SetLogicText(text);
+    form->RichEdit1->selectAll();
+    form->RichEdit1->copy();
+    form->RichEdit3->SetLogicText("");
+    form->RichEdit3->paste();
+    QCOMPARE(form->RichEdit3->LogicText(), text);
   }
 
+  void pastedLoneBreaksBecomeCrLf_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("expected");
+    for (const auto& c : quillarde::testing::LineBreakCases())
+      QTest::newRow(c.name) << QByteArray(c.bytes.data(), qsizetype(c.bytes.size()))
+                            << QByteArray(c.text.data(), qsizetype(c.text.size()));
+  }
   void pastedLoneBreaksBecomeCrLf() {
-    for (const auto& c : quillarde::testing::LineBreakCases()) {
-      QApplication::clipboard()->setText(ToQt(c.bytes));
-      form->RichEdit3->SetLogicText("");
-      form->RichEdit3->paste();
-      QVERIFY2(form->RichEdit3->LogicText() == c.text, c.name);
-    }
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, expected);
+    QApplication::clipboard()->setText(ToQt(Bytes(bytes)));
+    form->RichEdit3->SetLogicText("");
+    form->RichEdit3->paste();
+    QCOMPARE(form->RichEdit3->LogicText(), Bytes(expected));
   }
 
   void decomposedAccentsComposeWhenPastedOrTyped() {
@@ -125,31 +144,37 @@ class AwkwardTextWindowTest : public QObject, public MainWindowFixture {
     QCOMPARE(form->RichEdit2->LogicText(), std::string("cd V\r\n\r\n"));
   }
 
-  void replaceDialogKeepsTheCaseOfAccentedLetters() {
-    // Find and replace match letter case exactly, accented letters too; a find text typed with
-    // a combining accent is its letter.
-    struct Row {
-      const char* find;  // UTF-8, as typed
-      std::size_t start;  // of the selection after find next; npos: not found
-    };
-    const std::string text = "\xE9" "cole \xC9" "cole a\xA0" "b \x9C" "uvre \x8C" "uvre";
-    const Row rows[] = {{"\xC3\x89", 6}, {"\xC3\xA9", 0}, {"E\xCC\x81", 6}, {"\xC5\x92", 22},
-                        {"\xC2\xA0", 13}, {"a b", std::string::npos}, {"\xCE\xA9", std::string::npos}};
+  // Find and replace match letter case exactly, accented letters too; a find text typed with
+  // a combining accent is its letter.
+  void findKeepsTheCaseOfAccentedLetters_data() {
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<int>("start");  // of the selection after find next; -1: not found
+    QTest::newRow("capital E acute") << U("\xC3\x89") << 6;
+    QTest::newRow("small e acute") << U("\xC3\xA9") << 0;
+    QTest::newRow("E and a combining acute") << U("E\xCC\x81") << 6;
+    QTest::newRow("capital OE") << U("\xC5\x92") << 22;
+    QTest::newRow("no-break space") << U("\xC2\xA0") << 13;
+    QTest::newRow("space for a no-break space") << U("a b") << -1;
+    QTest::newRow("omega, outside Windows-1252") << U("\xCE\xA9") << -1;
+  }
+  void findKeepsTheCaseOfAccentedLetters() {
+    QFETCH(QString, find);
+    QFETCH(int, start);
     form->ToolButton13->click();
-    for (const Row& row : rows) {
-      form->RichEdit1->SetLogicText(text);
-      form->RichEdit1->SetLogicSelection({0, 0});
-      const std::size_t asked = prompts->asked.size();
-      form->ReplaceDialog1->FindEdit->setText(QString::fromUtf8(row.find));
-      form->ReplaceDialog1->FindNextButton->click();
-      if (row.start == std::string::npos) {
-        QCOMPARE(prompts->asked.size(), asked + 1);
-        continue;
-      }
-      QCOMPARE(prompts->asked.size(), asked);
-      QCOMPARE(form->RichEdit1->LogicSelection().start, row.start);
+    form->RichEdit1->SetLogicText(kAccented);
+    form->RichEdit1->SetLogicSelection({0, 0});
+    form->ReplaceDialog1->FindEdit->setText(find);
+    form->ReplaceDialog1->FindNextButton->click();
+    if (start < 0) {
+      QCOMPARE(prompts->asked.size(), std::size_t{1});
+      return;
     }
-    form->RichEdit1->SetLogicText(text);
+    QCOMPARE(prompts->asked.size(), std::size_t{0});
+    QCOMPARE(form->RichEdit1->LogicSelection().start, std::size_t(start));
+  }
+  void replaceAllKeepsTheCaseOfAccentedLetters() {
+    form->ToolButton13->click();
+    form->RichEdit1->SetLogicText(kAccented);
     form->ReplaceDialog1->FindEdit->setText(QString::fromUtf8("\xC3\xA9"));
     form->ReplaceDialog1->ReplaceEdit->setText(QString::fromUtf8("\xC3\xAA"));
     form->ReplaceDialog1->ReplaceAllButton->click();
@@ -157,19 +182,19 @@ class AwkwardTextWindowTest : public QObject, public MainWindowFixture {
              std::string("\xEA" "cole \xC9" "cole a\xA0" "b \x9C" "uvre \x8C" "uvre"));
   }
 
+  void clipboardPassKeepsTheTextExactly_data() { AwkwardRows(); }
   void clipboardPassKeepsTheTextExactly() {
-    for (const auto& c : AwkwardTexts()) {
-      // Rich text from another program: only its plain text stays, character for character.
-      const QString text = ToQt(c.text) + QString::fromUtf8(" \xCE\xA9 \xF0\x9F\x98\x80");
-      auto* data = new QMimeData;
-      data->setText(text);
-      data->setHtml(QStringLiteral("<b>x</b>"));
-      QApplication::clipboard()->setMimeData(data);
-      form->PlainTextClipboard();
-      const QMimeData* after = QApplication::clipboard()->mimeData();
-      QVERIFY2(!after->hasHtml(), c.name);
-      QVERIFY2(after->text() == text, c.name);
-    }
+    QFETCH(QByteArray, bytes);
+    // Rich text from another program: only its plain text stays, character for character.
+    const QString text = ToQt(Bytes(bytes)) + QString::fromUtf8(" \xCE\xA9 \xF0\x9F\x98\x80");
+    auto* data = new QMimeData;
+    data->setText(text);
+    data->setHtml(QStringLiteral("<b>x</b>"));
+    QApplication::clipboard()->setMimeData(data);
+    form->PlainTextClipboard();
+    const QMimeData* after = QApplication::clipboard()->mimeData();
+    QVERIFY(!after->hasHtml());
+    QCOMPARE(after->text(), text);
   }
 
   void printedTextIsTheText() {

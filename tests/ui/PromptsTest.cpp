@@ -77,9 +77,19 @@ class PromptsTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // Wider than half the screen, narrower than the screen: the message's own lines.
+  void linesAreNotWrapped_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("expectedLines");
+    QTest::newRow("confirmation") << 0 << 2;
+    QTest::newRow("message") << 1 << 2;
+    QTest::newRow("information") << 2 << 1;
+    QTest::newRow("error") << 3 << 2;
+  }
   void linesAreNotWrapped() {
+    QFETCH(int, kind);
+    QFETCH(int, expectedLines);
     QtPrompts prompts;
-    // Wider than half the screen, narrower than the screen.
     const std::string longLine =
         FromUtf8("La phrase qui dit le nombre de lignes tient sur une ligne de l'écran");
     const std::function<void()> boxes[] = {
@@ -88,19 +98,16 @@ class PromptsTest : public QObject {
         [&] { prompts.Information(longLine); },
         [&] { prompts.Error(longLine + "\r\n" + longLine); },
     };
-    const int expectedLines[] = {2, 2, 1, 2};
-    for (std::size_t i = 0; i < std::size(boxes); ++i) {
-      int lines = 0;
-      WhenBoxShows(
-          [&](QMessageBox& box) {
-            lines = ShownLines(*MessageLabel(box));
-            const QString dir = qEnvironmentVariable("QUILLARDE_SCREENSHOT_DIR");
-            if (i == 0 && !dir.isEmpty()) box.grab().save(dir + "/ConfirmationBox.png");
-          },
-                   [](QMessageBox& box) { box.buttons().front()->click(); });
-      boxes[i]();
-      QCOMPARE(lines, expectedLines[i]);
-    }
+    int lines = 0;
+    WhenBoxShows(
+        [&](QMessageBox& box) {
+          lines = ShownLines(*MessageLabel(box));
+          const QString dir = qEnvironmentVariable("QUILLARDE_SCREENSHOT_DIR");
+          if (kind == 0 && !dir.isEmpty()) box.grab().save(dir + "/ConfirmationBox.png");
+        },
+        [](QMessageBox& box) { box.buttons().front()->click(); });
+    boxes[kind]();
+    QCOMPARE(lines, expectedLines);
   }
 
   // The notice of names shown with "?", as a list building ends with it.
@@ -139,29 +146,33 @@ class PromptsTest : public QObject {
   }
 
   // Only "&Oui" lets a command go on: "&Non", Escape and the close box all answer no.
+  void confirmationAnswers_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("Oui") << 0 << true;
+    QTest::newRow("Non") << 1 << false;
+    QTest::newRow("Enter") << 2 << true;
+    QTest::newRow("Escape") << 3 << false;
+    QTest::newRow("close box") << 4 << false;
+  }
   void confirmationAnswers() {
+    QFETCH(int, answer);
+    QFETCH(bool, expected);
     QtPrompts prompts;
-    struct Case {
-      const char* name;
-      std::function<void(QMessageBox&)> answer;
-      bool expected;
-    };
     const auto button = [](QMessageBox& box, const char* text) {
       for (QAbstractButton* b : box.buttons())
         if (b->text() == QString::fromUtf8(text)) return b;
       return static_cast<QAbstractButton*>(nullptr);
     };
-    const Case cases[] = {
-        {"Oui", [&](QMessageBox& box) { button(box, "&Oui")->click(); }, true},
-        {"Non", [&](QMessageBox& box) { button(box, "&Non")->click(); }, false},
-        {"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, true},
-        {"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, false},
-        {"close box", [](QMessageBox& box) { box.close(); }, false},
+    const std::function<void(QMessageBox&)> answers[] = {
+        [&](QMessageBox& box) { button(box, "&Oui")->click(); },
+        [&](QMessageBox& box) { button(box, "&Non")->click(); },
+        [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); },
+        [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); },
+        [](QMessageBox& box) { box.close(); },
     };
-    for (const Case& c : cases) {
-      WhenBoxShows([](QMessageBox&) {}, c.answer);
-      QCOMPARE(prompts.Confirm(kOverwrite), c.expected);
-    }
+    WhenBoxShows([](QMessageBox&) {}, answers[answer]);
+    QCOMPARE(prompts.Confirm(kOverwrite), expected);
   }
 
   // The real confirmation box: caption, icon, buttons and the default one.
