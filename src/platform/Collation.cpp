@@ -28,12 +28,15 @@ namespace {
 // syntax a backslash quotes the next character; \u escapes here are the compiler's.
 constexpr const char16_t* kWordSortRules =
     u"&\\ <\\!<\\\"<\\#<\\$<\\%<\\&<\\(<\\)<\\*<\\,<\\.<\\/<\\:<\\;<\\?<\\@<\\[<\\\\<\\]"
-    u"<\\^<\\_<\\`<\\{<\\|<\\}<\\~<\\+<\\<<\\=<\\>"
+    u"<\\^<\\_<\\`<\\{<\\|<\\}<\\~<\\+<\\<<\\=<\\>";
+// French only: Danish, Norwegian and Swedish put æ after z, and their own rules say so.
+constexpr const char16_t* kFrenchLigatureRules =
     u"&oe=\u0153&OE=\u0152&ae=\u00E6&AE=\u00C6&ss=\u00DF";
 
 // Hyphens and apostrophes weigh less than every other character: they are left out of the
-// collated text and only break ties. ' - ’ – — and the soft hyphen, as Windows-1252 bytes.
-constexpr std::array<unsigned char, 6> kWeakMarks = {0x27, 0x2D, 0x92, 0x96, 0x97, 0xAD};
+// collated text and only break ties, in this order: the soft hyphen first, as it is invisible
+// and a word holding one stays beside its plain form; then ' - ’ – —. Windows-1252 bytes.
+constexpr std::array<unsigned char, 6> kWeakMarks = {0xAD, 0x27, 0x2D, 0x92, 0x96, 0x97};
 
 // The collator sees every value in small letters (Windows-1252 letter case, accented capitals
 // included) and compares at the tertiary level: letter case can then make two values equal,
@@ -41,11 +44,12 @@ constexpr std::array<unsigned char, 6> kWeakMarks = {0x27, 0x2D, 0x92, 0x96, 0x9
 // a space and a no-break space) still tell them apart, the plain character first.
 struct ByteTables {
   std::array<char16_t, 256> unicode{};
-  std::array<bool, 256> weak{};
+  std::array<unsigned char, 256> weak{};  // a mark's rank in the tie-break from 1, else 0
   ByteTables() {
     for (int b = 0; b < 256; ++b)
       unicode[b] = UnicodeOf(LowerChar(static_cast<unsigned char>(b)));
-    for (unsigned char b : kWeakMarks) weak[b] = true;
+    for (std::size_t i = 0; i < kWeakMarks.size(); ++i)
+      weak[kWeakMarks[i]] = static_cast<unsigned char>(i + 1);
   }
 };
 
@@ -63,7 +67,9 @@ std::unique_ptr<icu::Collator> BuildCollator(const std::string& localeId) {
   icu::UnicodeString rules;
   if (const auto* tailored = dynamic_cast<const icu::RuleBasedCollator*>(base.get()))
     rules = tailored->getRules();
-  const icu::UnicodeString extra(kWordSortRules);
+  const bool french = !localeId.empty() && std::string_view(locale.getLanguage()) == "fr";
+  icu::UnicodeString extra(kWordSortRules);
+  if (french) extra += kFrenchLigatureRules;
 
   status = U_ZERO_ERROR;
   std::unique_ptr<icu::Collator> collator =
@@ -85,8 +91,6 @@ std::unique_ptr<icu::Collator> BuildCollator(const std::string& localeId) {
   // compatibility forms.
   collator->setAttribute(UCOL_STRENGTH, UCOL_TERTIARY, status);
   // French orders accents from the end of the word (cote, côte, coté, côté).
-  const bool french = !localeId.empty() &&
-                      std::string_view(icu::Locale(localeId.c_str()).getLanguage()) == "fr";
   collator->setAttribute(UCOL_FRENCH_COLLATION, french ? UCOL_ON : UCOL_OFF, status);
   collator->setAttribute(UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, status);
   collator->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_OFF, status);
@@ -146,7 +150,7 @@ struct Split {
           digits[count++] = static_cast<char>(1 + at % 255);
         tie += static_cast<char>(count);
         while (count > 0) tie += digits[--count];
-        tie += static_cast<char>(b);
+        tie += static_cast<char>(t.weak[b]);
       } else {
         units[n++] = t.unicode[b];
       }

@@ -58,6 +58,10 @@ TEST(Collation, OrderedPairsInFrench) {
       {"en dash breaks ties", "coop", "co–op"},
       {"em dash breaks ties", "coop", "co—op"},
       {"soft hyphen breaks ties", "coop", "co\u00ADop"},
+      // The soft hyphen is invisible: a word holding one stays beside its plain form.
+      {"soft hyphen first among the marks", "co\u00ADop", "co'op"},
+      {"soft hyphen before a hyphen", "co\u00ADop", "co-op"},
+      {"soft hyphen before a dash", "co\u00ADop", "co–op"},
       {"accents decide before hyphens", "co-op", "coöp"},
       {"one hyphen before two", "co-op", "co--op"},
       {"ligature with its letters", "œuvre", "oeuvres"},
@@ -145,6 +149,26 @@ TEST(Collation, LocaleRulesKeepWordSortTailoring) {
   const ScopedCollationLocale root("");
   EXPECT_LT(CompareValues("co.op", "co_op"), 0);
   EXPECT_LT(CompareValues("10", "9"), 0);
+}
+
+// "ae" for æ is a French rule; Danish and Swedish put Æ after Z.
+TEST(Collation, LigatureAeFollowsTheLocale) {
+  struct Case {
+    const char* locale;
+    const char* a;
+    const char* b;
+  };
+  const Case cases[] = {
+      {"fr_FR", "Æble", "afrique"},
+      {"fr_CA", "Æble", "afrique"},
+      {"da_DK", "zebra", "Æble"},
+      {"da_DK", "zebra", "æble"},
+      {"sv_SE", "zebra", "Ærlig"},
+  };
+  for (const Case& c : cases) {
+    const ScopedCollationLocale locale(c.locale);
+    ExpectOrder(FromUtf8(c.a), FromUtf8(c.b), -1, c.locale);
+  }
 }
 
 TEST(Collation, LocaleIdFromEnvironment) {
