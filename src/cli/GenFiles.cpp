@@ -1,5 +1,7 @@
 #include "cli/GenFiles.h"
 
+#include <cerrno>
+
 #include "cli/Console.h"
 #include "common/Failure.h"
 #include "common/TextLines.h"
@@ -36,11 +38,18 @@ std::string LossyCharactersMessage(std::string_view text, OutputFormat format) {
   return message;
 }
 
+void WriteToStandardOutput(Console& console, std::string_view bytes) {
+  if (!console.WriteStandardOutput(bytes)) {
+    const int error = errno;
+    throw Failure(FromUtf8("Impossible d'écrire sur la sortie standard. ") +
+                  SystemErrorText(error));
+  }
+}
+
 void WriteText(const std::string& path, std::string_view text, OutputFormat format,
                Console& console) {
   if (path == kStandardStream) {
-    if (!console.WriteStandardOutput(DocumentBytesOf(text, format)))
-      throw Failure(FromUtf8("Impossible d'écrire sur la sortie standard"));
+    WriteToStandardOutput(console, DocumentBytesOf(text, format));
     return;
   }
   WriteDocument(path, text, format);

@@ -23,6 +23,9 @@ class Console;
 // them; empty when the text goes through unchanged.
 [[nodiscard]] std::string LossyCharactersMessage(std::string_view text, OutputFormat format);
 
+// The bytes onto standard output; a failure names the system's reason.
+void WriteToStandardOutput(Console& console, std::string_view bytes);
+
 // Writes the text in the format, replacing a file as a whole or onto standard output.
 void WriteText(const std::string& path, std::string_view text, OutputFormat format,
                Console& console);

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <functional>
+#include <map>
+#include <stdexcept>
 #include <string_view>
 
 #include "platform/CodePage.h"
@@ -10,11 +12,66 @@ namespace quillarde {
 
 namespace {
 
-struct Option {
-  std::string_view name;  // without the leading "--"
-  bool takesValue;
-  std::function<void(const std::string& value)> apply;
+constexpr GenValueKind kFlag = GenValueKind::None;
+constexpr GenValueKind kText = GenValueKind::Text;
+constexpr GenValueKind kFile = GenValueKind::File;
+constexpr GenValueKind kFolder = GenValueKind::Folder;
+constexpr GenValueKind kNumber = GenValueKind::Number;
+constexpr GenValueKind kChoice = GenValueKind::Choice;
+constexpr GenCommandName kGenerate = GenCommandName::Generate;
+constexpr GenCommandName kList = GenCommandName::List;
+constexpr GenCommandName kBoth = GenCommandName::Both;
+
+// In the order the help shows them.
+constexpr GenOption kOptions[] = {
+    {"base", 0, kFile, "FICHIER",
+     "le script de base (.bat lu en page de codes DOS, .wor sans ses lignes d'en-tête « ! », "
+     "tout autre nom en texte Windows-1252)",
+     kGenerate, ""},
+    {"placeholder", 0, kText, "TEXTE", "la valeur à remplacer (4 caractères au moins)", kGenerate,
+     ""},
+    {"folder", 0, kFolder, "DOSSIER", "les valeurs sont les noms des sous-dossiers du dossier, triés",
+     kGenerate, ""},
+    {"filter", 0, kText, "NOMS",
+     "seulement les sous-dossiers qui contiennent un fichier de ce nom, une fois par fichier "
+     "(jokers * et ?, noms séparés par ;)",
+     kGenerate, ""},
+    {"list", 0, kFile, "FICHIER", "les valeurs sont les lignes de la liste de valeurs (texte brut)",
+     kGenerate, ""},
+    {"sort", 0, kFlag, "", "trie les valeurs de la liste, comme le tri à l'exécution", kGenerate, ""},
+    {"append", 0, kFile, "FICHIER", "part de ce script final et ajoute les copies après lui",
+     kGenerate, ""},
+    {"format", 0, kChoice, "FORMAT",
+     "plain (texte, par défaut), batch (page de codes DOS) ou workspace", kGenerate,
+     "plain batch workspace"},
+    {"output", 'o', kFile, "FICHIER",
+     "écrit le script final dans ce fichier (par défaut la sortie standard)", kGenerate, ""},
+    {"lossy", 0, kFlag, "", "écrit en batch même les caractères que la page de codes DOS change",
+     kGenerate, ""},
+    {"dry-run", 0, kFlag, "",
+     "n'écrit rien ; affiche chaque valeur et le nombre de remplacements de sa copie", kGenerate,
+     ""},
+    {"files", 0, kFlag, "", "les fichiers trouvés (par défaut)", kList, ""},
+    {"folders", 0, kFlag, "", "les dossiers trouvés", kList, ""},
+    {"depth", 0, kNumber, "N", "profondeur de 0 (par défaut) à 100", kList, ""},
+    {"all", 0, kFlag, "", "tous les niveaux (100)", kList, ""},
+    {"folder-filter", 0, kText, "MASQUES", "filtre(s) de dossier, séparés par ; (par défaut *)",
+     kList, ""},
+    {"file-filter", 0, kText, "NOMS", "filtre(s) de fichier, séparés par ; (par défaut *.*)", kList,
+     ""},
+    {"no-path", 0, kFlag, "", "sans le chemin (pour les dossiers : le dernier dossier seul)", kList,
+     ""},
+    {"no-extension", 0, kFlag, "", "sans l'extension (fichiers seulement)", kList, ""},
+    {"output", 'o', kFile, "FICHIER", "écrit la liste dans ce fichier (par défaut la sortie standard)",
+     kList, ""},
+    {"quiet", 0, kFlag, "", "n'affiche pas le compte rendu sur la sortie d'erreur", kBoth, ""},
+    {"help", 'h', kFlag, "", "affiche cette aide et quitte", kBoth, ""},
+    {"version", 'v', kFlag, "", "affiche la version et quitte", kBoth, ""},
 };
+
+bool Takes(const GenOption& option, GenCommandName command) {
+  return option.command == command || option.command == kBoth;
+}
 
 class BadUsage {
  public:
@@ -22,13 +79,63 @@ class BadUsage {
   std::string message;
 };
 
+// What each option does to the request, by its long name.
+using Handlers = std::map<std::string_view, std::function<void(const std::string& value)>>;
+
+// The long option that `name` names: itself, or the only one it begins.
+const GenOption& FindLong(std::string_view name, GenCommandName command) {
+  std::vector<const GenOption*> candidates;
+  for (const GenOption& o : kOptions) {
+    if (!Takes(o, command)) continue;
+    if (o.name == name) return o;
+    if (!name.empty() && o.name.starts_with(name)) candidates.push_back(&o);
+  }
+  if (candidates.size() == 1) return *candidates.front();
+  if (candidates.empty()) throw BadUsage("option inconnue : --" + std::string(name));
+  std::string names;
+  for (const GenOption* o : candidates) names += (names.empty() ? "" : ", ") + ("--" + std::string(o->name));
+  throw BadUsage("option ambiguë : --" + std::string(name) + " (" + names + ")");
+}
+
+const GenOption& FindShort(char name, GenCommandName command) {
+  for (const GenOption& o : kOptions)
+    if (Takes(o, command) && o.shortName == name) return o;
+  throw BadUsage("option inconnue : -" + std::string(1, name));
+}
+
 // The options of one command, then its operands; "--" ends the options, "-" is an operand.
-// Each option may be given as "--name value" or "--name=value".
-std::vector<std::string> ParseOptions(const std::vector<std::string>& arguments, std::size_t first,
-                                      const std::vector<Option>& options) {
-  std::vector<std::string> operands;
+// A long option may be given as "--name value" or "--name=value", or by a prefix that only it
+// begins; a short one as "-o value" or "-ovalue", flags grouped ("-qh"). Help and version are
+// met in their turn, so a value read after its option ("--output -h") never becomes one; they
+// end the parsing and leave the rest unread, as in every GNU tool.
+std::optional<GenCommand::Kind> ParseOptions(const std::vector<std::string>& arguments,
+                                             std::size_t first, GenCommandName command,
+                                             const Handlers& handlers,
+                                             std::vector<std::string>& operands) {
   bool optionsEnded = false;
-  for (std::size_t i = first; i < arguments.size(); ++i) {
+  std::size_t i = first;
+  // Applies one option met as `spelled`; `value` holds what was attached to it.
+  const auto apply = [&](const GenOption& option, const std::string& spelled,
+                         std::optional<std::string> value) -> std::optional<GenCommand::Kind> {
+    if (option.name == "help") return GenCommand::Kind::Help;
+    if (option.name == "version") return GenCommand::Kind::Version;
+    if (option.kind == kFlag) {
+      if (value) throw BadUsage("l'option " + spelled + " ne prend pas de valeur");
+      value.emplace();
+    } else if (!value) {
+      if (i + 1 >= arguments.size()) throw BadUsage("l'option " + spelled + " demande une valeur");
+      value = arguments[++i];
+    }
+    if (option.kind == kFile && value->empty())
+      throw BadUsage("l'option " + spelled + " demande un nom de fichier (« - » pour " +
+                     (option.name == "output" ? "la sortie" : "l'entrée") + " standard)");
+    const auto handler = handlers.find(option.name);
+    if (handler == handlers.end())
+      throw std::logic_error("option sans effet : --" + std::string(option.name));
+    handler->second(*value);
+    return std::nullopt;
+  };
+  for (; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (optionsEnded || argument == kStandardStream || argument.empty() || argument[0] != '-') {
       operands.push_back(argument);
@@ -38,31 +145,30 @@ std::vector<std::string> ParseOptions(const std::vector<std::string>& arguments,
       optionsEnded = true;
       continue;
     }
-    if (argument.rfind("--", 0) != 0)
-      throw BadUsage("option inconnue : " + argument);
-    std::string_view name = std::string_view(argument).substr(2);
-    std::optional<std::string> value;
-    if (const auto equals = name.find('='); equals != std::string_view::npos) {
-      value = std::string(name.substr(equals + 1));
-      name = name.substr(0, equals);
-    }
-    const Option* option = nullptr;
-    for (const auto& o : options)
-      if (o.name == name) option = &o;
-    if (option == nullptr) throw BadUsage("option inconnue : --" + std::string(name));
-    if (option->takesValue) {
-      if (!value) {
-        if (i + 1 >= arguments.size())
-          throw BadUsage("l'option --" + std::string(name) + " demande une valeur");
-        value = arguments[++i];
+    std::optional<GenCommand::Kind> stop;
+    if (argument.starts_with("--")) {
+      std::string_view name = std::string_view(argument).substr(2);
+      std::optional<std::string> value;
+      if (const auto equals = name.find('='); equals != std::string_view::npos) {
+        value = std::string(name.substr(equals + 1));
+        name = name.substr(0, equals);
       }
-      option->apply(*value);
+      const GenOption& option = FindLong(name, command);
+      stop = apply(option, "--" + std::string(option.name), std::move(value));
     } else {
-      if (value) throw BadUsage("l'option --" + std::string(name) + " ne prend pas de valeur");
-      option->apply({});
+      for (std::size_t at = 1; at < argument.size() && !stop; ++at) {
+        const GenOption& option = FindShort(argument[at], command);
+        std::optional<std::string> value;
+        if (option.kind != kFlag && at + 1 < argument.size()) {
+          value = argument.substr(at + 1);
+          at = argument.size();
+        }
+        stop = apply(option, "-" + std::string(1, option.shortName), std::move(value));
+      }
     }
+    if (stop) return stop;
   }
-  return operands;
+  return std::nullopt;
 }
 
 // The Windows-1252 text of an argument. One that does not fit would come out with "?" in
@@ -90,32 +196,37 @@ std::int32_t ParseDepth(const std::string& value) {
   return depth;
 }
 
-GenRequest ParseGenerate(const std::vector<std::string>& arguments) {
-  GenRequest r;
+// Each returns Help or Version when one of those was asked for, else fills its request.
+std::optional<GenCommand::Kind> ParseGenerate(const std::vector<std::string>& arguments,
+                                              GenRequest& r) {
   bool baseGiven = false;
   const auto text = [](std::optional<std::string>& field, std::string_view name) {
     return [&field, name](const std::string& v) { field = Text(v, name); };
   };
   const auto flag = [](bool& field) { return [&field](const std::string&) { field = true; }; };
-  const std::vector<Option> options = {
-      {"base", true, [&](const std::string& v) { r.baseFile = Text(v, "base"); baseGiven = true; }},
-      {"placeholder", true, text(r.placeholder, "placeholder")},
-      {"folder", true, text(r.folder, "folder")},
-      {"filter", true, text(r.filter, "filter")},
-      {"list", true, text(r.listFile, "list")},
-      {"sort", false, flag(r.sort)},
-      {"append", true, text(r.appendFile, "append")},
-      {"format", true, [&](const std::string& v) { r.format = ParseFormat(v); }},
-      {"output", true, [&](const std::string& v) { r.outputFile = Text(v, "output"); }},
-      {"quiet", false, flag(r.quiet)},
-      {"dry-run", false, flag(r.dryRun)},
-      {"lossy", false, flag(r.lossy)},
+  const Handlers handlers = {
+      {"base", [&](const std::string& v) { r.baseFile = Text(v, "base"); baseGiven = true; }},
+      {"placeholder", text(r.placeholder, "placeholder")},
+      {"folder", text(r.folder, "folder")},
+      {"filter", text(r.filter, "filter")},
+      {"list", text(r.listFile, "list")},
+      {"sort", flag(r.sort)},
+      {"append", text(r.appendFile, "append")},
+      {"format", [&](const std::string& v) { r.format = ParseFormat(v); }},
+      {"output", [&](const std::string& v) { r.outputFile = Text(v, "output"); }},
+      {"quiet", flag(r.quiet)},
+      {"dry-run", flag(r.dryRun)},
+      {"lossy", flag(r.lossy)},
   };
-  const auto operands = ParseOptions(arguments, 0, options);
+  std::vector<std::string> operands;
+  if (const auto stop = ParseOptions(arguments, 0, kGenerate, handlers, operands)) return stop;
   if (!operands.empty()) throw BadUsage("argument inattendu : " + operands.front());
   if (!baseGiven) throw BadUsage("l'option --base (le script de base) est obligatoire");
   if (r.folder && r.listFile)
     throw BadUsage("--folder et --list s'excluent : les valeurs viennent d'un dossier ou d'une liste");
+  if (!r.folder && !r.listFile)
+    throw BadUsage("les valeurs viennent de --folder DOSSIER ou de --list FICHIER : l'une des deux "
+                   "options est obligatoire");
   if (r.filter && r.listFile) throw BadUsage("--filter ne s'emploie qu'avec --folder");
   int fromInput = 0;
   for (const std::string* file : {&r.baseFile, r.listFile ? &*r.listFile : nullptr,
@@ -123,11 +234,11 @@ GenRequest ParseGenerate(const std::vector<std::string>& arguments) {
     if (file != nullptr && *file == kStandardStream) ++fromInput;
   if (fromInput > 1)
     throw BadUsage("une seule des options --base, --list et --append peut lire l'entrée standard");
-  return r;
+  return std::nullopt;
 }
 
-ListRequest ParseList(const std::vector<std::string>& arguments) {
-  ListRequest r;
+std::optional<GenCommand::Kind> ParseList(const std::vector<std::string>& arguments,
+                                          ListRequest& r) {
   ListExtractionSettings& s = r.settings;
   bool folders = false;
   bool files = false;
@@ -135,19 +246,20 @@ ListRequest ParseList(const std::vector<std::string>& arguments) {
   bool noPath = false;
   bool noExtension = false;
   const auto flag = [](bool& field) { return [&field](const std::string&) { field = true; }; };
-  const std::vector<Option> options = {
-      {"folders", false, flag(folders)},
-      {"files", false, flag(files)},
-      {"depth", true, [&](const std::string& v) { s.depth = ParseDepth(v); depthGiven = true; }},
-      {"all", false, flag(s.allLevels)},
-      {"folder-filter", true, [&](const std::string& v) { s.folderFilter = Text(v, "folder-filter"); }},
-      {"file-filter", true, [&](const std::string& v) { s.fileFilter = Text(v, "file-filter"); }},
-      {"no-path", false, flag(noPath)},
-      {"no-extension", false, flag(noExtension)},
-      {"output", true, [&](const std::string& v) { r.outputFile = Text(v, "output"); }},
-      {"quiet", false, flag(r.quiet)},
+  const Handlers handlers = {
+      {"folders", flag(folders)},
+      {"files", flag(files)},
+      {"depth", [&](const std::string& v) { s.depth = ParseDepth(v); depthGiven = true; }},
+      {"all", flag(s.allLevels)},
+      {"folder-filter", [&](const std::string& v) { s.folderFilter = Text(v, "folder-filter"); }},
+      {"file-filter", [&](const std::string& v) { s.fileFilter = Text(v, "file-filter"); }},
+      {"no-path", flag(noPath)},
+      {"no-extension", flag(noExtension)},
+      {"output", [&](const std::string& v) { r.outputFile = Text(v, "output"); }},
+      {"quiet", flag(r.quiet)},
   };
-  const auto operands = ParseOptions(arguments, 1, options);
+  std::vector<std::string> operands;
+  if (const auto stop = ParseOptions(arguments, 1, kList, handlers, operands)) return stop;
   if (operands.empty()) throw BadUsage("list demande le dossier à analyser");
   if (operands.size() > 1) throw BadUsage("argument inattendu : " + operands[1]);
   if (operands.front() == kStandardStream) throw BadUsage("list demande un dossier, pas -");
@@ -163,86 +275,30 @@ ListRequest ParseList(const std::vector<std::string>& arguments) {
   s.extractLastFolder = folders && noPath;
   s.withoutPath = !folders && noPath;
   s.withoutExtension = !folders && noExtension;
-  return r;
+  return std::nullopt;
 }
 
 }  // namespace
 
+std::span<const GenOption> GenOptionTable() { return kOptions; }
+
 GenCommand ParseGenCommand(const std::vector<std::string>& arguments) {
   GenCommand command;
-  // Help and version win over everything else, as in every GNU tool.
-  for (const auto& a : arguments) {
-    if (a == "--") break;
-    if (a == "--help" || a == "-h") {
-      command.kind = GenCommand::Kind::Help;
-      return command;
-    }
-    if (a == "--version" || a == "-v") {
-      command.kind = GenCommand::Kind::Version;
-      return command;
-    }
-  }
   try {
+    std::optional<GenCommand::Kind> stop;
     if (!arguments.empty() && arguments.front() == "list") {
       command.kind = GenCommand::Kind::List;
-      command.list = ParseList(arguments);
+      stop = ParseList(arguments, command.list);
     } else {
       command.kind = GenCommand::Kind::Generate;
-      command.generate = ParseGenerate(arguments);
+      stop = ParseGenerate(arguments, command.generate);
     }
+    if (stop) command.kind = *stop;
   } catch (const BadUsage& bad) {
     command.kind = GenCommand::Kind::BadUsage;
     command.usageError = bad.message;
   }
   return command;
-}
-
-std::string GenHelpText() {
-  return R"(Utilisation : quillarde-gen --base FICHIER --placeholder TEXTE (--folder DOSSIER [--filter NOMS] | --list FICHIER) [OPTION]...
-   ou : quillarde-gen list DOSSIER [OPTION]...
-
-Écrit un script final : une copie du script de base par valeur, chaque occurrence de la valeur
-à remplacer (sans tenir compte de la casse) remplacée par la valeur, comme la commande
-« Générer un script final » de Quillarde.
-
-Génération :
-  --base FICHIER         le script de base (.bat lu en page de codes DOS, .wor sans ses
-                         lignes d'en-tête « ! », tout autre nom en texte Windows-1252)
-  --placeholder TEXTE    la valeur à remplacer (4 caractères au moins)
-  --folder DOSSIER       les valeurs sont les noms des sous-dossiers du dossier, triés
-  --filter NOMS          seulement les sous-dossiers qui contiennent un fichier de ce nom,
-                         une fois par fichier (jokers * et ?, noms séparés par ;)
-  --list FICHIER         les valeurs sont les lignes de la liste de valeurs (texte brut)
-  --sort                 trie les valeurs de la liste, comme le tri à l'exécution
-  --append FICHIER       part de ce script final et ajoute les copies après lui
-  --format FORMAT        plain (texte, par défaut), batch (page de codes DOS) ou workspace
-  --output FICHIER       écrit le script final dans ce fichier (par défaut la sortie standard)
-  --lossy                écrit en batch même les caractères que la page de codes DOS change
-  --dry-run              n'écrit rien ; affiche chaque valeur et le nombre de remplacements
-                         de sa copie
-  --quiet                n'affiche pas le compte rendu sur la sortie d'erreur
-
-Liste (comme « Faire une liste... ») :
-  --files                les fichiers trouvés (par défaut)
-  --folders              les dossiers trouvés
-  --depth N              profondeur de 0 (par défaut) à 100
-  --all                  tous les niveaux (100)
-  --folder-filter MASQUES  filtre(s) de dossier, séparés par ; (par défaut *)
-  --file-filter NOMS     filtre(s) de fichier, séparés par ; (par défaut *.*)
-  --no-path              sans le chemin (pour les dossiers : le dernier dossier seul)
-  --no-extension         sans l'extension (fichiers seulement)
-  --output FICHIER       écrit la liste dans ce fichier (par défaut la sortie standard)
-  --quiet                n'affiche pas le compte rendu sur la sortie d'erreur
-
-  -h, --help             affiche cette aide
-  -v, --version          affiche la version
-
-« - » désigne l'entrée standard (une seule fois) ou la sortie standard.
-Les scripts et les listes sont écrits en Windows-1252 avec des fins de ligne CR LF, octet pour
-octet comme les enregistre la fenêtre.
-
-Code de sortie : 0 réussite, 1 vérification refusée ou erreur de fichier, 2 mauvaise utilisation.
-)";
 }
 
 }  // namespace quillarde

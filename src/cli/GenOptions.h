@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "documents/FileFormats.h"
@@ -49,10 +51,31 @@ struct GenCommand {
   std::string usageError;  // BadUsage: what was wrong, UTF-8
 };
 
+// The one table of the options: the parser, the help, the manual page and the shell
+// completion are all made from it.
+enum class GenCommandName { Generate, List, Both };
+enum class GenValueKind { None, Text, File, Folder, Number, Choice };
+struct GenOption {
+  std::string_view name;       // the long name, without "--"
+  char shortName;              // 0 when there is none
+  GenValueKind kind;           // None: a flag
+  std::string_view valueName;  // the value's name in the help ("FICHIER")
+  std::string_view help;       // one sentence, UTF-8, wrapped where it is shown
+  GenCommandName command;      // which command takes it
+  std::string_view choices;    // Choice: the values, separated by blanks
+};
+[[nodiscard]] std::span<const GenOption> GenOptionTable();
+
 // `arguments` without the program's name.
 [[nodiscard]] GenCommand ParseGenCommand(const std::vector<std::string>& arguments);
 
 // The --help text, UTF-8.
 [[nodiscard]] std::string GenHelpText();
+// The --version text, as GNU tools print it.
+[[nodiscard]] std::string GenVersionText(std::string_view version);
+
+// The manual page quillarde-gen(1) in French (roff), and the bash completion script.
+[[nodiscard]] std::string GenManualPage(std::string_view version, std::string_view date);
+[[nodiscard]] std::string GenBashCompletion();
 
 }  // namespace quillarde

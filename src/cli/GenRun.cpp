@@ -147,8 +147,7 @@ int Generate(const GenRequest& r, Console& console) {
     std::string listing;
     for (const auto& value : window.usedValues)
       listing += TerminalText(value) + "\t" + count + "\n";
-    if (!console.WriteStandardOutput(listing))
-      throw Failure(FromUtf8("Impossible d'écrire sur la sortie standard"));
+    WriteToStandardOutput(console, listing);
   } else {
     WriteText(r.outputFile, window.finalScript, r.format, console);
   }
@@ -200,12 +199,11 @@ int RunGenCommand(const GenCommand& command, Console& console, std::string_view 
   try {
     switch (command.kind) {
       case GenCommand::Kind::Help:
-        return console.WriteStandardOutput(GenHelpText()) ? kExitSuccess : kExitFailure;
+        WriteToStandardOutput(console, GenHelpText());
+        return kExitSuccess;
       case GenCommand::Kind::Version:
-        return console.WriteStandardOutput(std::string(kProgram) + " (Quillarde) " +
-                                           std::string(version) + "\n")
-                   ? kExitSuccess
-                   : kExitFailure;
+        WriteToStandardOutput(console, GenVersionText(version));
+        return kExitSuccess;
       case GenCommand::Kind::BadUsage:
         console.WriteStandardError(std::string(kProgram) + ": " + command.usageError + "\n" +
                                    "Essayez « " + std::string(kProgram) +

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -291,7 +293,6 @@ TEST(GenCommand, EveryCheckHasTheWindowsMessageAndStatusOne) {
     return a;
   };
   for (const Case& c : std::vector<Case>{
-           {with({}), "Vous devez localiser un dossier parent,\nrecommencez."},
            {with({"--folder", ""}), "Vous devez localiser un dossier parent,\nrecommencez."},
            {with({"--folder", "absent/"}), "Le dossier absent/ est introuvable,\nvérifiez votre saisie."},
            {with({"--folder", "fichier"}), "Le dossier fichier est introuvable,\nvérifiez votre saisie."},
@@ -350,12 +351,93 @@ TEST(GenCommand, BadUsageHasStatusTwoAndPointsToTheHelp) {
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("Essayez « quillarde-gen --help »"), std::string::npos) << r.err;
   }
+  // Where the values come from is a usage error, naming both ways.
+  const Result noValues = Gen(tree, {"--base", "b", "--placeholder", "VALEUR"});
+  EXPECT_EQ(noValues.status, 2);
+  EXPECT_EQ(noValues.err.rfind("quillarde-gen: les valeurs viennent de --folder DOSSIER ou de "
+                               "--list FICHIER", 0),
+            0u)
+      << noValues.err;
+  for (const char* option : {"--output=", "--base=", "--list=", "--append="}) {
+    const Result empty = Gen(tree, {"--base", "b", "--folder", "P", option});
+    EXPECT_EQ(empty.status, 2) << option;
+    EXPECT_NE(empty.err.find(std::string("l'option ") + std::string(option).substr(0, std::strlen(option) - 1) +
+                             " demande un nom de fichier"),
+              std::string::npos)
+        << empty.err;
+  }
   const Result help = Gen(tree, {"--base", "b", "--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--placeholder TEXTE"), std::string::npos);
+  EXPECT_EQ(help.err, "");
   const Result version = Gen(tree, {"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "quillarde-gen (Quillarde) 4.2.0.0\n");
+  EXPECT_EQ(version.out.substr(0, version.out.find('\n')), "quillarde-gen (Quillarde) 4.2.0.0");
+  for (const char* part : {"\nCopyright © ", "GPL version 3 ou ultérieure", "AUCUNE GARANTIE"})
+    EXPECT_NE(version.out.find(part), std::string::npos) << part;
+}
+
+// Values that look like options are values; help and version are options only where an
+// option stands.
+TEST(GenCommand, ValuesThatLookLikeOptions) {
+  TempTree tree;
+  WriteAll(tree.Root() / "base.txt", "echo --version -v\r\n");
+  WriteAll(tree.Root() / "liste.txt", "--help\r\n-h\r\n");
+  const Result placeholder = Gen(tree, {"--base", "base.txt", "--placeholder", "--version",
+                                        "--list", "liste.txt", "--quiet"});
+  EXPECT_EQ(placeholder.status, 0) << placeholder.err;
+  EXPECT_EQ(placeholder.out, "echo --help -v\r\n\r\necho -h -v\r\n\r\n");
+  struct Output {
+    std::vector<std::string> args;
+    std::string file;
+  };
+  for (const Output& output : std::vector<Output>{{{"--output", "-h"}, "-h"},
+                                                  {{"-o", "--help"}, "--help"},
+                                                  {{"-o-v"}, "-v"},
+                                                  {{"--out=--version"}, "--version"},
+                                                  {{"--output", "-"}, "-"}}) {
+    std::vector<std::string> args = {"--base", "base.txt", "--placeholder", "--version", "--list",
+                                     "liste.txt", "--quiet"};
+    args.insert(args.end(), output.args.begin(), output.args.end());
+    const Result r = Gen(tree, args);
+    EXPECT_EQ(r.status, 0) << output.file << r.err;
+    if (output.file == "-") {
+      EXPECT_EQ(r.out, placeholder.out);
+    } else {
+      EXPECT_EQ(r.out, "") << output.file;
+      EXPECT_EQ(ReadAll(tree.Root() / output.file), placeholder.out) << output.file;
+      std::filesystem::remove(tree.Root() / output.file);
+    }
+  }
+  // A value list read from a file named like an option, sorted through an abbreviation.
+  WriteAll(tree.Root() / "-v", "b\r\na\r\n");
+  const Result sorted = Gen(tree, {"--base", "base.txt", "--plac", "--version", "--li", "-v",
+                                   "--sor", "--qu"});
+  EXPECT_EQ(sorted.status, 0) << sorted.err;
+  EXPECT_EQ(sorted.out, "echo a -v\r\n\r\necho b -v\r\n\r\n");
+  const Result listed = Gen(tree, {"list", ".", "--file-filter", "-v", "--no-path", "-o", "-h"});
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  EXPECT_EQ(ReadAll(tree.Root() / "-h"), "-v\r\n");
+  const Result ambiguous = Gen(tree, {"--base", "base.txt", "--fo", "x"});
+  EXPECT_EQ(ambiguous.status, 2);
+  EXPECT_EQ(ambiguous.err.rfind("quillarde-gen: option ambiguë : --fo (--folder, --format)\n", 0),
+            0u)
+      << ambiguous.err;
+}
+
+TEST(GenCommand, HelpOrVersionThatCannotBeWrittenFails) {
+  TempTree tree;
+  for (const char* option : {"--help", "--version"}) {
+    const std::string err = (tree.Root() / "err").string();
+    const int raw = std::system(
+        (Quote(QUILLARDE_GEN) + " " + option + " >/dev/full 2>" + Quote(err)).c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << option;
+    EXPECT_EQ(ReadAll(err).rfind("quillarde-gen: Impossible d'écrire sur la sortie standard. "
+                                 "Aucun espace disponible sur le périphérique",
+                                 0),
+              0u)
+        << ReadAll(err);
+  }
 }
 
 TEST(GenCommand, DryRunListsEachValueWithItsReplacementsAndWritesNothing) {
