@@ -46,7 +46,7 @@ appstreamcli validate --no-net --explain "$prefix/share/metainfo/$id.metainfo.xm
 grep -q '^StartupWMClass=Quillarde$' "$prefix/share/applications/$id.desktop" || fail "StartupWMClass"
 grep -q "^Icon=$id\$" "$prefix/share/applications/$id.desktop" || fail "Icon"
 
-[ "$("$prefix/bin/quillarde-gen" --version)" = "quillarde-gen (Quillarde) $(sed -n 's/^project(Quillarde VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")" ] \
+[ "$("$prefix/bin/quillarde-gen" --version | head -n 1)" = "quillarde-gen (Quillarde) $(sed -n 's/^project(Quillarde VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")" ] \
   || fail "quillarde-gen --version"
 
 # The installed program comes up and closes cleanly from its new place.
