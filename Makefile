@@ -45,6 +45,12 @@ install: build
 package: build
 	cd $(BUILD) && ctest -R "ui_(MainWindow|ListDialog)Test" --output-on-failure && cpack -G DEB
 
+# Every fuzz target, built with clang and libFuzzer in a build of its own, run FUZZ_SECONDS each.
+.PHONY: fuzz
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) fuzz/run
+
 bench: build
 	bench/run-all $(BUILD)
 

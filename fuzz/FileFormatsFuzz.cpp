@@ -1,0 +1,77 @@
+// The three file formats, bytes in and out: plain reading keeps a CR LF text byte for byte and
+// turns every other break into CR LF as a plain loop over the bytes does; batch and workspace
+// texts read back as they were written.
+
+#include <string>
+
+#include "AwkwardText.h"
+#include "FuzzSupport.h"
+#include "documents/FileFormats.h"
+
+namespace quillarde::fuzz {
+
+namespace {
+
+// Each CR LF, lone CR and lone LF becomes CR LF; every other byte stays.
+std::string NormalisedBreaks(std::string_view bytes) {
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r') {
+      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      out += "\r\n";
+    } else if (bytes[i] == '\n') {
+      out += "\r\n";
+    } else {
+      out += bytes[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> Seeds() {
+  std::vector<std::string> seeds;
+  for (const auto& awkward : testing::AwkwardTexts()) seeds.push_back(awkward.text);
+  for (const auto& breaks : testing::LineBreakCases()) seeds.push_back(breaks.bytes);
+  seeds.push_back(std::string(kWorkspaceHeader) + "!Extra\r\nrem texte\r\n");
+  seeds.push_back("!Workspace\n!\r!\r\n");
+  return seeds;
+}
+
+}  // namespace quillarde::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace quillarde;
+  using quillarde::fuzz::Quoted;
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+
+  // Plain: read, then write (plain writing is the text itself) and read again.
+  const std::string plain = PlainTextOf(bytes);
+  FUZZ_CHECK(plain == fuzz::NormalisedBreaks(bytes), "plain reading of " + Quoted(bytes) +
+                                                         " gave " + Quoted(plain));
+  FUZZ_CHECK(PlainTextOf(plain) == plain, "a CR LF text changed: " + Quoted(plain));
+
+  // Batch: what is read is written and read back unchanged, and written again to the same
+  // bytes.
+  const std::string batch = BatchTextOf(bytes);
+  const std::string batchBytes = BatchBytesOf(batch);
+  const std::string batchAgain = BatchTextOf(batchBytes);
+  FUZZ_CHECK(batchAgain == batch, "batch text " + Quoted(batch) + " read back as " +
+                                      Quoted(batchAgain));
+  FUZZ_CHECK(BatchBytesOf(batchAgain) == batchBytes, "batch bytes moved: " + Quoted(batchBytes));
+  // Each line ends with CR LF, and nothing but the final break is added.
+  FUZZ_CHECK(batch.empty() || batch.ends_with("\r\n"), "batch text " + Quoted(batch));
+  FUZZ_CHECK(batch.size() <= plain.size() + 2,
+             "batch text " + Quoted(batch) + " longer than the plain " + Quoted(plain));
+
+  // Workspace: read as the open command reads it (plain, without its "!" lines), written,
+  // read again.
+  const std::string workspace = StripHeaderLines(plain);
+  const std::string workspaceBytes = WorkspaceBytesOf(workspace);
+  FUZZ_CHECK(workspaceBytes.starts_with(kWorkspaceHeader), Quoted(workspaceBytes));
+  const std::string workspaceAgain = StripHeaderLines(PlainTextOf(workspaceBytes));
+  FUZZ_CHECK(workspaceAgain == workspace, "workspace text " + Quoted(workspace) +
+                                              " read back as " + Quoted(workspaceAgain));
+  return 0;
+}

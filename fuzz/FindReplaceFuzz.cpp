@@ -1,0 +1,144 @@
+// Find next, replace and replace all against std::search and a naive replace loop, from any
+// selection a text box can hold.
+
+#include <algorithm>
+#include <string>
+
+#include "AwkwardText.h"
+#include "FuzzSupport.h"
+#include "documents/FindReplace.h"
+
+namespace quillarde::fuzz {
+
+namespace {
+
+constexpr std::size_t kNone = std::string::npos;
+
+std::size_t Search(std::string_view text, std::size_t from, std::string_view find) {
+  if (from > text.size()) return kNone;
+  const auto it = std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(),
+                              find.begin(), find.end());
+  return it == text.end() ? kNone : static_cast<std::size_t>(it - text.begin());
+}
+
+// Only CR LF breaks: the line of a position is the count of breaks before it.
+bool CrLfOnly(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) return false;
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) return false;
+  }
+  return true;
+}
+
+std::size_t BreaksBefore(std::string_view text, std::size_t position) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(position), '\n'));
+}
+
+std::string Where(std::string_view text, TextSelection s, std::string_view find) {
+  return "text " + Quoted(text) + ", selection " + std::to_string(s.start) + "+" +
+         std::to_string(s.length) + ", find " + Quoted(find);
+}
+
+}  // namespace
+
+std::vector<std::string> Seeds() {
+  std::vector<std::string> seeds;
+  const auto seed = [&](unsigned start, unsigned length, std::string_view find,
+                        std::string_view replacement, std::string_view text) {
+    seeds.push_back(SeedWriter()
+                        .Byte(start & 0xFF).Byte(start >> 8)
+                        .Byte(length & 0xFF).Byte(length >> 8)
+                        .Text(find).Text(replacement).Rest(text).bytes());
+  };
+  seed(0, 0, "a", "ab", "aaa");
+  seed(1, 1, "a", "", "aaa");
+  seed(3, 0, "a", "b", "aaa");
+  seed(0, 0, "\r\n", "\r\n\r\n", "un\r\ndeux\r\n");
+  for (const auto& awkward : testing::AwkwardTexts()) {
+    seed(0, 0, awkward.text.substr(0, 2), "\xE9\xA0", awkward.text);
+    seed(2, 3, awkward.text.substr(awkward.text.size() / 2, 1), awkward.text.substr(0, 3),
+         awkward.text);
+  }
+  return seeds;
+}
+
+}  // namespace quillarde::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace quillarde;
+  using namespace quillarde::fuzz;
+  FuzzInput input(data, size);
+  TextSelection selection;
+  selection.start = input.Byte();
+  selection.start |= static_cast<std::size_t>(input.Byte()) << 8;
+  selection.length = input.Byte();
+  selection.length |= static_cast<std::size_t>(input.Byte()) << 8;
+  const std::string find = input.Text(64);
+  const std::string replacement = input.Text(64);
+  std::string text = input.Rest();
+  if (text.size() > 8192) text.resize(8192);
+  // A text box's selection lies inside its text.
+  selection.start = std::min(selection.start, text.size());
+  selection.length = std::min(selection.length, text.size() - selection.start);
+  const std::string where = Where(text, selection, find);
+
+  // Find next: from the end of the selection.
+  {
+    const FindResult r = FindNextInText(text, selection, find);
+    const std::size_t p = find.empty() ? kNone : Search(text, selection.start + selection.length, find);
+    if (find.empty()) {
+      FUZZ_CHECK(r.outcome == FindOutcome::Nothing, where);
+    } else if (p == kNone) {
+      FUZZ_CHECK(r.outcome == FindOutcome::NotFound, where);
+      FUZZ_CHECK(r.message == NotFoundMessage(find), where + ": " + Quoted(r.message));
+    } else {
+      FUZZ_CHECK(r.outcome == FindOutcome::Found, where);
+      FUZZ_CHECK((r.selection == TextSelection{p, find.size()}),
+                 where + ": selected " + std::to_string(r.selection.start) + "+" +
+                     std::to_string(r.selection.length) + ", not " + std::to_string(p));
+      if (CrLfOnly(text))
+        FUZZ_CHECK(r.firstLine == BreaksBefore(text, p) && LineAt(text, p) == r.firstLine,
+                   where + ": line " + std::to_string(r.firstLine));
+    }
+  }
+
+  // Replace: from the start of the selection, so that a selected match is the one replaced.
+  try {
+    const FindResult r = ReplaceNextInText(text, selection, find, replacement);
+    const std::size_t p = find.empty() ? kNone : Search(text, selection.start, find);
+    if (find.empty()) {
+      FUZZ_CHECK(r.outcome == FindOutcome::Nothing, where);
+    } else if (p == kNone) {
+      FUZZ_CHECK(r.outcome == FindOutcome::NotFound && r.message == NotFoundMessage(find), where);
+    } else {
+      const std::string expected = text.substr(0, p) + replacement + text.substr(p + find.size());
+      FUZZ_CHECK(r.outcome == FindOutcome::Found, where);
+      FUZZ_CHECK(r.text == expected, where + ": replace gave " + Quoted(r.text));
+      FUZZ_CHECK((r.replaced == TextSelection{p, find.size()}), where);
+      FUZZ_CHECK((r.selection == TextSelection{p + replacement.size(), 0}), where);
+    }
+  } catch (const std::exception& e) {
+    Fail(__FILE__, __LINE__, "replace failed", where + ": " + e.what());
+  }
+
+  // Replace all: a naive loop, left to right, never searching what it inserted.
+  {
+    std::string expected;
+    std::size_t count = 0;
+    std::size_t from = 0;
+    for (std::size_t p; !find.empty() && (p = Search(text, from, find)) != kNone; from = p + find.size()) {
+      expected.append(text, from, p - from);
+      expected += replacement;
+      ++count;
+    }
+    expected.append(text, std::min(from, text.size()));
+    const ReplaceAllResult r = ReplaceAllInText(text, find, replacement);
+    FUZZ_CHECK(r.replacements == count, where + ": " + std::to_string(r.replacements) +
+                                            " replacements, not " + std::to_string(count));
+    FUZZ_CHECK(r.changed == (count > 0), where);
+    if (r.changed) FUZZ_CHECK(r.text == expected, where + ": replace all gave " + Quoted(r.text));
+    const std::size_t end = r.changed ? r.text.size() : text.size();
+    FUZZ_CHECK((r.caret == TextSelection{end, 0}), where);
+  }
+  return 0;
+}

@@ -1,0 +1,112 @@
+// The placeholder's replacement against a naive one: at each position of the base script,
+// compare the placeholder's length of characters folded by a letter-case table of its own;
+// replace and jump past, or copy one character. The case mapping itself against that table,
+// and the appending of a copy to the final script.
+
+#include <string>
+
+#include "AwkwardText.h"
+#include "FuzzSupport.h"
+#include "generation/GenerationEngine.h"
+#include "platform/CaseMapping.h"
+
+namespace quillarde::fuzz {
+
+namespace {
+
+// Windows-1252 small letter of a capital: A-Z, À-Þ but ×, Š Œ Ž Ÿ.
+unsigned char Fold(unsigned char c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 32;
+  switch (c) {
+    case 0x8A: return 0x9A;
+    case 0x8C: return 0x9C;
+    case 0x8E: return 0x9E;
+    case 0x9F: return 0xFF;
+    default: return c;
+  }
+}
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+bool CrLfOnly(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) return false;
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> Seeds() {
+  std::vector<std::string> seeds;
+  const auto seed = [&](std::string_view placeholder, std::string_view value, std::string_view base) {
+    seeds.push_back(SeedWriter().Text(placeholder).Text(value).Rest(base).bytes());
+  };
+  seed("NOMREP", "Alpha", "md D:\\copie\\NomRep\r\ncopy C:\\travail\\nomrep\\liste.txt D:\\copie\\NOMREP");
+  seed("\xC9T\xC9S", "hiver", "\xE9t\xE9s \xC9t\xE9s \xE9T\xC9S");
+  seed("\x9C" "UVR", "x", "\x8C" "uvre \x9C" "uvre");
+  seed("aaaa", "aa", "aaaaaaaaa");
+  seed("xxxx", "", "xxxxXXXX\r\n");
+  for (const auto& awkward : testing::AwkwardTexts())
+    seed(awkward.text.substr(0, 4), UpperText(awkward.text.substr(0, 6)), awkward.text);
+  return seeds;
+}
+
+}  // namespace quillarde::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace quillarde;
+  using namespace quillarde::fuzz;
+  FuzzInput input(data, size);
+  const std::string placeholder = input.Text(32);
+  const std::string value = input.Text(64);
+  std::string base = input.Rest();
+  if (base.size() > 8192) base.resize(8192);
+  const std::string where = "placeholder " + Quoted(placeholder) + ", value " + Quoted(value) +
+                            ", base " + Quoted(base);
+
+  // The case mapping: one character for one, the same letter whatever its case.
+  const std::string upper = UpperText(base);
+  const std::string lower = LowerText(base);
+  FUZZ_CHECK(upper.size() == base.size() && lower.size() == base.size(), Quoted(base));
+  for (std::size_t i = 0; i < base.size(); ++i) {
+    const auto c = static_cast<unsigned char>(base[i]);
+    FUZZ_CHECK(static_cast<unsigned char>(lower[i]) == Fold(c) && LowerChar(c) == Fold(c),
+               "small letter of " + Quoted(base.substr(i, 1)) + ": " + Quoted(lower.substr(i, 1)));
+    FUZZ_CHECK(Fold(static_cast<unsigned char>(upper[i])) == Fold(c) && UpperChar(c) == static_cast<unsigned char>(upper[i]),
+               "capital of " + Quoted(base.substr(i, 1)) + ": " + Quoted(upper.substr(i, 1)));
+  }
+
+  std::string expected;
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < base.size();) {
+    if (!placeholder.empty() && SameLetters(std::string_view(base).substr(i, placeholder.size()), placeholder)) {
+      expected += value;
+      i += placeholder.size();
+      ++count;
+    } else {
+      expected += base[i++];
+    }
+  }
+  const std::string copy = MakeCopy(base, placeholder, value);
+  FUZZ_CHECK(copy == expected, where + ": the copy is " + Quoted(copy) + ", not " + Quoted(expected));
+  FUZZ_CHECK(CountOccurrences(base, placeholder) == count,
+             where + ": " + std::to_string(CountOccurrences(base, placeholder)) +
+                 " occurrences, not " + std::to_string(count));
+
+  // Appending: after a final break (or into nothing) the copy and a break, else a break first.
+  if (CrLfOnly(base)) {
+    const std::string appended = AppendCopy(base, copy);
+    const std::string reference = base.empty() || base.ends_with("\r\n")
+                                      ? base + copy + "\r\n"
+                                      : base + "\r\n" + copy;
+    FUZZ_CHECK(appended == reference, where + ": appended " + Quoted(appended));
+  }
+  return 0;
+}
