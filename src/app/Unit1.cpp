@@ -23,7 +23,6 @@
 #include "common/QtText.h"
 #include "common/QtYield.h"
 #include "platform/CodePage.h"
-#include "ui_Unit1.h"
 
 namespace quillarde {
 
@@ -56,11 +55,9 @@ class TForm1::ScanGuard final : public ValueSource {
 
 TForm1::TForm1(Prompts* prompts, QWidget* parent)
     : QMainWindow(parent),
-      ui_(std::make_unique<Ui::TForm1>()),
       ownPrompts_(prompts ? nullptr : std::make_unique<QtPrompts>()),
       prompts_(prompts ? prompts : ownPrompts_.get()) {
-  ui_->setupUi(this);
-  BindControls();
+  setupUi(this);
   SetUpFonts();
   CreateToolBar();
   CreateStatusBar();
@@ -95,61 +92,6 @@ TForm1::~TForm1() {
   DisconnectFromApplication();
   FormDestroy();
   if (Form1 == this) Form1 = nullptr;
-}
-
-void TForm1::BindControls() {
-  Ui::TForm1& f = *ui_;
-  MainMenu1 = f.MainMenu1;
-  Fichier1 = f.Fichier1;
-  dition1 = f.dition1;
-  Options1 = f.Options1;
-  N1 = f.N1;
-  FileOpen1 = f.FileOpen1;
-  FileSaveAs1 = f.FileSaveAs1;
-  FileExit1 = f.FileExit1;
-  EditUndo1 = f.EditUndo1;
-  EditCut1 = f.EditCut1;
-  EditCopy1 = f.EditCopy1;
-  EditPaste1 = f.EditPaste1;
-  EditSelectAll1 = f.EditSelectAll1;
-  Imprimer1 = f.Imprimer1;
-  Remplacer1 = f.Remplacer1;
-  Gnrerunscriptfinal1 = f.Gnrerunscriptfinal1;
-  Aide1 = f.Aide1;
-  propos1 = f.propos1;
-  ToolBar1 = f.ToolBar1;
-  Panel2 = f.Panel2;
-  PageControl1 = f.PageControl1;
-  TabSheet1 = f.TabSheet1;
-  TabSheet2 = f.TabSheet2;
-  TabSheet3 = f.TabSheet3;
-  RichEdit1 = f.RichEdit1;
-  RichEdit2 = f.RichEdit2;
-  RichEdit3 = f.RichEdit3;
-  GroupBox1 = f.GroupBox1;
-  BitBtn1 = f.BitBtn1;
-  BitBtn2 = f.BitBtn2;
-  BitBtn4 = f.BitBtn4;
-  BitBtn5 = f.BitBtn5;
-  BitBtn6 = f.BitBtn6;
-  BitBtn7 = f.BitBtn7;
-  BitBtn8 = f.BitBtn8;
-  GroupBox3 = f.GroupBox3;
-  CheckBox4 = f.CheckBox4;
-  BitBtn3 = f.BitBtn3;
-  Panel1 = f.Panel1;
-  CheckBox3 = f.CheckBox3;
-  Label1 = f.Label1;
-  Edit1 = f.Edit1;
-  Button1 = f.Button1;
-  CheckBox1 = f.CheckBox1;
-  Label2 = f.Label2;
-  Edit2 = f.Edit2;
-  CheckBox2 = f.CheckBox2;
-  Label3 = f.Label3;
-  Edit3 = f.Edit3;
-  Button2 = f.Button2;
-  StatusBar1 = f.StatusBar1;
 }
 
 void TForm1::SetUpFonts() {

@@ -17,23 +17,10 @@
 #include "generation/GenerationEngine.h"
 #include "values/ValueListHost.h"
 
-class QAction;
-class QCheckBox;
-class QDialog;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QMenuBar;
-class QPushButton;
-class QStatusBar;
-class QTabWidget;
-class QToolBar;
-class QToolButton;
+#include "ui_Unit1.h"
 
-namespace Ui {
-class TForm1;
-}
+class QDialog;
+class QToolButton;
 
 namespace quillarde {
 
@@ -43,6 +30,7 @@ class QtHelpWindow;
 class QtTextBox;
 
 class TForm1 : public QMainWindow,
+               public Ui::TForm1,
                public GenerationWindow,
                public ValueListHost {
   Q_OBJECT
@@ -57,61 +45,8 @@ class TForm1 : public QMainWindow,
   // The boxes this window asks through, for the windows that work on its behalf.
   [[nodiscard]] Prompts& UserPrompts() { return *prompts_; }
 
-  // The controls of the form (Unit1.ui), as it names them.
-  QMenuBar* MainMenu1 = nullptr;
-  QMenu* Fichier1 = nullptr;
-  QMenu* dition1 = nullptr;
-  QMenu* Options1 = nullptr;
-  QMenu* N1 = nullptr;
-  // Actions; the menu items tied to an action are the action itself.
-  QAction* FileOpen1 = nullptr;
-  QAction* FileSaveAs1 = nullptr;
-  QAction* FileExit1 = nullptr;
-  QAction* EditUndo1 = nullptr;
-  QAction* EditCut1 = nullptr;
-  QAction* EditCopy1 = nullptr;
-  QAction* EditPaste1 = nullptr;
-  QAction* EditSelectAll1 = nullptr;
-  // Menu items of their own.
-  QAction* Imprimer1 = nullptr;
-  QAction* Remplacer1 = nullptr;
-  QAction* Gnrerunscriptfinal1 = nullptr;
-  QAction* Aide1 = nullptr;
-  QAction* propos1 = nullptr;
-
-  QToolBar* ToolBar1 = nullptr;
-  QWidget* Panel2 = nullptr;
-  QTabWidget* PageControl1 = nullptr;
-  QWidget* TabSheet1 = nullptr;
-  QWidget* TabSheet2 = nullptr;
-  QWidget* TabSheet3 = nullptr;
-  QtTextBox* RichEdit1 = nullptr;  // base script
-  QtTextBox* RichEdit2 = nullptr;  // final script
-  QtTextBox* RichEdit3 = nullptr;  // value list
-  QGroupBox* GroupBox1 = nullptr;
-  QPushButton* BitBtn1 = nullptr;
-  QPushButton* BitBtn2 = nullptr;
-  QPushButton* BitBtn4 = nullptr;
-  QPushButton* BitBtn5 = nullptr;
-  QPushButton* BitBtn6 = nullptr;
-  QPushButton* BitBtn7 = nullptr;
-  QPushButton* BitBtn8 = nullptr;
-  QGroupBox* GroupBox3 = nullptr;
-  QCheckBox* CheckBox4 = nullptr;
-  QPushButton* BitBtn3 = nullptr;
-  QWidget* Panel1 = nullptr;
-  QCheckBox* CheckBox3 = nullptr;
-  QLabel* Label1 = nullptr;
-  QLineEdit* Edit1 = nullptr;
-  QPushButton* Button1 = nullptr;
-  QCheckBox* CheckBox1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLineEdit* Edit2 = nullptr;
-  QCheckBox* CheckBox2 = nullptr;
-  QLabel* Label3 = nullptr;
-  QLineEdit* Edit3 = nullptr;
-  QPushButton* Button2 = nullptr;
-  QStatusBar* StatusBar1 = nullptr;
+  // The controls of the form (Unit1.ui) are members by the names the form gives them, from
+  // Ui::TForm1; the menu items tied to an action are the action itself.
 
   // Tool bar buttons, left to right.
   QToolButton* ToolButton1 = nullptr;
@@ -249,9 +184,6 @@ class TForm1 : public QMainWindow,
   void DisconnectFromApplication();
   void ClipboardChanged();
 
-  void BindControls();
-
-  std::unique_ptr<Ui::TForm1> ui_;
   std::unique_ptr<Prompts> ownPrompts_;
   Prompts* prompts_;
   QtBusyPointer busyPointer_;

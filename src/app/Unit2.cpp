@@ -10,22 +10,13 @@
 #include "common/QtFormLook.h"
 #include "common/QtText.h"
 #include "platform/VersionInfo.h"
-#include "ui_Unit2.h"
 
 namespace quillarde {
 
 TAboutBox* AboutBox = nullptr;
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), form_(std::make_unique<Ui::TAboutBox>()) {
-  form_->setupUi(this);
-  Panel1 = form_->Panel1;
-  ProgramIcon = form_->ProgramIcon;
-  ProductName = form_->ProductName;
-  Version = form_->Version;
-  Copyright = form_->Copyright;
-  Comments = form_->Comments;
-  Label1 = form_->Label1;
-  OKButton = form_->OKButton;
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
+  setupUi(this);
 
   SetUpFixedDialog(*this, {323, 271});
   setModal(false);

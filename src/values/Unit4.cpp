@@ -15,7 +15,6 @@
 #include "common/QtText.h"
 #include "common/TextLines.h"
 #include "platform/CodePage.h"
-#include "ui_Unit4.h"
 
 namespace quillarde {
 
@@ -29,35 +28,11 @@ const QColor kSilver(0xC0, 0xC0, 0xC0);
 
 TForm4::TForm4(ValueListHost& host, Prompts& prompts, QWidget* parent)
     : QDialog(parent),
-      form_(std::make_unique<Ui::TForm4>()),
       host_(host),
       prompts_(prompts),
       pointer_(std::make_unique<QtBusyPointer>()),
       extraction_(host, prompts, *this, *pointer_) {
-  form_->setupUi(this);
-  Label3 = form_->Label3;
-  Edit3 = form_->Edit3;
-  Button1 = form_->Button1;
-  Label1 = form_->Label1;
-  Edit1 = form_->Edit1;
-  Label2 = form_->Label2;
-  Edit2 = form_->Edit2;
-  CheckBox1 = form_->CheckBox1;
-  CheckBox2 = form_->CheckBox2;
-  Label4 = form_->Label4;
-  SpinEdit1 = form_->SpinEdit1;
-  CheckBox6 = form_->CheckBox6;
-  GroupBox1 = form_->GroupBox1;
-  RadioButton2 = form_->RadioButton2;
-  CheckBox3 = form_->CheckBox3;
-  RadioButton3 = form_->RadioButton3;
-  CheckBox4 = form_->CheckBox4;
-  CheckBox5 = form_->CheckBox5;
-  Button2 = form_->Button2;
-  Button4 = form_->Button4;
-  Button3 = form_->Button3;
-  Label6 = form_->Label6;
-  Label5 = form_->Label5;
+  setupUi(this);
   SetUpFixedDialog(*this, {431, 369});
 
   // The substitute font runs a little wider than the form's: a caption that would be clipped

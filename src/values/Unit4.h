@@ -18,43 +18,18 @@
 #include "values/ListExtraction.h"
 #include "values/ValueListHost.h"
 
-namespace Ui {
-class TForm4;
-}
+#include "ui_Unit4.h"
 
 namespace quillarde {
 
-class TForm4 : public QDialog, private ListExtractionView {
+class TForm4 : public QDialog, public Ui::TForm4, private ListExtractionView {
   Q_OBJECT
 
  public:
   explicit TForm4(ValueListHost& host, Prompts& prompts, QWidget* parent = nullptr);
   ~TForm4() override;
 
-  // The controls of the form.
-  QLabel* Label3;
-  QLineEdit* Edit3;
-  QPushButton* Button1;
-  QLabel* Label1;
-  QLineEdit* Edit1;
-  QLabel* Label2;
-  QLineEdit* Edit2;
-  QCheckBox* CheckBox1;
-  QCheckBox* CheckBox2;
-  QLabel* Label4;
-  QSpinBox* SpinEdit1;
-  QCheckBox* CheckBox6;
-  QGroupBox* GroupBox1;
-  QRadioButton* RadioButton2;
-  QCheckBox* CheckBox3;
-  QRadioButton* RadioButton3;
-  QCheckBox* CheckBox4;
-  QCheckBox* CheckBox5;
-  QPushButton* Button2;
-  QPushButton* Button4;
-  QPushButton* Button3;
-  QLabel* Label6;
-  QLabel* Label5;
+  // The controls of the form (Unit4.ui) are members by their names, from Ui::TForm4.
 
   // The run behind "Lancer", for the window's tests.
   [[nodiscard]] ListExtraction& Extraction() { return extraction_; }
@@ -87,7 +62,6 @@ class TForm4 : public QDialog, private ListExtractionView {
   void FocusBrowseButton() override;
   void FiltersChanged(const ListExtractionSettings& settings) override;
 
-  std::unique_ptr<Ui::TForm4> form_;
   ValueListHost& host_;
   Prompts& prompts_;
   std::unique_ptr<BusyPointer> pointer_;
