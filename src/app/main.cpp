@@ -11,6 +11,7 @@
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "common/QtText.h"
+#include "common/SafeWrite.h"
 #include "values/Unit4.h"
 
 namespace {
@@ -23,6 +24,7 @@ void OnTerminate(int) {
 
 int main(int argc, char* argv[]) {
   using namespace quillarde;
+  PrepareSaving();
   QApplication app(argc, argv);
   // The title comes from the executable's name. It is the application's name rather than its
   // display name, which Qt would append to every window caption.

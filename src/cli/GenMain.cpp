@@ -6,6 +6,7 @@
 
 #include "cli/GenOptions.h"
 #include "cli/GenRun.h"
+#include "common/SafeWrite.h"
 
 #ifndef QUILLARDE_VERSION
 #define QUILLARDE_VERSION "0"
@@ -35,6 +36,8 @@ class StandardConsole final : public quillarde::Console {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  quillarde::PrepareSaving();
+  quillarde::RemoveTemporariesOnSignals();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   StandardConsole console;
   return quillarde::RunGenCommand(quillarde::ParseGenCommand(arguments), console,

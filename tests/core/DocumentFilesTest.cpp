@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "AsUser.h"
 #include "TempTree.h"
 #include "common/Failure.h"
 #include "platform/CodePage.h"
@@ -42,31 +43,11 @@ std::string FailureOf(Action&& action) {
   return {};
 }
 
-// The same as an unprivileged user: as root, every file can be read and every folder written,
-// so the action runs in a child process that has given its privileges up.
+// The same as an unprivileged user (see AsUser.h).
 template <class Action>
 std::string FailureAsUser(const TempTree& tree, Action&& action) {
-  if (geteuid() != 0) return FailureOf(action);
   chmod(tree.Root().c_str(), 0755);
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return "no pipe";
-  const pid_t child = fork();
-  if (child == 0) {
-    close(pipeEnds[0]);
-    std::string message = "could not drop privileges";
-    if (setgid(65534) == 0 && setuid(65534) == 0) message = FailureOf(action);
-    const ssize_t written = write(pipeEnds[1], message.data(), message.size());
-    _exit(written == static_cast<ssize_t>(message.size()) ? 0 : 1);
-  }
-  close(pipeEnds[1]);
-  std::string message;
-  char buffer[512];
-  for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-    message.append(buffer, static_cast<std::size_t>(got));
-  close(pipeEnds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return message;
+  return testing::AsUser([&] { return FailureOf(action); });
 }
 
 std::string FrenchNoSuchFile() { return FromUtf8("Aucun fichier ou dossier de ce type"); }
@@ -240,16 +221,18 @@ TEST(DocumentFiles, FailedSavesLeaveTheOldFileAndNameTheReason) {
             2);  // the folder and the old file
 }
 
-TEST(DocumentFiles, ReadOnlyFolderRefusesTheSave) {
+TEST(DocumentFiles, ReadOnlyFolderTakesNoNewFileButItsWritableFilesAreSaved) {
   TempTree tree;
   tree.Folder("ro");
   PutBytes(tree.Root() / "ro" / "a.txt", "old");
   chmod((tree.Root() / "ro" / "a.txt").c_str(), 0666);
   chmod((tree.Root() / "ro").c_str(), 0555);
-  EXPECT_EQ(FailureAsUser(tree, [&] { WritePlainFile(tree.Path("ro/a.txt"), "new"); }),
-            FromUtf8("Impossible de créer le fichier \"") + tree.Path("ro/a.txt") +
+  EXPECT_EQ(FailureAsUser(tree, [&] { WritePlainFile(tree.Path("ro/a.txt"), "new"); }), "");
+  EXPECT_EQ(Bytes(tree.Root() / "ro" / "a.txt"), "new");
+  EXPECT_EQ(FailureAsUser(tree, [&] { WritePlainFile(tree.Path("ro/b.txt"), "new"); }),
+            FromUtf8("Impossible de créer le fichier \"") + tree.Path("ro/b.txt") +
                 FromUtf8("\". Permission non accordée"));
-  EXPECT_EQ(Bytes(tree.Root() / "ro" / "a.txt"), "old");
+  EXPECT_FALSE(std::filesystem::exists(tree.Root() / "ro" / "b.txt"));
 }
 
 TEST(DocumentFiles, FrenchNamesCrossToTheFileSystemAsUtf8) {

@@ -1,0 +1,378 @@
+#include "common/SafeWrite.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "AsUser.h"
+#include "TempTree.h"
+#include "common/Failure.h"
+#include "platform/CodePage.h"
+
+namespace quillarde {
+namespace {
+
+using testing::AsUser;
+using testing::InChildProcess;
+using testing::TempTree;
+using testing::TestGroup;
+using testing::TestUser;
+
+void PutBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+template <class Action>
+std::string FailureOf(Action&& action) {
+  try {
+    action();
+  } catch (const Failure& failure) {
+    return failure.what();
+  }
+  return {};
+}
+
+// The names in a folder, sorted: a temporary left behind shows here.
+std::vector<std::string> Entries(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct stat StatusOf(const std::filesystem::path& path) {
+  struct stat status {};
+  lstat(path.c_str(), &status);
+  return status;
+}
+
+std::string CannotCreate(const std::string& path, const char* reason) {
+  return FromUtf8("Impossible de créer le fichier \"") + path + FromUtf8("\". ") + FromUtf8(reason);
+}
+
+// Writes `bytes` to `path` the given way and commits.
+void Save(const std::string& path, const std::string& bytes, bool unnamed) {
+  SafeWriter out(path, {.streams = false, .unnamedTemporary = unnamed});
+  out.Append(bytes);
+  out.Commit();
+}
+
+constexpr bool kWays[] = {true, false};  // unnamed temporary, then named
+
+const char* WayName(bool unnamed) { return unnamed ? "unnamed temporary" : "named temporary"; }
+
+// --- Who may replace what ------------------------------------------------------------------
+
+struct PermissionCase {
+  const char* name;
+  mode_t folderMode;
+  bool fileOwnedByUser;
+  gid_t fileGroup;  // 0: root's group, else the user's
+  mode_t fileMode;
+  const char* refusal;  // nullptr: saved
+  bool inPlace;         // saved on the same file (same inode) rather than a new one
+};
+
+TEST(SafeWrite, ReplacesOnlyWhatTheUserMayWriteAndKeepsOwnerGroupAndMode) {
+  const PermissionCase cases[] = {
+      {"read-only file", 0755, true, 1, 0444, "Permission non accordée", false},
+      {"another's file the user may not touch", 0755, false, 0, 0000, "Permission non accordée",
+       false},
+      {"another's file the user may write", 0755, false, 0, 0666, nullptr, true},
+      {"own file of a group the user is not in", 0755, true, 0, 0664, nullptr, true},
+      {"own file in a folder the user cannot write", 0555, true, 1, 0644, nullptr, true},
+      {"read-only file in a read-only folder", 0555, true, 1, 0444, "Permission non accordée",
+       false},
+      {"own file", 0755, true, 1, 0640, nullptr, false},
+      {"own executable file", 0755, true, 1, 0751, nullptr, false},
+  };
+  for (const PermissionCase& c : cases) {
+    for (const bool unnamed : kWays) {
+      SCOPED_TRACE(std::string(c.name) + ", " + WayName(unnamed));
+      if (geteuid() != 0 && (!c.fileOwnedByUser || c.fileGroup == 0)) continue;  // needs root
+      TempTree tree;
+      chmod(tree.Root().c_str(), 0755);
+      tree.Folder("d");
+      const auto folder = tree.Root() / "d";
+      const auto file = folder / "f.txt";
+      PutBytes(file, "old bytes");
+      [[maybe_unused]] const int owned =
+          chown(file.c_str(), c.fileOwnedByUser ? TestUser() : 0, c.fileGroup ? TestGroup() : 0);
+      [[maybe_unused]] const int folderOwned = chown(folder.c_str(), TestUser(), TestGroup());
+      chmod(file.c_str(), c.fileMode);
+      chmod(folder.c_str(), c.folderMode);
+      const struct stat before = StatusOf(file);
+
+      const std::string failure =
+          AsUser([&] { return FailureOf([&] { Save(tree.Path("d/f.txt"), "new", unnamed); }); });
+
+      EXPECT_EQ(failure, c.refusal ? CannotCreate(tree.Path("d/f.txt"), c.refusal) : "");
+      EXPECT_EQ(Bytes(file), c.refusal ? "old bytes" : "new");
+      const struct stat after = StatusOf(file);
+      EXPECT_EQ(after.st_uid, before.st_uid);
+      EXPECT_EQ(after.st_gid, before.st_gid);
+      EXPECT_EQ(after.st_mode & 07777, c.fileMode);
+      if (!c.refusal) {
+        EXPECT_EQ(after.st_ino == before.st_ino, c.inPlace);
+      }
+      EXPECT_EQ(Entries(folder), std::vector<std::string>{"f.txt"});
+    }
+  }
+}
+
+TEST(SafeWrite, RootReplacingAnothersFileGivesItBackToItsOwner) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  for (const bool unnamed : kWays) {
+    SCOPED_TRACE(WayName(unnamed));
+    TempTree tree;
+    const auto file = tree.Root() / "f.txt";
+    PutBytes(file, "old");
+    ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+    chmod(file.c_str(), 04750);
+    const struct stat before = StatusOf(file);
+    Save(tree.Path("f.txt"), "new", unnamed);
+    const struct stat after = StatusOf(file);
+    EXPECT_EQ(Bytes(file), "new");
+    EXPECT_NE(after.st_ino, before.st_ino);  // replaced whole
+    EXPECT_EQ(after.st_uid, 65534u);
+    EXPECT_EQ(after.st_gid, 65534u);
+    EXPECT_EQ(after.st_mode & 07777, 04750u);
+  }
+}
+
+TEST(SafeWrite, FileWithSeveralLinksIsWrittenInPlaceKeepingThemAll) {
+  for (const bool unnamed : kWays) {
+    SCOPED_TRACE(WayName(unnamed));
+    TempTree tree;
+    PutBytes(tree.Root() / "a.txt", "old");
+    tree.Folder("autre");
+    std::filesystem::create_hard_link(tree.Root() / "a.txt", tree.Root() / "autre" / "b.txt");
+    const ino_t inode = StatusOf(tree.Root() / "a.txt").st_ino;
+    Save(tree.Path("a.txt"), std::string(3 << 20, 'n'), unnamed);
+    EXPECT_EQ(Bytes(tree.Root() / "autre" / "b.txt"), std::string(3 << 20, 'n'));
+    EXPECT_EQ(StatusOf(tree.Root() / "a.txt").st_ino, inode);
+    EXPECT_EQ(StatusOf(tree.Root() / "a.txt").st_nlink, 2u);
+    EXPECT_EQ(Entries(tree.Root()), (std::vector<std::string>{"a.txt", "autre"}));
+  }
+}
+
+// --- Links ---------------------------------------------------------------------------------
+
+TEST(SafeWrite, LinksAreFollowedAsARedirectionFollowsThem) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> links;  // name, what it points to
+    const char* written;                                       // the name saved to
+    const char* lands;    // the file that holds the new bytes, nullptr when refused
+    const char* refusal;  // the system's reason
+  };
+  const Case cases[] = {
+      {"link to a file", {{"lien", "vrai.txt"}}, "lien", "vrai.txt", nullptr},
+      {"dangling link", {{"lien", "absent.txt"}}, "lien", "absent.txt", nullptr},
+      {"dangling chain through a folder",
+       {{"l1", "sous/l2"}, {"sous/l2", "../fait.txt"}},
+       "l1",
+       "fait.txt",
+       nullptr},
+      {"link loop", {{"a", "b"}, {"b", "a"}}, "a", nullptr, "Trop de niveaux de liens symboliques"},
+      {"link into a missing folder", {{"lien", "nulle/part.txt"}}, "lien", nullptr,
+       "Aucun fichier ou dossier de ce type"},
+  };
+  for (const Case& c : cases) {
+    for (const bool unnamed : kWays) {
+      SCOPED_TRACE(std::string(c.name) + ", " + WayName(unnamed));
+      TempTree tree;
+      tree.Folder("sous");
+      PutBytes(tree.Root() / "vrai.txt", "old");
+      for (const auto& [name, target] : c.links) tree.Link(target, name);
+      const std::vector<std::string> before = Entries(tree.Root());
+      EXPECT_EQ(FailureOf([&] { Save(tree.Path(c.written), "new", unnamed); }),
+                c.refusal ? CannotCreate(tree.Path(c.written), c.refusal) : "");
+      for (const auto& [name, target] : c.links)
+        EXPECT_TRUE(std::filesystem::is_symlink(tree.Root() / name)) << name;
+      if (c.lands) {
+        EXPECT_EQ(Bytes(tree.Root() / c.lands), "new");
+      } else {
+        EXPECT_EQ(Entries(tree.Root()), before);
+        EXPECT_EQ(Bytes(tree.Root() / "vrai.txt"), "old");
+      }
+    }
+  }
+}
+
+// --- New files, abandoned writes ---------------------------------------------------------
+
+TEST(SafeWrite, NewFileTakesTheCreationMask) {
+  const mode_t mask = umask(0);
+  umask(mask);
+  for (const bool unnamed : kWays) {
+    SCOPED_TRACE(WayName(unnamed));
+    TempTree tree;
+    Save(tree.Path("neuf.txt"), "x", unnamed);
+    EXPECT_EQ(StatusOf(tree.Root() / "neuf.txt").st_mode & 07777, 0666 & ~mask);
+  }
+}
+
+TEST(SafeWrite, WriterDroppedBeforeItsCommitLeavesTheOldFileOrNoFile) {
+  for (const bool unnamed : kWays) {
+    SCOPED_TRACE(WayName(unnamed));
+    TempTree tree;
+    PutBytes(tree.Root() / "ancien.txt", "old");
+    {
+      SafeWriter replacing(tree.Path("ancien.txt"), {.unnamedTemporary = unnamed});
+      SafeWriter creating(tree.Path("neuf.txt"), {.unnamedTemporary = unnamed});
+      EXPECT_TRUE(replacing.Atomic());
+      replacing.Append(std::string(3 << 20, 'n'));  // past the buffer: on disk already
+      creating.Append(std::string(3 << 20, 'n'));
+    }
+    EXPECT_EQ(Bytes(tree.Root() / "ancien.txt"), "old");
+    EXPECT_EQ(Entries(tree.Root()), std::vector<std::string>{"ancien.txt"});
+  }
+
+  // In place, the old bytes go only once new ones are written.
+  TempTree tree;
+  PutBytes(tree.Root() / "a.txt", "old");
+  std::filesystem::create_hard_link(tree.Root() / "a.txt", tree.Root() / "b.txt");
+  {
+    SafeWriter inPlace(tree.Path("a.txt"));
+    EXPECT_FALSE(inPlace.Atomic());
+    inPlace.Append("new");
+  }
+  EXPECT_EQ(Bytes(tree.Root() / "b.txt"), "old");
+}
+
+// --- Pipes, devices, descriptors -----------------------------------------------------------
+
+TEST(SafeWrite, StreamsAreWrittenDirectlyWhenTheCallerTakesThem) {
+  TempTree tree;
+  ASSERT_EQ(mkfifo((tree.Root() / "tube").c_str(), 0644), 0);
+  EXPECT_EQ(FailureOf([&] { SafeWriter refused(tree.Path("tube")); }),
+            CannotCreate(tree.Path("tube"), "Ce n'est pas un fichier ordinaire"));
+
+  std::string received;
+  std::thread reader([&] { received = Bytes(tree.Root() / "tube"); });
+  {
+    SafeWriter out(tree.Path("tube"), {.streams = true});
+    EXPECT_FALSE(out.Atomic());
+    out.Append(FromUtf8("café\r\n"));
+    out.Append(std::string(2 << 20, 'x'));
+    out.Commit();
+  }
+  reader.join();
+  const std::string head = FromUtf8("café\r\n");
+  EXPECT_EQ(received.size(), head.size() + (2 << 20));
+  EXPECT_EQ(received.substr(0, head.size()), head);
+  EXPECT_EQ(received.find_first_not_of('x', head.size()), std::string::npos);
+  EXPECT_EQ(Entries(tree.Root()), std::vector<std::string>{"tube"});
+
+  SafeWriter null("/dev/null", {.streams = true});
+  null.Append("x");
+  null.Commit();
+}
+
+TEST(SafeWrite, BorrowedDescriptorIsWrittenAndLeftOpen) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  {
+    SafeWriter out(ends[1], "sortie");
+    out.Append("abc");
+    out.Commit();
+  }
+  EXPECT_EQ(write(ends[1], "d", 1), 1);
+  close(ends[1]);
+  char got[8] = {};
+  EXPECT_EQ(read(ends[0], got, sizeof got), 4);
+  EXPECT_EQ(std::string(got), "abcd");
+  close(ends[0]);
+
+  // A closed descriptor names the writer's name in the failure.
+  SafeWriter broken(ends[1], "sortie");
+  broken.Append("x");
+  EXPECT_EQ(FailureOf([&] { broken.Commit(); }).rfind(FromUtf8("Impossible de créer le fichier \""), 0),
+            0u);
+}
+
+// --- Interruptions ---------------------------------------------------------------------------
+
+TEST(SafeWrite, TerminationInTheMiddleOfAWriteLeavesTheOldFileAndNoTemporary) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    for (const bool unnamed : kWays) {
+      SCOPED_TRACE(std::string(strsignal(signal)) + ", " + WayName(unnamed));
+      TempTree tree;
+      PutBytes(tree.Root() / "final.txt", "old whole");
+      int ready[2];
+      ASSERT_EQ(pipe(ready), 0);
+      const pid_t child = fork();
+      if (child == 0) {
+        close(ready[0]);
+        RemoveTemporariesOnSignals();
+        SafeWriter out(tree.Path("final.txt"), {.unnamedTemporary = unnamed});
+        const std::string piece(1 << 20, 'n');
+        for (int i = 0; i < 4; ++i) out.Append(piece);
+        if (write(ready[1], "w", 1) != 1) _exit(2);
+        // Goes on writing until the signal comes.
+        for (int i = 0; i < 256; ++i) out.Append(piece);
+        for (;;) pause();
+      }
+      close(ready[1]);
+      char byte = 0;
+      ASSERT_EQ(read(ready[0], &byte, 1), 1);
+      close(ready[0]);
+      if (!unnamed) {
+        EXPECT_EQ(Entries(tree.Root()).size(), 2u);  // the temporary exists
+      }
+      kill(child, signal);
+      int status = 0;
+      waitpid(child, &status, 0);
+      EXPECT_TRUE(WIFSIGNALED(status));
+      if (WIFSIGNALED(status)) {
+        EXPECT_EQ(WTERMSIG(status), signal);
+      }
+      EXPECT_EQ(Bytes(tree.Root() / "final.txt"), "old whole");
+      EXPECT_EQ(Entries(tree.Root()), std::vector<std::string>{"final.txt"});
+    }
+  }
+}
+
+TEST(SafeWrite, FileSizeLimitFailsTheSaveInsteadOfEndingTheProgram) {
+  for (const bool unnamed : kWays) {
+    SCOPED_TRACE(WayName(unnamed));
+    TempTree tree;
+    PutBytes(tree.Root() / "gros.txt", "old bytes");
+    int status = 0;
+    const std::string failure = InChildProcess(
+        [&] {
+          PrepareSaving();
+          const rlimit small{1 << 20, 1 << 20};
+          setrlimit(RLIMIT_FSIZE, &small);
+          return FailureOf([&] { Save(tree.Path("gros.txt"), std::string(3 << 20, 'x'), unnamed); });
+        },
+        false, &status);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(failure, CannotCreate(tree.Path("gros.txt"), "Fichier trop gros"));
+    EXPECT_EQ(Bytes(tree.Root() / "gros.txt"), "old bytes");
+    EXPECT_EQ(Entries(tree.Root()), std::vector<std::string>{"gros.txt"});
+  }
+}
+
+}  // namespace
+}  // namespace quillarde
