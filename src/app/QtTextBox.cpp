@@ -1,5 +1,7 @@
 #include "app/QtTextBox.h"
 
+#include "app/QtMenuKey.h"
+
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexerbatch.h>
 
@@ -174,6 +176,7 @@ QtTextBox::QtTextBox(QWidget* parent) : QsciScintilla(parent), maxLength_(kMaxTe
   setSelectionForegroundColor(palette().color(QPalette::HighlightedText));
   ApplyFont();
   KeepPlainEditKeys();
+  InstallMenuKey(this);
 
   // QScintilla also counts the characters from the start of the text for every insertion and
   // deletion it is told of, so each key typed near the end of a big text waited for a count
@@ -583,22 +586,19 @@ bool QtTextBox::Fits(std::size_t inserted) const {
   return length - selected + inserted <= maxLength_;
 }
 
+QPoint QtTextBox::BelowCaret() const {
+  const long caret = SendScintilla(SCI_GETCURRENTPOS);
+  return {static_cast<int>(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, caret)),
+          static_cast<int>(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, caret)) +
+              static_cast<int>(SendScintilla(SCI_TEXTHEIGHT, 0UL))};
+}
+
 void QtTextBox::keyPressEvent(QKeyEvent* event) {
   const QString text = event->text();
   const bool printable = !text.isEmpty() && text.at(0).isPrint();
   // Ctrl+Alt is how some keyboards report AltGr: its characters are typed.
   const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
   const bool altGr = printable && (event->modifiers() & ctrlAlt) == ctrlAlt;
-  // Shift+F10 opens the box's menu at the caret, as the Menu key does.
-  if (event->key() == Qt::Key_F10 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
-    const long caret = SendScintilla(SCI_GETCURRENTPOS);
-    const QPoint at(static_cast<int>(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, caret)),
-                    static_cast<int>(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, caret)) +
-                        static_cast<int>(SendScintilla(SCI_TEXTHEIGHT, 0UL)));
-    QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, at, viewport()->mapToGlobal(at));
-    contextMenuEvent(&menuEvent);
-    return;
-  }
   // The boxes take no tab key, as the window's other boxes: Tab and Shift+Tab move the focus
   // on, and Ctrl+Tab goes on to the tabs, which switch pages with it.
   if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {

@@ -51,6 +51,10 @@ class QtTextBox : public QsciScintilla {
   [[nodiscard]] std::size_t FirstVisibleLine() const;
   void SetFirstVisibleLine(std::size_t line);
 
+  // Just below the caret, in the viewport's coordinates: where a menu opened from the keyboard
+  // shows.
+  [[nodiscard]] QPoint BelowCaret() const;
+
   // View options.
   void ShowLineNumbers(bool show);
   void ShowInvisibles(bool show);

@@ -150,10 +150,10 @@ class TForm1 : public QMainWindow,
 
   // The editors: the menu "Affichage" and its options, remembered between runs
   // (Unit1Editors.cpp).
-  QMenu* Affichage1 = nullptr;
-  QAction* Numrosdeligne1 = nullptr;
-  QAction* Caractresinvisibles1 = nullptr;
-  QAction* Colorationdesscriptsbatch1 = nullptr;
+  QMenu* ViewMenu = nullptr;
+  QAction* LineNumbersOption = nullptr;
+  QAction* InvisiblesOption = nullptr;
+  QAction* BatchColouringOption = nullptr;
   void ViewOptionsChange();
 
  protected:

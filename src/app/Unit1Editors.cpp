@@ -4,9 +4,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,8 +13,8 @@
 #include <QToolBar>
 #include <algorithm>
 #include <iterator>
-#include <memory>
 
+#include "app/QtLineBox.h"
 #include "app/QtTextBox.h"
 #include "app/Unit1.h"
 
@@ -65,6 +62,7 @@ void TForm1::PlainTextClipboard() {
 void TForm1::ClipboardChanged() {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   clipboardHoldsText_ = data && !data->hasUrls() && data->hasText();
+  for (QtLineBox* box : {Edit1, Edit2, Edit3}) box->SetClipboardHoldsText(clipboardHoldsText_);
   UpdateEditActions();
 }
 
@@ -75,52 +73,6 @@ void TForm1::BoxMouseDown() {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress) BoxMouseDown();
-  // An edit box drops its selection when the focus goes to the menu bar (Alt), so "Couper"
-  // and "Copier" would be off in the menu the user opened for them: the selection is put
-  // back, as it stays when the menu is opened with the mouse.
-  auto* edit = qobject_cast<QLineEdit*>(watched);
-  if (edit && event->type() == QEvent::FocusOut &&
-      static_cast<QFocusEvent*>(event)->reason() == Qt::MenuBarFocusReason &&
-      edit->hasSelectedText()) {
-    const int start = edit->selectionStart();
-    const int length = edit->selectionLength();
-    const bool caretAtStart = edit->cursorPosition() == start;
-    static_cast<QObject*>(edit)->event(event);
-    if (caretAtStart)
-      edit->setSelection(start + length, -length);
-    else
-      edit->setSelection(start, length);
-    return true;
-  }
-  // Shift+F10 opens an edit box's menu at its caret, as the Menu key does.
-  if (edit && event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_F10 &&
-        (key->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
-      const QPoint at = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().bottomLeft();
-      QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, at, edit->mapToGlobal(at));
-      QCoreApplication::sendEvent(edit, &menuEvent);
-      return true;
-    }
-  }
-  // An edit box pastes on its own keys and from its own menu; with no text on the clipboard (a
-  // list of files counts as none) it would paste the file names, or clear the selection.
-  auto* line = qobject_cast<QLineEdit*>(watched);
-  if (line && !clipboardHoldsText_) {
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste))
-      return true;
-    if (event->type() == QEvent::ContextMenu) {
-      // The box's own menu, its paste item off.
-      std::unique_ptr<QMenu> menu(line->createStandardContextMenu());
-      const QString paste = QLineEdit::tr("&Paste");
-      for (QAction* action : menu->actions())
-        if (action->text() == paste || action->text().startsWith(paste + u'\t'))
-          action->setEnabled(false);
-      menu->exec(static_cast<QContextMenuEvent*>(event)->globalPos());
-      return true;
-    }
-  }
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -232,24 +184,24 @@ void TForm1::UpdateEditActions() {
 // The menu "Affichage" ---------------------------------------------------------------------
 
 void TForm1::CreateViewMenu() {
-  Affichage1 = new QMenu(QString::fromUtf8("Affichage"), MainMenu1);
-  Affichage1->setObjectName(QStringLiteral("Affichage1"));
-  MainMenu1->insertMenu(Options1->menuAction(), Affichage1);
+  ViewMenu = new QMenu(QString::fromUtf8("Affichage"), MainMenu1);
+  ViewMenu->setObjectName(QStringLiteral("ViewMenu"));
+  MainMenu1->insertMenu(Options1->menuAction(), ViewMenu);
   const QSettings settings = ViewSettings();
   auto item = [&](QAction*& action, const char* caption, const char* name, const char* key) {
-    action = Affichage1->addAction(QString::fromUtf8(caption));
+    action = ViewMenu->addAction(QString::fromUtf8(caption));
     action->setObjectName(QString::fromLatin1(name));
     action->setCheckable(true);
     action->setIconVisibleInMenu(false);
     action->setChecked(settings.value(QString::fromLatin1(key), false).toBool());
     action->setData(QString::fromLatin1(key));
   };
-  item(Numrosdeligne1, "Numéros de ligne", "Numrosdeligne1", "view/lineNumbers");
-  item(Caractresinvisibles1, "Caractères invisibles", "Caractresinvisibles1", "view/invisibles");
-  item(Colorationdesscriptsbatch1, "Coloration des scripts batch", "Colorationdesscriptsbatch1",
+  item(LineNumbersOption, "Numéros de ligne", "LineNumbersOption", "view/lineNumbers");
+  item(InvisiblesOption, "Caractères invisibles", "InvisiblesOption", "view/invisibles");
+  item(BatchColouringOption, "Coloration des scripts batch", "BatchColouringOption",
        "view/batchColouring");
-  connect(Affichage1, &QMenu::aboutToShow, this, &TForm1::UpdateEditActions);
-  for (QAction* action : {Numrosdeligne1, Caractresinvisibles1, Colorationdesscriptsbatch1})
+  connect(ViewMenu, &QMenu::aboutToShow, this, &TForm1::UpdateEditActions);
+  for (QAction* action : {LineNumbersOption, InvisiblesOption, BatchColouringOption})
     connect(action, &QAction::toggled, this, [this, action](bool on) {
       ViewSettings().setValue(action->data().toString(), on);
       ViewOptionsChange();
@@ -259,11 +211,11 @@ void TForm1::CreateViewMenu() {
 
 void TForm1::ViewOptionsChange() {
   for (QtTextBox* box : {RichEdit1, RichEdit2, RichEdit3}) {
-    box->ShowLineNumbers(Numrosdeligne1->isChecked());
-    box->ShowInvisibles(Caractresinvisibles1->isChecked());
+    box->ShowLineNumbers(LineNumbersOption->isChecked());
+    box->ShowInvisibles(InvisiblesOption->isChecked());
   }
   // The two scripts are batch files; the value list is not.
-  const bool colour = Colorationdesscriptsbatch1->isChecked();
+  const bool colour = BatchColouringOption->isChecked();
   for (QtTextBox* box : {RichEdit1, RichEdit2}) box->ColourBatchScript(colour);
 }
 

@@ -105,12 +105,12 @@ class MainWindowTest : public QObject, public MainWindowFixture {
              (QStringList{U("&Annuler\tCtrl+Z"), U("-"), U("Cou&per\tCtrl+X"), U("&Copier\tCtrl+C"),
                           U("Co&ller\tCtrl+V"), U("-"), U("Remplacer\t"), U("-"),
                           U("&Tout sélectionner\tCtrl+A")}));
-    QCOMPARE(items(form->Affichage1), (QStringList{U("Numéros de ligne\t"), U("Caractères invisibles\t"),
+    QCOMPARE(items(form->ViewMenu), (QStringList{U("Numéros de ligne\t"), U("Caractères invisibles\t"),
                                                    U("Coloration des scripts batch\t")}));
-    for (QAction* a : form->Affichage1->actions()) QVERIFY(a->isCheckable());
+    for (QAction* a : form->ViewMenu->actions()) QVERIFY(a->isCheckable());
     QCOMPARE(items(form->Options1), (QStringList{U("Générer un script final\t")}));
     QCOMPARE(items(form->N1), (QStringList{U("Aide\t"), U("-"), U("À propos\t")}));
-    for (QMenu* menu : {form->Fichier1, form->dition1, form->Affichage1, form->Options1, form->N1})
+    for (QMenu* menu : {form->Fichier1, form->dition1, form->ViewMenu, form->Options1, form->N1})
       for (QAction* a : menu->actions())
         QVERIFY2(a->isSeparator() || !a->isIconVisibleInMenu(), qPrintable(a->text()));
 
@@ -144,8 +144,8 @@ class MainWindowTest : public QObject, public MainWindowFixture {
                          box->lexer() != nullptr};
     };
     auto options = [this] {
-      return QList<QAction*>{form->Numrosdeligne1, form->Caractresinvisibles1,
-                             form->Colorationdesscriptsbatch1};
+      return QList<QAction*>{form->LineNumbersOption, form->InvisiblesOption,
+                             form->BatchColouringOption};
     };
     for (QAction* option : options()) QVERIFY(!option->isChecked());
     for (QtTextBox* box : {form->RichEdit1, form->RichEdit2, form->RichEdit3})
@@ -178,11 +178,11 @@ class MainWindowTest : public QObject, public MainWindowFixture {
     form = std::make_unique<TForm1>(prompts.get());
     for (QAction* option : options()) QVERIFY(option->isChecked());
     QCOMPARE(shown(form->RichEdit1), (QList<long>{1, 1, 1, 1}));
-    form->Numrosdeligne1->trigger();
-    form->Colorationdesscriptsbatch1->trigger();
+    form->LineNumbersOption->trigger();
+    form->BatchColouringOption->trigger();
     form = std::make_unique<TForm1>(prompts.get());
     QCOMPARE(shown(form->RichEdit2), (QList<long>{0, 1, 1, 0}));
-    form->Caractresinvisibles1->trigger();
+    form->InvisiblesOption->trigger();
     QCOMPARE(shown(form->RichEdit2), (QList<long>{0, 0, 0, 0}));
     QVERIFY(!styled(form->RichEdit2));
   }
@@ -286,13 +286,13 @@ class MainWindowTest : public QObject, public MainWindowFixture {
                              "echo Termin\xc3\xa9\xc2\xa0: NOMREP\r\n");
     QTest::qWait(50);
     QVERIFY(form->grab().save(dir + U("/main-window-view-off.png")));
-    for (QAction* option : {form->Numrosdeligne1, form->Caractresinvisibles1,
-                            form->Colorationdesscriptsbatch1})
+    for (QAction* option : {form->LineNumbersOption, form->InvisiblesOption,
+                            form->BatchColouringOption})
       option->setChecked(true);
     QTest::qWait(50);
     QVERIFY(form->grab().save(dir + U("/main-window-view-on.png")));
-    for (QAction* option : {form->Numrosdeligne1, form->Caractresinvisibles1,
-                            form->Colorationdesscriptsbatch1})
+    for (QAction* option : {form->LineNumbersOption, form->InvisiblesOption,
+                            form->BatchColouringOption})
       option->setChecked(false);
   }
 };
