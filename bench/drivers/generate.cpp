@@ -7,7 +7,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "common/ScriptedPrompts.h"
+#include "support/ScriptedPrompts.h"
 #include "generation/GenerationEngine.h"
 #include "BenchFiles.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/BusyPointer.h"
-#include "common/ScriptedPrompts.h"
+#include "support/ScriptedPrompts.h"
 #include "common/TextLines.h"
 #include "platform/CodePage.h"
 #include "values/ListExtraction.h"

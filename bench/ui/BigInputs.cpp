@@ -41,7 +41,7 @@
 #include "app/QtTextBox.h"
 #include "app/Unit1.h"
 #include "common/QtText.h"
-#include "common/ScriptedPrompts.h"
+#include "support/ScriptedPrompts.h"
 #include "documents/QtPrinter.h"
 #include "documents/QtReplaceDialog.h"
 #include "platform/CodePage.h"

@@ -14,7 +14,7 @@
 
 #include "app/QtTextBox.h"
 #include "app/Unit1.h"
-#include "common/ScriptedPrompts.h"
+#include "support/ScriptedPrompts.h"
 #include "documents/DocumentFiles.h"
 #include "platform/CodePage.h"
 

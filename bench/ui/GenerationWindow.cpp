@@ -28,7 +28,7 @@
 #include "app/QtTextBox.h"
 #include "app/Unit1.h"
 #include "common/QtText.h"
-#include "common/ScriptedPrompts.h"
+#include "support/ScriptedPrompts.h"
 #include "common/TextLines.h"
 #include "platform/CodePage.h"
 #include "../drivers/BenchFiles.h"

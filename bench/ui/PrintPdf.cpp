@@ -10,7 +10,7 @@
 #include "documents/Printing.h"
 #include "documents/QtPrinter.h"
 #include "../drivers/BenchFiles.h"
-#include "documents/RecordingPrinter.h"
+#include "support/RecordingPrinter.h"
 
 using namespace quillarde;
 

@@ -15,7 +15,7 @@
 #include "TempTree.h"
 #include "common/BusyPointer.h"
 #include "common/EditorBytes.h"
-#include "common/ScriptedPrompts.h"
+#include "support/ScriptedPrompts.h"
 #include "common/TextLines.h"
 #include "documents/DocumentFiles.h"
 #include "documents/FileFormats.h"

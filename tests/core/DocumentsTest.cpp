@@ -9,7 +9,7 @@
 
 #include "TempTree.h"
 #include "common/Failure.h"
-#include "common/ScriptedPrompts.h"
+#include "support/ScriptedPrompts.h"
 #include "common/TextLines.h"
 #include "platform/CodePage.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/ScriptedPrompts.h"
+#include "support/ScriptedPrompts.h"
 #include "platform/CodePage.h"
 
 namespace quillarde {

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "common/Failure.h"
-#include "common/ScriptedPrompts.h"
+#include "support/ScriptedPrompts.h"
 #include "platform/CodePage.h"
 
 namespace quillarde {

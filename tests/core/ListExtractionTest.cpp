@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ScriptedPrompts.h"
+#include "support/ScriptedPrompts.h"
 #include "common/TabTexts.h"
 #include "common/TextLines.h"
 #include "platform/CodePage.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/Failure.h"
-#include "documents/RecordingPrinter.h"
+#include "support/RecordingPrinter.h"
 #include "platform/CodePage.h"
 
 namespace quillarde {

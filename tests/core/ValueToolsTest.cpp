@@ -6,7 +6,7 @@
 #include <random>
 
 #include "common/Failure.h"
-#include "common/ScriptedPrompts.h"
+#include "support/ScriptedPrompts.h"
 #include "common/TabTexts.h"
 #include "common/TextLines.h"
 #include "platform/CodePage.h"

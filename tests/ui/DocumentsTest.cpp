@@ -30,7 +30,7 @@
 #include "app/Unit1.h"
 #include "common/QtPrompts.h"
 #include "common/QtText.h"
-#include "common/ScriptedPrompts.h"
+#include "support/ScriptedPrompts.h"
 #include "platform/CodePage.h"
 #include "platform/OemCodePage.h"
 #include "WindowTestSupport.h"

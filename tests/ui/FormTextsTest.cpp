@@ -25,7 +25,7 @@
 #include "app/Unit1.h"
 #include "common/QtPrompts.h"
 #include "common/QtText.h"
-#include "common/ScriptedPrompts.h"
+#include "support/ScriptedPrompts.h"
 #include "platform/CodePage.h"
 #include "values/Unit4.h"
 #include "../core/FakeValueListHost.h"

@@ -18,7 +18,7 @@
 #include "app/QtTextBox.h"
 #include "app/Unit1.h"
 #include "common/QtText.h"
-#include "common/ScriptedPrompts.h"
+#include "support/ScriptedPrompts.h"
 #include "platform/CodePage.h"
 #include "documents/QtReplaceDialog.h"
 #include "values/Unit4.h"

@@ -22,7 +22,7 @@
 #include "app/QtHelpWindow.h"
 #include "app/Unit1.h"
 #include "app/Unit2.h"
-#include "common/ScriptedPrompts.h"
+#include "support/ScriptedPrompts.h"
 #include "WindowTestSupport.h"
 
 using namespace quillarde;

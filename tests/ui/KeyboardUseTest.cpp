@@ -20,7 +20,7 @@
 #include "app/QtTextBox.h"
 #include "app/Unit1.h"
 #include "common/QtText.h"
-#include "common/ScriptedPrompts.h"
+#include "support/ScriptedPrompts.h"
 #include "values/Unit4.h"
 #include "../core/FakeValueListHost.h"
 #include "WindowTestSupport.h"

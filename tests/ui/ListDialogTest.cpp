@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "common/QtText.h"
-#include "common/ScriptedPrompts.h"
+#include "support/ScriptedPrompts.h"
 #include "common/TabTexts.h"
 #include "common/TextLines.h"
 #include "platform/CodePage.h"

@@ -16,7 +16,7 @@
 #include "documents/Printing.h"
 #include "documents/QtPrinter.h"
 #include "platform/CodePage.h"
-#include "documents/RecordingPrinter.h"
+#include "support/RecordingPrinter.h"
 #include "WindowTestSupport.h"
 
 using namespace quillarde;

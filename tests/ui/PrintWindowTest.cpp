@@ -22,8 +22,8 @@
 
 #include "app/QtTextBox.h"
 #include "app/Unit1.h"
-#include "common/ScriptedPrompts.h"
-#include "documents/RecordingPrinter.h"
+#include "support/ScriptedPrompts.h"
+#include "support/RecordingPrinter.h"
 #include "platform/CodePage.h"
 #include "WindowTestSupport.h"
 

@@ -16,7 +16,7 @@
 
 #include "app/QtTextBox.h"
 #include "app/Unit1.h"
-#include "common/ScriptedPrompts.h"
+#include "support/ScriptedPrompts.h"
 #include "documents/QtReplaceDialog.h"
 #include "platform/CodePage.h"
 #include "WindowTestSupport.h"

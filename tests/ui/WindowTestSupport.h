@@ -14,7 +14,7 @@
 #include "app/Unit1.h"
 #include "common/QtText.h"
 #include "platform/CodePage.h"
-#include "common/ScriptedPrompts.h"
+#include "support/ScriptedPrompts.h"
 
 // A test's texts are written in UTF-8.
 inline QString U(const char* utf8) { return QString::fromUtf8(utf8); }

@@ -1,4 +1,4 @@
-#include "documents/RecordingPrinter.h"
+#include "support/RecordingPrinter.h"
 
 #include "common/Failure.h"
 
