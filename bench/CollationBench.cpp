@@ -7,6 +7,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Collation.h"
+#include "platform/SortKeys.h"
 
 namespace {
 
@@ -49,9 +50,11 @@ void BM_SortKey(benchmark::State& state) {
   const quillarde::ScopedCollationLocale french("fr_FR");
   const auto& paths = Paths(static_cast<std::size_t>(state.range(0)));
   std::uint64_t bytes = 0;
+  std::string key;
   for (auto _ : state) {
     for (const std::string& p : paths) {
-      std::string key = quillarde::SortKey(p);
+      key.clear();
+      quillarde::AppendSortKey(p, key);
       bytes += key.size();
       benchmark::DoNotOptimize(key);
     }

@@ -16,7 +16,7 @@ void BM_AppendCopies(benchmark::State& state) {
   const std::string copy = "copy C:\\travail\\Dossier_0001234\\liste.txt D:\\copie\\Dossier_0001234";
   for (auto _ : state) {
     std::string finalScript;
-    for (int i = 0; i < state.range(0); ++i) finalScript = AppendCopy(std::move(finalScript), copy);
+    for (int i = 0; i < state.range(0); ++i) AppendLine(finalScript, copy);
     benchmark::DoNotOptimize(finalScript);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -46,14 +46,4 @@ std::string WriteList(const std::vector<std::string>& lines,
   return text;
 }
 
-void AppendLine(std::string& text, std::string_view line) {
-  if (text.empty() || EndsWithLineBreak(text)) {
-    text += line;
-    text += kLineBreak;
-  } else {
-    text += kLineBreak;
-    text += line;
-  }
-}
-
 }  // namespace quillarde

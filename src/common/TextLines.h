@@ -49,7 +49,21 @@ void ForEachLine(std::string_view text, Visit&& visit) {
                                     const std::vector<std::uint32_t>& order);
 
 // "Appending one line": after a final break (or into an empty text) the line and CR LF are
-// added; otherwise CR LF and then the line.
-void AppendLine(std::string& text, std::string_view line);
+// added; otherwise CR LF and then the line. `writeLine(text)` appends the line itself, so a
+// line built from pieces goes straight into the text.
+template <class WriteLine>
+void AppendLineWith(std::string& text, WriteLine&& writeLine) {
+  if (text.empty() || EndsWithLineBreak(text)) {
+    writeLine(text);
+    text += kLineBreak;
+  } else {
+    text += kLineBreak;
+    writeLine(text);
+  }
+}
+// The same rule for a line at hand.
+inline void AppendLine(std::string& text, std::string_view line) {
+  AppendLineWith(text, [line](std::string& out) { out += line; });
+}
 
 }  // namespace quillarde

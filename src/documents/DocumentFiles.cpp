@@ -114,7 +114,12 @@ void WriteWorkspaceFile(const std::string& path, std::string_view text) {
 }
 
 std::string ReadScriptFile(const std::string& path) {
-  return DocumentTextOf(ReadFileBytes(path), ScriptFormatOf(path));
+  switch (ScriptFormatOf(path)) {
+    case DocumentFormat::Batch: return ReadBatchFile(path);
+    case DocumentFormat::Workspace: return StripHeaderLines(ReadPlainFile(path));
+    case DocumentFormat::Plain: break;
+  }
+  return ReadPlainFile(path);
 }
 
 void WriteDocument(const std::string& path, std::string_view text, DocumentFormat format) {

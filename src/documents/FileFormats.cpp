@@ -92,12 +92,6 @@ void MapInPlace(std::string& bytes, const unsigned char* table) {
   MapBytes(bytes.data(), bytes.data(), bytes.size(), table);
 }
 
-std::string Mapped(std::string_view line, const unsigned char* table) {
-  std::string out(line);
-  MapInPlace(out, table);
-  return out;
-}
-
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // A character as the confirmation names it: itself when it can be shown, else its code.
@@ -160,15 +154,6 @@ std::string WorkspaceBytesOf(std::string_view text) {
   return out;
 }
 
-std::string DocumentTextOf(std::string bytes, DocumentFormat format) {
-  switch (format) {
-    case DocumentFormat::Batch: return BatchTextOf(std::move(bytes));
-    case DocumentFormat::Workspace: return StripHeaderLines(PlainTextOf(std::move(bytes)));
-    case DocumentFormat::Plain: break;
-  }
-  return PlainTextOf(std::move(bytes));
-}
-
 std::string DocumentBytesOf(std::string_view text, DocumentFormat format) {
   switch (format) {
     case DocumentFormat::Batch: return BatchBytesOf(text);
@@ -199,10 +184,6 @@ DocumentFormat ScriptFormatOf(std::string_view fileName) {
   if (HasExtension(fileName, ".wor")) return DocumentFormat::Workspace;
   return DocumentFormat::Plain;
 }
-
-std::string OemToWindowsLine(std::string_view line) { return Mapped(line, OemToAnsiTable()); }
-
-std::string WindowsToOemLine(std::string_view line) { return Mapped(line, AnsiToOemTable()); }
 
 std::vector<LossyCharacter> OemLossyCharacters(std::string_view text) {
   std::array<bool, 256> pending{};

@@ -35,9 +35,6 @@ void AppendOemBytes(std::string& out, std::string_view text);
 // Workspace writing: the header lines, then the text as plain writing gives it.
 [[nodiscard]] std::string WorkspaceBytesOf(std::string_view text);
 
-// A file's text in `format`: plain reading; batch reading; or plain reading without the leading
-// "!" lines (workspace).
-[[nodiscard]] std::string DocumentTextOf(std::string bytes, DocumentFormat format);
 // A text's bytes in `format`, as writing gives them.
 [[nodiscard]] std::string DocumentBytesOf(std::string_view text, DocumentFormat format);
 
@@ -49,10 +46,6 @@ void AppendOemBytes(std::string& out, std::string_view text);
 // The format a script file is read in, by its extension: ".bat" batch, ".wor" workspace, any
 // other plain.
 [[nodiscard]] DocumentFormat ScriptFormatOf(std::string_view fileName);
-
-// The two line conversions; lines of any length are converted.
-[[nodiscard]] std::string OemToWindowsLine(std::string_view line);
-[[nodiscard]] std::string WindowsToOemLine(std::string_view line);
 
 // A character of a text that the DOS code page does not give back unchanged.
 struct LossyCharacter {

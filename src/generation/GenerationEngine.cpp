@@ -6,7 +6,7 @@
 #include "common/Failure.h"
 #include "platform/CaseMapping.h"
 #include "platform/CodePage.h"
-#include "platform/Collation.h"
+#include "platform/SortKeys.h"
 
 namespace quillarde {
 
@@ -72,19 +72,6 @@ void AppendTemplateCopy(std::string& out, const Template& t, std::string_view va
   }
 }
 
-// The appending rule, with the copy written straight into the final script: after a final
-// break (or into an empty text) the copy and a break; otherwise a break and the copy.
-template <class WriteCopy>
-void AppendInPlace(std::string& finalScript, WriteCopy&& writeCopy) {
-  if (finalScript.empty() || EndsWithLineBreak(finalScript)) {
-    writeCopy(finalScript);
-    finalScript += kLineBreak;
-  } else {
-    finalScript += kLineBreak;
-    writeCopy(finalScript);
-  }
-}
-
 std::size_t CopySize(const Template& t, std::string_view value) {
   std::size_t size = (t.pieces.size() - 1) * value.size();
   for (const auto& piece : t.pieces) size += piece.size();
@@ -105,11 +92,6 @@ std::string MakeCopy(std::string_view baseScript, std::string_view placeholder,
 std::size_t CountOccurrences(std::string_view baseScript, std::string_view placeholder) {
   if (placeholder.empty()) return 0;
   return CutAtOccurrences(baseScript, placeholder).pieces.size() - 1;
-}
-
-std::string AppendCopy(std::string finalScript, std::string_view copy) {
-  AppendInPlace(finalScript, [copy](std::string& out) { out += copy; });
-  return finalScript;
 }
 
 void SortCollectedValues(std::vector<std::string>& values) { SortValues(values); }
@@ -171,7 +153,7 @@ void GenerateFinalScript(GenerationWindow& window, Prompts& prompts, ValueSource
       window.SetFinalScript(finalScript);
       throw Failure("Erreur d'insertion de ligne RichEdit");
     }
-    AppendInPlace(finalScript, [&](std::string& out) { AppendTemplateCopy(out, t, value); });
+    AppendLineWith(finalScript, [&](std::string& out) { AppendTemplateCopy(out, t, value); });
     ++copies;
   }
   window.ValuesUsed(std::move(values));

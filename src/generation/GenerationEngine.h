@@ -39,9 +39,6 @@ struct GenerationRequest {
 // How many occurrences of the placeholder, case ignored, a copy replaces.
 [[nodiscard]] std::size_t CountOccurrences(std::string_view baseScript, std::string_view placeholder);
 
-// The final script with one more copy; pass the final script by move to append in place.
-[[nodiscard]] std::string AppendCopy(std::string finalScript, std::string_view copy);
-
 // Ascending by CompareValues; values that compare equal keep their order.
 void SortCollectedValues(std::vector<std::string>& values);
 

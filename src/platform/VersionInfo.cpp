@@ -74,10 +74,6 @@ std::optional<Node> FindChild(VersionBlock block, const Node& parent, std::strin
   return std::nullopt;
 }
 
-std::array<std::uint16_t, 4> VersionAt(VersionBlock bytes, std::size_t at) {
-  return {Read16(bytes, at + 2), Read16(bytes, at), Read16(bytes, at + 6), Read16(bytes, at + 4)};
-}
-
 std::string Hex2(std::uint8_t byte) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   return {kDigits[byte >> 4], kDigits[byte & 0xF]};
@@ -97,14 +93,6 @@ std::optional<VersionValue> QueryVersionValue(VersionBlock block, std::string_vi
     if (!node) return std::nullopt;
   }
   return node->value;
-}
-
-std::optional<FixedVersions> ReadFixedVersions(VersionBlock block) {
-  const std::optional<VersionValue> fixed = QueryVersionValue(block, "\\");
-  if (!fixed || fixed->bytes.size() < 52 || Read16(fixed->bytes, 0) != 0x04BD ||
-      Read16(fixed->bytes, 2) != 0xFEEF)
-    return std::nullopt;
-  return FixedVersions{VersionAt(fixed->bytes, 8), VersionAt(fixed->bytes, 16)};
 }
 
 std::string FileVersionText(VersionBlock block) {

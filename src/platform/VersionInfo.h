@@ -141,13 +141,6 @@ struct VersionValue {
 [[nodiscard]] std::optional<VersionValue> QueryVersionValue(VersionBlock block,
                                                             std::string_view path);
 
-struct FixedVersions {
-  std::array<std::uint16_t, 4> file{};
-  std::array<std::uint16_t, 4> product{};
-};
-// The file and product versions of the fixed part.
-[[nodiscard]] std::optional<FixedVersions> ReadFixedVersions(VersionBlock block);
-
 // The "FileVersion" string of the first translation entry's string table, as Windows-1252
 // text, or "(Inconnue)" when the block has no translation entry or no such string.
 [[nodiscard]] std::string FileVersionText(VersionBlock block);

@@ -13,8 +13,8 @@
 #include "common/BusyPointer.h"
 #include "common/PathStyle.h"
 #include "common/Prompts.h"
-#include "platform/Collation.h"
 #include "platform/DirectoryListing.h"
+#include "platform/SortKeys.h"
 #include "values/Scrute.h"
 #include "values/ValueListHost.h"
 

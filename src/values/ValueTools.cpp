@@ -8,7 +8,7 @@
 #include "common/TabTexts.h"
 #include "common/TextLines.h"
 #include "platform/CodePage.h"
-#include "platform/Collation.h"
+#include "platform/SortKeys.h"
 
 namespace quillarde {
 

@@ -8,11 +8,18 @@
 #include <vector>
 
 #include "platform/CodePage.h"
+#include "platform/SortKeys.h"
 
 namespace quillarde {
 namespace {
 
 int Sign(int v) { return (v > 0) - (v < 0); }
+
+std::string SortKey(std::string_view value) {
+  std::string key;
+  AppendSortKey(value, key);
+  return key;
+}
 
 // Both directions of the comparison and the keys must agree.
 void ExpectOrder(const std::string& a, const std::string& b, int expected, const char* name) {

@@ -184,12 +184,6 @@ TEST(MakeCopy, ReplacesEveryOccurrenceWithoutRegardToCase) {
   for (const auto& c : cases) EXPECT_EQ(MakeCopy(c.base, c.placeholder, c.value), c.copy) << c.base;
 }
 
-TEST(AppendCopy, StartsANewLineOnlyWhenNeeded) {
-  EXPECT_EQ(AppendCopy("", "a"), "a\r\n");
-  EXPECT_EQ(AppendCopy("x\r\n", "a\r\n"), "x\r\na\r\n\r\n");
-  EXPECT_EQ(AppendCopy("x", "a"), "x\r\na");
-}
-
 TEST(GenerationStatusText, HasNoSingularForm) {
   EXPECT_EQ(ToUtf8(GenerationStatusText(1, 1)), "Le script a été reproduit 1 fois et compte 1 lignes");
   EXPECT_EQ(ToUtf8(GenerationStatusText(100000, 300000)),

@@ -33,5 +33,16 @@ TEST(TextLines, ListWriteAndAppendOneLine) {
   EXPECT_EQ(text, "a\r\nb");
 }
 
+// A copy of the base script is appended as one line, whatever breaks it holds itself.
+TEST(TextLines, AppendingACopyStartsANewLineOnlyWhenNeeded) {
+  const auto appended = [](std::string text, std::string_view copy) {
+    AppendLine(text, copy);
+    return text;
+  };
+  EXPECT_EQ(appended("", "a"), "a\r\n");
+  EXPECT_EQ(appended("x\r\n", "a\r\n"), "x\r\na\r\n\r\n");
+  EXPECT_EQ(appended("x", "a"), "x\r\na");
+}
+
 }  // namespace
 }  // namespace quillarde
