@@ -11,6 +11,7 @@
 #include "FuzzSupport.h"
 #include "platform/CaseMapping.h"
 #include "platform/Collation.h"
+#include "platform/SortKeys.h"
 
 namespace quillarde::fuzz {
 
@@ -20,6 +21,12 @@ const char* const kLocales[] = {"fr_FR", "en_US", "sv_SE"};
 
 int Sign(int v) { return (v > 0) - (v < 0); }
 int Sign(std::string_view a, std::string_view b) { return Sign(a.compare(b)); }
+
+std::string SortKey(std::string_view value) {
+  std::string key;
+  AppendSortKey(value, key);
+  return key;
+}
 
 // Pinning a locale rebuilds the collator: keep the pin while inputs ask for the same one. The
 // last pin is never ended: at exit the collator's own statics may already be gone.

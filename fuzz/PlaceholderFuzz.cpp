@@ -102,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Appending: after a final break (or into nothing) the copy and a break, else a break first.
   if (CrLfOnly(base)) {
-    const std::string appended = AppendCopy(base, copy);
+    std::string appended = base;
+    AppendLine(appended, copy);
     const std::string reference = base.empty() || base.ends_with("\r\n")
                                       ? base + copy + "\r\n"
                                       : base + "\r\n" + copy;

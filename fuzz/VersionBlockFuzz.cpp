@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FixedVersions.h"
 #include "FuzzSupport.h"
 #include "platform/VersionInfo.h"
 

@@ -92,6 +92,12 @@ void MapInPlace(std::string& bytes, const unsigned char* table) {
   MapBytes(bytes.data(), bytes.data(), bytes.size(), table);
 }
 
+std::string Mapped(std::string_view line, const unsigned char* table) {
+  std::string out(line);
+  MapInPlace(out, table);
+  return out;
+}
+
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // A character as the confirmation names it: itself when it can be shown, else its code.
@@ -162,6 +168,10 @@ std::string DocumentBytesOf(std::string_view text, DocumentFormat format) {
   }
   return std::string(text);
 }
+
+std::string OemToWindowsLine(std::string_view line) { return Mapped(line, OemToAnsiTable()); }
+
+std::string WindowsToOemLine(std::string_view line) { return Mapped(line, AnsiToOemTable()); }
 
 std::string_view FileExtension(std::string_view name) {
   const std::size_t dot = name.rfind('.');

@@ -47,6 +47,11 @@ void AppendOemBytes(std::string& out, std::string_view text);
 // other plain.
 [[nodiscard]] DocumentFormat ScriptFormatOf(std::string_view fileName);
 
+// The two line conversions; lines of any length are converted, every byte (CR and LF too)
+// through its table.
+[[nodiscard]] std::string OemToWindowsLine(std::string_view line);
+[[nodiscard]] std::string WindowsToOemLine(std::string_view line);
+
 // A character of a text that the DOS code page does not give back unchanged.
 struct LossyCharacter {
   unsigned char character = 0;

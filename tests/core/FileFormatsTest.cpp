@@ -67,8 +67,8 @@ TEST(FileFormats, LongLinesConvertWholeBothWays) {
        {std::size_t{1024}, std::size_t{1025}, std::size_t{2000}, std::size_t{100000}}) {
     const std::string windows(length, '\xE9');
     const std::string oem(length, '\x82');
-    EXPECT_EQ(BatchBytesOf(windows), oem + "\r\n") << length;
-    EXPECT_EQ(BatchTextOf(oem), windows + "\r\n") << length;
+    EXPECT_EQ(WindowsToOemLine(windows), oem) << length;
+    EXPECT_EQ(OemToWindowsLine(oem), windows) << length;
     EXPECT_EQ(BatchTextOf(BatchBytesOf(windows + "\r\nx")), windows + "\r\nx\r\n") << length;
   }
 }

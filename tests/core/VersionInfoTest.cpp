@@ -2,37 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "platform/VersionInfo.h"
+#include "support/FixedVersions.h"
 
 using namespace quillarde;
 
 namespace {
-
-struct FixedVersions {
-  std::array<std::uint16_t, 4> file{};
-  std::array<std::uint16_t, 4> product{};
-};
-
-// The file and product versions of a block's fixed part, as the platform's query reads them
-// (the program itself shows only the version string).
-std::optional<FixedVersions> ReadFixedVersions(VersionBlock block) {
-  const std::optional<VersionValue> fixed = QueryVersionValue(block, "\\");
-  const auto read16 = [&](std::size_t at) {
-    return static_cast<std::uint16_t>(fixed->bytes[at] | fixed->bytes[at + 1] << 8);
-  };
-  if (!fixed || fixed->bytes.size() < 52 || read16(0) != 0x04BD || read16(2) != 0xFEEF)
-    return std::nullopt;
-  const auto version = [&](std::size_t at) {
-    return std::array<std::uint16_t, 4>{read16(at + 2), read16(at), read16(at + 6),
-                                        read16(at + 4)};
-  };
-  return FixedVersions{version(8), version(16)};
-}
 
 VersionDescription WithTranslation(std::uint16_t language, std::uint16_t codePage,
                                    std::vector<VersionStringTable> tables) {
