@@ -69,6 +69,26 @@ void ShowBox(QMessageBox::Icon icon, const QString& caption, const std::string& 
 
 QString ApplicationTitleCaption() { return QApplication::applicationDisplayName(); }
 
+// An entry's place in the list (the list's size when none), whichever form of it Qt hands back.
+qsizetype EntryIndex(const QStringList& filters, const QString& shown) {
+  const qsizetype i = filters.indexOf(shown);
+  if (i >= 0) return i;
+  return std::find_if(filters.begin(), filters.end(),
+                      [&](const QString& f) { return f.startsWith(shown + u' '); }) -
+         filters.begin();
+}
+
+// The extension a save names a file with under the entry of `pattern`: "bat" for "*.bat";
+// `remembered` for a pattern that names no one extension ("*.*", "*.txt;*.log").
+QString EntryExtension(const QString& pattern, const QString& remembered) {
+  static const QString kWildcards = QStringLiteral("*?[;");
+  if (!pattern.startsWith(QStringLiteral("*.")) || pattern.size() == 2) return remembered;
+  const QString extension = pattern.mid(2);
+  for (const QChar c : extension)
+    if (kWildcards.contains(c) || c == u'.') return remembered;
+  return extension;
+}
+
 // Qt's own dialog, so that it speaks French with Qt's translations whatever the desktop. A save
 // dialog asks before it accepts the name of an existing file; an open dialog accepts any name.
 std::optional<FileDialogAnswer> RunFileDialog(const FileDialogRequest& request, bool save) {
@@ -82,18 +102,25 @@ std::optional<FileDialogAnswer> RunFileDialog(const FileDialogRequest& request, 
   if (request.entry >= 1 && request.entry <= filters.size())
     dialog.selectNameFilter(filters[request.entry - 1]);
   if (!request.fileName.empty()) dialog.selectFile(ToQt(request.fileName));
-  if (save) dialog.setDefaultSuffix(ToQt(request.defaultExtension));
+  if (save) {
+    // A name typed without an extension takes the one of the entry shown, so that a batch
+    // save is never named .txt; an entry for every name ("*.*") keeps the remembered one.
+    const QStringList parts = ToQt(request.filter).split(u'|');
+    const QString remembered = ToQt(request.defaultExtension);
+    auto follow = [&dialog, &filters, parts, remembered](const QString& shown) {
+      const qsizetype i = EntryIndex(filters, shown);
+      const QString pattern = 2 * i + 1 < parts.size() ? parts[2 * i + 1] : QString();
+      dialog.setDefaultSuffix(EntryExtension(pattern, remembered));
+    };
+    follow(dialog.selectedNameFilter());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow);
+  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   const QString file = dialog.selectedFiles().front();
   FileDialogAnswer answer;
   answer.fileName = FromQt(file);
   answer.nameFits = ToQt(answer.fileName) == file;
-  // The entry by its place in the list, whichever form of it Qt hands back.
-  qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
-  if (chosen < 0)
-    chosen = std::find_if(filters.begin(), filters.end(),
-                          [&](const QString& f) { return f.startsWith(dialog.selectedNameFilter() + u' '); }) -
-             filters.begin();
+  const qsizetype chosen = EntryIndex(filters, dialog.selectedNameFilter());
   answer.entry = chosen < filters.size() ? static_cast<int>(chosen) + 1 : 1;
   return answer;
 }

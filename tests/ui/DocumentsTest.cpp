@@ -6,9 +6,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -394,9 +396,75 @@ class DocumentsTest : public QObject, public MainWindowFixture {
     window.FileSaveAs1->trigger();
     QVERIFY2(question.contains(U("« € » devient « ? » (ligne 1)")), qPrintable(question));
     QVERIFY2(question.contains(U("« Œ » devient « O » (ligne 2)")), qPrintable(question));
-    // The first save dialog opens on "Fichier Batch (*.bat)" with "txt" as default extension.
+    // The first save dialog opens on "Fichier Batch (*.bat)": "perte" would be perte.bat.
     QVERIFY(!QFileInfo::exists(dir->filePath(QStringLiteral("perte.txt"))));
     QVERIFY(!QFileInfo::exists(dir->filePath(QStringLiteral("perte.bat"))));
+  }
+
+  // Qt's save dialog through the window: a name typed without an extension takes that of the
+  // entry the user leaves shown (for "Tous les fichiers (*.*)" the one remembered from the last
+  // save, "txt" at start), so the file's name tells the format it was written in.
+  void realSaveDialogNamesTheFileAfterTheEntry_data() {
+    QTest::addColumn<QList<int>>("before");  // an earlier save named "avant": its presses
+    // Presses of Down (1) and Up (-1) in the type list, which opens on the entry last chosen.
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray plain("echo P\xE8re No\xEBl");
+    const QByteArray batch("echo P\x8Are No\x89l\r\n");
+    const QList<int> none;
+    const QList<int> workspace{1, 1, 1};
+    const QList<int> everyFile{1, 1, 1, 1};
+    QTest::newRow("batch, as the dialog opens") << none << none << U("sauvegarde") << QStringList{U("sauvegarde.bat")} << batch;
+    QTest::newRow("text") << none << QList<int>{1} << U("sauvegarde") << QStringList{U("sauvegarde.txt")} << plain;
+    QTest::newRow("WinHex") << none << QList<int>{1, 1} << U("sauvegarde") << QStringList{U("sauvegarde.whs")} << plain;
+    QTest::newRow("workspace") << none << workspace << U("sauvegarde") << QStringList{U("sauvegarde.wor")}
+                               << "!Workspace\r\n!Version 300\r\n!Charset WindowsLatin1\r\n" + plain;
+    QTest::newRow("every file, at start") << none << everyFile << U("sauvegarde") << QStringList{U("sauvegarde.txt")} << plain;
+    QTest::newRow("every file, after a workspace save")
+        << workspace << QList<int>{1} << U("sauvegarde") << QStringList{U("avant.wor"), U("sauvegarde.wor")} << plain;
+    QTest::newRow("every file, after an every-file save")
+        << everyFile << none << U("sauvegarde") << QStringList{U("avant.txt"), U("sauvegarde")} << plain;
+    QTest::newRow("Autocad") << none << QList<int>{1, 1, 1, 1, 1} << U("sauvegarde") << QStringList{U("sauvegarde.scr")} << plain;
+    QTest::newRow("batch picked again") << none << QList<int>{1, 1, -1, -1} << U("sauvegarde") << QStringList{U("sauvegarde.bat")} << batch;
+    QTest::newRow("a name with its own extension") << none << none << U("notes.txt") << QStringList{U("notes.txt")} << batch;
+  }
+  void realSaveDialogNamesTheFileAfterTheEntry() {
+    QFETCH(QList<int>, before);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, files);
+    QFETCH(QByteArray, bytes);
+    form.reset();
+    TForm1 window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.PageControl1->setCurrentWidget(window.TabSheet1);
+    window.RichEdit2->SetLogicText(FromUtf8("echo Père Noël"));
+    const QString folder = dir->path();
+    auto save = [&](const QList<int>& presses, const QString& name) {
+      WhenModal([&, presses, name](QWidget* w) {
+        auto* types = w->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        auto* nameBox = w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(types && nameBox);
+        QApplication::setActiveWindow(w);
+        types->setFocus();
+        for (const int key : presses) QTest::keyClick(types, key > 0 ? Qt::Key_Down : Qt::Key_Up);
+        // Typed as a user types it, into the focused box: the name last saved, which the
+        // dialog shows selected, gives way to it.
+        nameBox->setFocus();
+        QVERIFY(nameBox->hasFocus());
+        nameBox->selectAll();
+        QTest::keyClicks(nameBox, folder + u'/' + name);
+        QTest::keyClick(nameBox, Qt::Key_Return);
+      });
+      window.FileSaveAs1->trigger();
+    };
+    if (!before.isEmpty()) save(before, U("avant"));
+    save(keys, typed);
+    QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name), files);
+    QCOMPARE(ToQt(Bytes(FromQt(dir->filePath(files.back())))), ToQt(std::string(bytes.constData(), bytes.size())));
   }
 
   void realOpenDialogAcceptsAnyName() {
