@@ -23,7 +23,9 @@ $(SANITIZE_BUILD)/CMakeCache.txt:
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the window and what it reads at run time; the tests and benchmarks wait for `make test`.
+run: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target Quillarde
 	$(BUILD)/Quillarde
 
 test: build
