@@ -42,10 +42,9 @@ PREFIX ?= /usr/local
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# The Debian package, quillarde_<version>_<arch>.deb in $(BUILD)/. The window tests run first:
-# their screenshots go into the package.
+# The Debian package, quillarde_<version>_<arch>.deb in $(BUILD)/.
 package: build
-	cd $(BUILD) && ctest -R "ui_(MainWindow|ListDialog)Test" --output-on-failure && cpack -G DEB
+	cd $(BUILD) && cpack -G DEB
 
 # Every fuzz target, built with clang and libFuzzer in a build of its own, run FUZZ_SECONDS each.
 .PHONY: fuzz

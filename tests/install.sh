@@ -19,6 +19,11 @@ expected=(
   share/icons/hicolor/scalable/apps/$id.svg
   share/icons/hicolor/48x48/apps/$id.png
   share/icons/hicolor/256x256/apps/$id.png
+  share/man/man1/quillarde-gen.1.gz
+  share/man/man1/Quillarde.1.gz
+  share/bash-completion/completions/quillarde-gen
+  share/doc/quillarde/copyright
+  share/doc/quillarde/changelog.gz
 )
 # The help guide and its pictures, whatever the help folder holds.
 if [ -d "$source/resources/help" ]; then
@@ -39,10 +44,33 @@ for size in 48 256; do
     || fail "$png is not ${size}x${size} ($dims)"
 done
 
-# Hints (two main categories, as wanted) are not failures; errors and warnings are.
-desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop entry invalid"
+# Hints are not failures; errors and warnings are, and desktop-file-validate prints only those.
+out=$(desktop-file-validate "$prefix/share/applications/$id.desktop" 2>&1) || fail "desktop entry invalid: $out"
+[ -z "$(grep -v 'hint:' <<<"$out")" ] || fail "desktop entry: $out"
 appstreamcli validate --no-net --explain "$prefix/share/metainfo/$id.metainfo.xml" \
   || fail "AppStream metadata invalid"
+# No screenshot that a test took, and no address that does not exist.
+[ ! -e "$prefix/share/quillarde/captures" ] || fail "test screenshots installed"
+! grep -q '<screenshot' "$prefix/share/metainfo/$id.metainfo.xml" || fail "screenshot addresses"
+
+# The manual pages format without a warning.
+for page in quillarde-gen Quillarde; do
+  out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$prefix/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
+  [ -z "$out" ] || fail "manual page $page: $out"
+done
+# Every option of the help is in the manual page.
+for option in $("$prefix/bin/quillarde-gen" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+  zcat "$prefix/share/man/man1/quillarde-gen.1.gz" | sed 's/\\-/-/g' | grep -qF -- "fB$option" \
+    || fail "manual page lacks $option"
+done
+
+# The Debian package, as lintian judges it, pedantic tags included; errors and warnings fail.
+deb_dir=$prefix/deb
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$deb_dir" >/dev/null || fail "cpack"
+deb=$(ls "$deb_dir"/quillarde_*.deb)
+dpkg-deb -c "$deb" | grep -q 'captures' && fail "test screenshots in the package"
+out=$(lintian --pedantic --info --fail-on error,warning "$deb" 2>&1) || fail "lintian: $out"
+grep -v 'running with root privileges' <<<"$out" || true
 grep -q '^StartupWMClass=Quillarde$' "$prefix/share/applications/$id.desktop" || fail "StartupWMClass"
 grep -q "^Icon=$id\$" "$prefix/share/applications/$id.desktop" || fail "Icon"
 

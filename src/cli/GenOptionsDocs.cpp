@@ -64,17 +64,33 @@ std::size_t Width(std::string_view utf8) {
   return n;
 }
 
+// The words of a text; French punctuation stays with its word, as behind a no-break space
+// ("« Fermer »", "rien ;").
+std::vector<std::string> Words(std::string_view text) {
+  std::vector<std::string> words;
+  bool glueNext = false;
+  while (!text.empty()) {
+    const std::size_t blank = text.find(' ');
+    const std::string word(text.substr(0, blank));
+    text = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
+    if (word.empty()) continue;
+    const bool gluesBack = word == "»" || word == ";" || word == ":" || word == "!" || word == "?";
+    if (!words.empty() && (glueNext || gluesBack))
+      words.back() += " " + word;
+    else
+      words.push_back(word);
+    glueNext = word == "«";
+  }
+  return words;
+}
+
 // `text` broken at blanks into lines of at most `width` characters, each after `indent`.
 std::string Wrap(std::string_view text, std::size_t indent, std::size_t width,
                  std::size_t firstColumn) {
   std::string out;
   std::size_t column = firstColumn;
   bool lineStarted = false;
-  while (!text.empty()) {
-    const std::size_t blank = text.find(' ');
-    const std::string_view word = text.substr(0, blank);
-    text = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
-    if (word.empty()) continue;
+  for (const std::string& word : Words(text)) {
     if (lineStarted && column + 1 + Width(word) > width) {
       out += "\n" + std::string(indent, ' ');
       column = indent;
@@ -98,16 +114,22 @@ std::string HelpLabel(const GenOption& o) {
   return label;
 }
 
-// Troff text: backslashes and hyphens escaped, no line taken for a request.
+// Troff text: backslashes and hyphens escaped, French punctuation held to its word, no line
+// taken for a request.
 std::string Roff(std::string_view text) {
   std::string out;
-  for (const char c : text) {
-    if (c == '\\')
-      out += "\\e";
-    else if (c == '-')
-      out += "\\-";
-    else
-      out += c;
+  for (const std::string& word : Words(text)) {
+    if (!out.empty()) out += ' ';
+    for (const char c : word) {
+      if (c == '\\')
+        out += "\\e";
+      else if (c == '-')
+        out += "\\-";
+      else if (c == ' ')
+        out += "\\~";
+      else
+        out += c;
+    }
   }
   if (!out.empty() && (out.front() == '.' || out.front() == '\'')) out.insert(0, "\\&");
   return out;

@@ -440,6 +440,44 @@ TEST(GenCommand, HelpOrVersionThatCannotBeWrittenFails) {
   }
 }
 
+// The installed bash completion, asked as bash asks it while the user types.
+TEST(GenCommand, BashCompletionOffersTheOptionsAndTheirValues) {
+  TempTree tree;
+  tree.Folder("dossier");
+  tree.File("fichier.txt");
+  struct Case {
+    std::vector<std::string> words;  // after the program's name; the last is being typed
+    std::string offered;             // sorted, one per line
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"--fo"}, "--folder\n--format\n"},
+           {{"--so"}, "--sort\n"},
+           {{"--format", ""}, "batch\nplain\nworkspace\n"},
+           {{"--format", "=", "w"}, "workspace\n"},
+           {{"--folder", ""}, "dossier\n"},
+           {{"-o", "fi"}, "fichier.txt\n"},
+           {{"--placeholder", "--"}, ""},  // a text of the user's own, even one like an option
+           {{"list", "--fo"}, "--folder-filter\n--folders\n"},
+           {{"list", "--dep"}, "--depth\n"},
+           {{"list", ""}, "dossier\n"},
+           {{"li"}, "list\n"},
+       }) {
+    std::string words = "quillarde-gen";
+    for (const auto& w : c.words) words += " " + Quote(w);
+    const std::string script = "source " + Quote(QUILLARDE_COMPLETION) + "; COMP_WORDS=(" + words +
+                               "); COMP_CWORD=" + std::to_string(c.words.size()) +
+                               "; _quillarde_gen; printf '%s\\n' \"${COMPREPLY[@]}\" | sort";
+    WriteAll(tree.Root() / "complete.sh", script);
+    const std::string out = (tree.Root() / "out").string();
+    const std::string command = "cd " + Quote(tree.Root().string()) + " && LC_ALL=C bash " +
+                                Quote((tree.Root() / "complete.sh").string()) + " >" + Quote(out);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::string offered = ReadAll(out);
+    if (offered == "\n") offered.clear();
+    EXPECT_EQ(offered, c.offered) << words;
+  }
+}
+
 TEST(GenCommand, DryRunListsEachValueWithItsReplacementsAndWritesNothing) {
   TempTree tree;
   tree.Folder("P/beta");
