@@ -18,23 +18,18 @@
 
 #include "../core/AsUser.h"
 #include "../core/TempTree.h"
+#include "../core/TestFiles.h"
 
 namespace quillarde {
 namespace {
 
 using testing::AsUser;
+using testing::Bytes;
+using testing::Entries;
+using testing::PutBytes;
 using testing::TempTree;
 using testing::TestGroup;
 using testing::TestUser;
-
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string Quote(const std::string& s) {
   std::string q = "'";
@@ -42,20 +37,12 @@ std::string Quote(const std::string& s) {
   return q + "'";
 }
 
-std::vector<std::string> Entries(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // A base of `baseSize` bytes and `values` values: each copy is the base and a line break.
 void PutInputs(const TempTree& tree, std::size_t baseSize, int values) {
-  WriteAll(tree.Root() / "base.txt", "NOMREP" + std::string(baseSize - 6, 'b'));
+  PutBytes(tree.Root() / "base.txt", "NOMREP" + std::string(baseSize - 6, 'b'));
   std::string list;
   for (int i = 0; i < values; ++i) list += "VALEUR\r\n";
-  WriteAll(tree.Root() / "values.txt", list);
+  PutBytes(tree.Root() / "values.txt", list);
 }
 
 const std::vector<std::string> kGenerate = {"--base", "base.txt", "--placeholder", "NOMREP",
@@ -79,7 +66,7 @@ GenResult Gen(const TempTree& tree, const std::vector<std::string>& args, const 
   const int raw = std::system(command.c_str());
   GenResult r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.err = ReadAll(err);
+  r.err = Bytes(err);
   std::error_code ignored;
   std::filesystem::remove(err, ignored);
   std::filesystem::remove(io, ignored);  // stays when another user made it
@@ -125,7 +112,7 @@ TEST(GenSave, OutputFileIsWrittenAsAShellRedirectionWouldWriteIt) {
     tree.Folder("d");
     PutInputs(tree, 12, 2);
     const auto out = tree.Root() / "d" / "final.txt";
-    WriteAll(out, "ancien");
+    PutBytes(out, "ancien");
     if (c.hardLinked) std::filesystem::create_hard_link(out, tree.Root() / "d" / "copie.txt");
     for (const auto& path : {out, tree.Root() / "d"})
       [[maybe_unused]] const int owned = chown(path.c_str(), TestUser(), TestGroup());
@@ -139,13 +126,13 @@ TEST(GenSave, OutputFileIsWrittenAsAShellRedirectionWouldWriteIt) {
     if (c.refusal) {
       EXPECT_EQ(r.status, 1);
       EXPECT_EQ(r.err, CannotCreate(tree, "d/final.txt", c.refusal) + "\n");
-      EXPECT_EQ(ReadAll(out), "ancien");
+      EXPECT_EQ(Bytes(out), "ancien");
     } else {
       EXPECT_EQ(r.status, 0) << r.err;
-      EXPECT_EQ(ReadAll(out), copies);
+      EXPECT_EQ(Bytes(out), copies);
     }
     if (c.hardLinked) {
-      EXPECT_EQ(ReadAll(tree.Root() / "d" / "copie.txt"), ReadAll(out));
+      EXPECT_EQ(Bytes(tree.Root() / "d" / "copie.txt"), Bytes(out));
     }
     struct stat status {};
     stat(out.c_str(), &status);
@@ -164,7 +151,7 @@ TEST(GenSave, DanglingLinkCreatesItsFileAndLinkLoopIsRefused) {
   tree.Link("boucle1", "boucle2");
   EXPECT_EQ(Gen(tree, {"--output", "lien"}).status, 0);
   EXPECT_TRUE(std::filesystem::is_symlink(tree.Root() / "lien"));
-  EXPECT_EQ(ReadAll(tree.Root() / "vrai" / "final.txt"), "VALEURbb\r\n");
+  EXPECT_EQ(Bytes(tree.Root() / "vrai" / "final.txt"), "VALEURbb\r\n");
 
   const GenResult loop = Gen(tree, {"--output", "boucle1"});
   EXPECT_EQ(loop.status, 1);
@@ -184,11 +171,11 @@ TEST(GenSave, NewFileTakesTheShellsCreationMask) {
 TEST(GenSave, FileSizeLimitFailsTheWriteWithItsReason) {
   TempTree tree;
   PutInputs(tree, 1000, 3000);  // 3 MB
-  WriteAll(tree.Root() / "final.txt", "ancien");
+  PutBytes(tree.Root() / "final.txt", "ancien");
   const GenResult r = Gen(tree, {"--output", "final.txt"}, "ulimit -f 1024;");
   EXPECT_EQ(r.status, 1);  // not killed by the limit's signal
   EXPECT_EQ(r.err, CannotCreate(tree, "final.txt", "Fichier trop gros") + "\n");
-  EXPECT_EQ(ReadAll(tree.Root() / "final.txt"), "ancien");
+  EXPECT_EQ(Bytes(tree.Root() / "final.txt"), "ancien");
   EXPECT_EQ(Entries(tree.Root()), (std::vector<std::string>{"base.txt", "final.txt", "values.txt"}));
 }
 
@@ -228,7 +215,7 @@ TEST(GenSave, SignalInTheMiddleOfABigWriteLeavesTheOldFileWholeAndNoTemporary) {
     // The write is caught between its first and its last byte; a run that slips through
     // (finished before it was seen) is run again.
     for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
-      WriteAll(tree.Root() / "final.txt", old);
+      PutBytes(tree.Root() / "final.txt", old);
       const pid_t child = fork();
       if (child == 0) {
         if (chdir(tree.Root().c_str()) != 0) _exit(126);
@@ -263,7 +250,7 @@ TEST(GenSave, SignalInTheMiddleOfABigWriteLeavesTheOldFileWholeAndNoTemporary) {
       if (WIFSIGNALED(status)) {
         EXPECT_EQ(WTERMSIG(status), signal);
       }
-      EXPECT_EQ(ReadAll(tree.Root() / "final.txt"), old);
+      EXPECT_EQ(Bytes(tree.Root() / "final.txt"), old);
       EXPECT_EQ(Entries(tree.Root()),
                 (std::vector<std::string>{"base.txt", "final.txt", "values.txt"}));
     }

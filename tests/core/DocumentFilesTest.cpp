@@ -13,35 +13,17 @@
 
 #include "AsUser.h"
 #include "TempTree.h"
+#include "TestFiles.h"
 #include "common/Failure.h"
 #include "platform/CodePage.h"
 
 namespace quillarde {
 namespace {
 
+using testing::Bytes;
+using testing::FailureOf;
+using testing::PutBytes;
 using testing::TempTree;
-
-void PutBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string Bytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The message of the failure `action` throws, "" when it throws none.
-template <class Action>
-std::string FailureOf(Action&& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.what();
-  }
-  return {};
-}
 
 // The same as an unprivileged user (see AsUser.h).
 template <class Action>

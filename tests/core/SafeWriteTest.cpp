@@ -17,6 +17,7 @@
 
 #include "AsUser.h"
 #include "TempTree.h"
+#include "TestFiles.h"
 #include "common/Failure.h"
 #include "platform/CodePage.h"
 
@@ -24,40 +25,14 @@ namespace quillarde {
 namespace {
 
 using testing::AsUser;
+using testing::Bytes;
+using testing::Entries;
+using testing::FailureOf;
+using testing::PutBytes;
 using testing::InChildProcess;
 using testing::TempTree;
 using testing::TestGroup;
 using testing::TestUser;
-
-void PutBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string Bytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-template <class Action>
-std::string FailureOf(Action&& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.what();
-  }
-  return {};
-}
-
-// The names in a folder, sorted: a temporary left behind shows here.
-std::vector<std::string> Entries(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 struct stat StatusOf(const std::filesystem::path& path) {
   struct stat status {};
