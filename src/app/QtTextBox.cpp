@@ -210,6 +210,10 @@ void QtTextBox::UseDocument(bool styled) {
   SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);  // the view holds it now
   // The code page, line breaks, tab width and read-only state belong to the document.
   setUtf8(true);
+  // Where each line starts in characters, kept up to date by Scintilla at every edit: a logic
+  // position is then found from its line instead of by counting from the start of the text
+  // (60 ms per question at the end of 100 MB).
+  SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, static_cast<unsigned long>(SC_LINECHARACTERINDEX_UTF32));
   setEolMode(EolWindows);
   setTabWidth(8);
   if (!bytes.empty()) {
@@ -346,7 +350,7 @@ std::string_view QtTextBox::Bytes(std::size_t start, std::size_t end) const {
   return data ? std::string_view(data, end - start) : std::string_view();
 }
 
-std::size_t QtTextBox::LogicLength() const { return CharactersIn(Bytes(0, ByteLength())); }
+std::size_t QtTextBox::LogicLength() const { return LogicOf(ByteLength()); }
 
 bool QtTextBox::HoldsText() const { return ByteLength() > 0; }
 
@@ -408,7 +412,7 @@ void QtTextBox::ReplaceLogicText(std::string_view text) {
 
 void QtTextBox::ReplaceLogicRange(LogicRange range, std::string_view text) {
   const std::size_t start = ByteOf(range.start);
-  const std::size_t end = start + Utf8OffsetOf(Bytes(start, ByteLength()), range.length);
+  const std::size_t end = ByteOf(range.start + range.length);
   std::string bytes(Utf8SizeOf(text), '\0');
   WriteUtf8(text, bytes.data());
   SendScintilla(SCI_BEGINUNDOACTION);
@@ -419,24 +423,40 @@ void QtTextBox::ReplaceLogicRange(LogicRange range, std::string_view text) {
   CheckUndoAvailable();
 }
 
+// A position's line from the character index, then the characters before it on its line.
 std::size_t QtTextBox::LogicOf(std::size_t bytePosition) const {
-  return CharactersIn(Bytes(0, bytePosition));
+  const auto line = static_cast<unsigned long>(SendScintilla(SCI_LINEFROMPOSITION, bytePosition));
+  const auto lineStart = static_cast<std::size_t>(SendScintilla(SCI_POSITIONFROMLINE, line));
+  const auto lineCharacters = static_cast<std::size_t>(SendScintilla(
+      SCI_INDEXPOSITIONFROMLINE, line, static_cast<long>(SC_LINECHARACTERINDEX_UTF32)));
+  return lineCharacters + CharactersIn(Bytes(lineStart, bytePosition));
 }
 
 std::size_t QtTextBox::ByteOf(std::size_t logicPosition) const {
-  return Utf8OffsetOf(Bytes(0, ByteLength()), logicPosition);
+  if (logicPosition >= LogicLength()) return ByteLength();
+  const auto line = static_cast<unsigned long>(SendScintilla(
+      SCI_LINEFROMINDEXPOSITION, static_cast<unsigned long>(logicPosition),
+      static_cast<long>(SC_LINECHARACTERINDEX_UTF32)));
+  const auto lineCharacters = static_cast<std::size_t>(SendScintilla(
+      SCI_INDEXPOSITIONFROMLINE, line, static_cast<long>(SC_LINECHARACTERINDEX_UTF32)));
+  const auto lineStart = static_cast<std::size_t>(SendScintilla(SCI_POSITIONFROMLINE, line));
+  // The line with its line break; past the last line the end of the text.
+  const long next = SendScintilla(SCI_POSITIONFROMLINE, line + 1);
+  const std::size_t lineEnd = next < 0 ? ByteLength() : static_cast<std::size_t>(next);
+  const std::size_t within = logicPosition > lineCharacters ? logicPosition - lineCharacters : 0;
+  return lineStart + Utf8OffsetOf(Bytes(lineStart, lineEnd), within);
 }
 
 LogicRange QtTextBox::LogicSelection() const {
   const auto start = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONSTART));
   const auto end = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONEND));
   const std::size_t logicStart = LogicOf(start);
-  return {logicStart, CharactersIn(Bytes(start, end))};
+  return {logicStart, LogicOf(end) - logicStart};
 }
 
 void QtTextBox::SetLogicSelection(LogicRange range) {
   const std::size_t start = ByteOf(range.start);
-  const std::size_t end = start + Utf8OffsetOf(Bytes(start, ByteLength()), range.length);
+  const std::size_t end = ByteOf(range.start + range.length);
   SendScintilla(SCI_SETSEL, static_cast<unsigned long>(start), static_cast<long>(end));
 }
 
@@ -582,7 +602,7 @@ bool QtTextBox::Fits(std::size_t inserted) const {
   // A document holds at least as many bytes as characters: most texts fit by that alone.
   if (bytes - (end - start) + inserted <= maxLength_) return true;
   const std::size_t length = LogicLength();
-  const std::size_t selected = CharactersIn(Bytes(start, end));
+  const std::size_t selected = LogicOf(end) - LogicOf(start);
   return length - selected + inserted <= maxLength_;
 }
 
