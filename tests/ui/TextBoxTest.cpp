@@ -134,6 +134,62 @@ class TextBoxTest : public QObject {
     QCOMPARE(box.LogicSelection().start, text.size());
   }
 
+  // Logic positions stay right after each kind of edit, the box's own document switch (batch
+  // colouring) included: every position of the text maps to itself and to its character.
+  void positionsFollowEdits_data() {
+    QTest::addColumn<int>("edit");
+    QTest::newRow("typed, accents and a line break") << 0;
+    QTest::newRow("pasted lines") << 1;
+    QTest::newRow("a stretch replaced across lines") << 2;
+    QTest::newRow("deleted back over a line break") << 3;
+    QTest::newRow("undone") << 4;
+    QTest::newRow("coloured as a batch script") << 5;
+  }
+  void positionsFollowEdits() {
+    QFETCH(int, edit);
+    QtTextBox box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.SetLogicText(FromUtf8("\xC3\xA9t\xC3\xA9\r\nc\xC5\x93ur \xE2\x82\xAC\r\n\r\nfin\xC2\xA0!"));
+    box.SetLogicSelection({6, 0});
+    switch (edit) {
+      case 0:
+        Type(&box, U("à²\u00A0"));
+        QTest::keyClick(&box, Qt::Key_Return);
+        Type(&box, U("Œ"));
+        break;
+      case 1:
+        QApplication::clipboard()->setText(U("une\nd€ux\r\ntrois"));
+        box.paste();
+        break;
+      case 2:
+        box.ReplaceLogicRange({3, 9}, FromUtf8("\xC2\xB9\r\n\xC3\xA8"));
+        break;
+      case 3:
+        box.SetLogicSelection({7, 0});
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        break;
+      case 4:
+        Type(&box, U("éé"));
+        box.undo();
+        break;
+      default:
+        Type(&box, U("ï"));
+        box.ColourBatchScript(true);
+        break;
+    }
+    const std::string text = box.LogicText();
+    QCOMPARE(box.LogicLength(), text.size());
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+      box.SetLogicSelection({i, 1});
+      const LogicRange range = box.LogicSelection();
+      QCOMPARE(range.start, i);
+      QCOMPARE(range.length, std::size_t(i < text.size() ? 1 : 0));
+      QCOMPARE(FromQt(box.selectedText()), text.substr(i, 1));
+    }
+  }
+
   void commandTextsAndTheHistory() {
     QtTextBox box;
     box.SetLogicText("un\r\ndeux");
