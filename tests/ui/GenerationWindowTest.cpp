@@ -67,6 +67,7 @@ class GenerationWindowTest : public QObject, public MainWindowFixture {
     QCOMPARE(TextOf(form->RichEdit2), first + every + "\r\nfin " + first + "\r\n" + second + every +
                                           "\r\nfin " + second + "\r\n");
   }
+
   // Runs through the window in list mode; the worked example needs the sort-at-run option,
   // which the window never offers but still reads.
   void generation_data() {
@@ -100,6 +101,7 @@ class GenerationWindowTest : public QObject, public MainWindowFixture {
         << "PPPP" << "run PPPP" << "d" << false << "a" << true << "a\r\nrun d"
         << "1 fois et compte 2 lignes";
   }
+
   void generation() {
     QFETCH(QString, placeholder);
     QFETCH(QString, base);
@@ -124,6 +126,7 @@ class GenerationWindowTest : public QObject, public MainWindowFixture {
     QCOMPARE(form->PageControl1->currentWidget(), form->TabSheet1);
     QCOMPARE(form->StatusText(), U("Le script a été reproduit ") + status);
   }
+
   void menuItemRunsTheSameCommand() {
     form->CheckBox3->click();
     form->Edit2->setText(U("ABCD"));
@@ -132,6 +135,7 @@ class GenerationWindowTest : public QObject, public MainWindowFixture {
     form->Gnrerunscriptfinal1->trigger();
     QCOMPARE(TextOf(form->RichEdit2), std::string("<1>\r\n<2>\r\n"));
   }
+
   // A failing check shows its message and leaves the final script, the tab and the status
   // text of the earlier run in place.
   void checks_data() {
@@ -157,6 +161,7 @@ class GenerationWindowTest : public QObject, public MainWindowFixture {
     QTest::newRow("7_value_list_first_line_empty") << true << "" << "abcd" << "abcd" << "\r\nx"
         << "La liste doit comporter une valeur sur la première ligne\r\nvérifiez votre saisie.";
   }
+
   void checks() {
     QFETCH(bool, listMode);
     QFETCH(QString, folder);
@@ -181,6 +186,7 @@ class GenerationWindowTest : public QObject, public MainWindowFixture {
     QCOMPARE(form->StatusText(), U("earlier status"));
     QCOMPARE(form->PageControl1->currentWidget(), tab);
   }
+
   void folderChoice() {
     prompts->folderAnswers = {"/srv/donn\xe9" "es", "/", std::nullopt};
     form->Button1->click();
@@ -195,6 +201,7 @@ class GenerationWindowTest : public QObject, public MainWindowFixture {
     form->Edit1->setText(U("typed"));
     QCOMPARE(form->Folders().ParentFolder(), std::string("typed"));
   }
+
   void fileChoiceKeepsTheNameOnly() {
     form->CheckBox2->click();
     prompts->fileAnswers = {"/home/u/docs/x.txt", std::nullopt};
@@ -206,6 +213,7 @@ class GenerationWindowTest : public QObject, public MainWindowFixture {
     form->Button2->click();  // cancelled
     QCOMPARE(form->Edit3->text(), U("x.txt"));
   }
+
   // The worked example in folder mode: sub-folders sorted, hidden ones included, files and
   // deeper folders ignored.
   void folderModeGeneration() {
@@ -224,6 +232,7 @@ class GenerationWindowTest : public QObject, public MainWindowFixture {
     QCOMPARE(form->StatusText(), U("Le script a été reproduit 3 fois et compte 6 lignes"));
     QCOMPARE(form->PageControl1->currentWidget(), form->TabSheet1);
   }
+
   void folderModeWithFilter() {
     QTemporaryDir dir;
     const QString parent = dir.path() + U("/P");
@@ -245,6 +254,7 @@ class GenerationWindowTest : public QObject, public MainWindowFixture {
     QCOMPARE(TextOf(form->RichEdit2), std::string("<S1>\r\n<S2>\r\n<S3>\r\n<S4>\r\n"));
     QCOMPARE(prompts->asked.size(), std::size_t{0});
   }
+
   void folderModeChecks() {
     QTemporaryDir dir;
     MakeTree(dir.path(), {U("file"), U("S/")});
@@ -268,6 +278,7 @@ class GenerationWindowTest : public QObject, public MainWindowFixture {
     QCOMPARE(ShownText(form->RichEdit2), QString());
     QCOMPARE(form->StatusText(), U("Le script a été reproduit 0 fois et compte 0 lignes"));
   }
+
   // While a run scans, the window takes input: the command and the parameter controls are
   // disabled, and a second run cannot start.
   void scanDisablesItsReentry() {
@@ -318,6 +329,7 @@ class GenerationWindowTest : public QObject, public MainWindowFixture {
     Generate();
     QCOMPARE(form->StatusText(), U("Le script a été reproduit 3 fois et compte 3 lignes"));
   }
+
   void closingDuringAScanStopsIt() {
     QTemporaryDir dir;
     QStringList folders;

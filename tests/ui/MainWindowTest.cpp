@@ -63,6 +63,7 @@ class MainWindowTest : public QObject, public MainWindowFixture {
     QCOMPARE(form->CheckBox2->toolTip(),
              U("Le script est ajouté seulement si le fichier est présent dans le sous dossier"));
   }
+
   void captions_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("caption");
@@ -80,6 +81,7 @@ class MainWindowTest : public QObject, public MainWindowFixture {
     };
     for (const auto& [control, caption] : rows) QTest::newRow(control) << U(control) << U(caption);
   }
+
   void captions() {
     QFETCH(QString, control);
     QFETCH(QString, caption);
@@ -88,6 +90,7 @@ class MainWindowTest : public QObject, public MainWindowFixture {
     const QString text = widget->property("text").toString();
     QCOMPARE(text, caption);
   }
+
   void menusAndToolBar() {
     QStringList menus;
     for (QAction* a : form->MainMenu1->actions()) menus << a->text();
@@ -133,6 +136,7 @@ class MainWindowTest : public QObject, public MainWindowFixture {
                                U("ToolButton9:Générer un script final"), U("|"),
                                U("ToolButton11:Guide d'utilisation")}));
   }
+
   // Each option off at first start, the window then as plain as ever; each remembered.
   void viewOptions() {
     QSettings(QSettings::IniFormat, QSettings::UserScope, U("Quillarde"), U("Quillarde")).clear();
@@ -186,6 +190,7 @@ class MainWindowTest : public QObject, public MainWindowFixture {
     QCOMPARE(shown(form->RichEdit2), (QList<long>{0, 0, 0, 0}));
     QVERIFY(!styled(form->RichEdit2));
   }
+
   void modeShowsAndHidesTheValueList() {
     form->CheckBox2->setChecked(true);
     form->CheckBox3->click();
@@ -217,6 +222,7 @@ class MainWindowTest : public QObject, public MainWindowFixture {
     form->CheckBox3->click();
     QCOMPARE(form->PageControl1->currentWidget(), form->TabSheet1);
   }
+
   void filterOptionShowsItsControlsAndKeepsTheName() {
     form->CheckBox2->click();
     QVERIFY(form->Label3->isVisible() && form->Edit3->isVisible() && form->Button2->isVisible());
@@ -226,6 +232,7 @@ class MainWindowTest : public QObject, public MainWindowFixture {
     form->CheckBox2->click();
     QCOMPARE(form->Edit3->text(), U("x.txt"));
   }
+
   void hintSwitch() {
     form->CheckBox4->setChecked(true);
     QCOMPARE(form->CheckBox4->toolTip(),
@@ -233,6 +240,7 @@ class MainWindowTest : public QObject, public MainWindowFixture {
     form->CheckBox4->setChecked(false);
     QCOMPARE(form->CheckBox4->toolTip(), U("Le script final reflétera l'ordre actuel des valeurs"));
   }
+
   void panelKeepsItsHeightAtTheBottom() {
     form->showNormal();
     form->resize(500, 500);
@@ -258,6 +266,7 @@ class MainWindowTest : public QObject, public MainWindowFixture {
     QTest::qWait(20);
     QCOMPARE(form->size(), QSize(475, 450));
   }
+
   void screenshots() {
     const QString dir = qEnvironmentVariable("QUILLARDE_SCREENSHOT_DIR");
     if (dir.isEmpty()) QSKIP("QUILLARDE_SCREENSHOT_DIR is not set");

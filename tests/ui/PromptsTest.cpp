@@ -86,6 +86,7 @@ class PromptsTest : public QObject {
     QTest::newRow("information") << 2 << 1;
     QTest::newRow("error") << 3 << 2;
   }
+
   void linesAreNotWrapped() {
     QFETCH(int, kind);
     QFETCH(int, expectedLines);
@@ -155,6 +156,7 @@ class PromptsTest : public QObject {
     QTest::newRow("Escape") << 3 << false;
     QTest::newRow("close box") << 4 << false;
   }
+
   void confirmationAnswers() {
     QFETCH(int, answer);
     QFETCH(bool, expected);
@@ -202,6 +204,7 @@ class PromptsTest : public QObject {
     QTest::newRow("Error") << 2 << U("Erreur") << int(QMessageBox::Critical);
     QTest::newRow("ApplicationError") << 3 << U("Quillarde") << int(QMessageBox::Critical);
   }
+
   void realMessageBoxes() {
     QFETCH(int, kind);
     QFETCH(QString, caption);
@@ -220,6 +223,7 @@ class PromptsTest : public QObject {
     QCOMPARE(seen.text, U("Le dossier <b>&lt;/ est introuvable,\nligne 2"));
     QCOMPARE(seen.format, Qt::PlainText);
   }
+
   void realInputBox() {
     QtPrompts real;
     QString caption, label, selected;
@@ -254,6 +258,7 @@ class PromptsTest : public QObject {
     look(U("5"), true);
     QCOMPARE(real.InputBox("c", "p", "1").has_value(), false);
   }
+
   // Folders only, no button for making one; cancelling gives nothing.
   void realFolderChooser() {
     QtPrompts real;
@@ -273,6 +278,7 @@ class PromptsTest : public QObject {
     QVERIFY(dirsOnly);
     QVERIFY(!newFolderOffered);
   }
+
   void fileFilterInQtForm() {
     QCOMPARE(QtFileFilter(U("Tous les fichiers (*.*)|*.*")), U("Tous les fichiers (*.*) (*)"));
     QCOMPARE(QtFileFilter(U("Fichier Batch (*.bat)|*.bat|Texte|*.txt;*.log")),

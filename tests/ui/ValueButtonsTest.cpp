@@ -35,6 +35,7 @@ class ValueButtonsTest : public QObject, public MainWindowFixture {
     form->BitBtn3->click();
     QVERIFY(modal);
   }
+
   // Each value button runs its tool on the value list; the rank comes from the input box.
   void valueButtons_data() {
     QTest::addColumn<QString>("button");
@@ -56,6 +57,7 @@ class ValueButtonsTest : public QObject, public MainWindowFixture {
         << U("BitBtn7") << U("srv/b/x\r\nsrv/a/y\r\nsrv/a/z") << U("a\r\nb\r\n")
         << U("Le nombre de lignes de la liste de valeurs est : 2");
   }
+
   void valueButtons() {
     QFETCH(QString, button);
     QFETCH(QString, before);
@@ -93,6 +95,7 @@ class ValueButtonsTest : public QObject, public MainWindowFixture {
     form->BitBtn8->click();
     QCOMPARE(TextOf(form->RichEdit3), std::string("a\r\nb\r\n"));
   }
+
   void valueButtonRefusals() {
     form->CheckBox3->click();
     SetText(form->RichEdit3, "a/b\r\n");

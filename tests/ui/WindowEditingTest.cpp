@@ -29,6 +29,14 @@ using namespace quillarde;
 class WindowEditingTest : public QObject, public MainWindowFixture {
   Q_OBJECT
 
+ private:
+  // cut, copy, paste, select all, undo
+  [[nodiscard]] QList<bool> states() const {
+    return {form->EditCut1->isEnabled(), form->EditCopy1->isEnabled(),
+            form->EditPaste1->isEnabled(), form->EditSelectAll1->isEnabled(),
+            form->EditUndo1->isEnabled()};
+  }
+
  private slots:
   void init() { QVERIFY(OpenWindow()); }
   void cleanup() { CloseWindow(); }
@@ -51,6 +59,7 @@ class WindowEditingTest : public QObject, public MainWindowFixture {
     QCOMPARE(form->PageControl1->currentWidget(), form->TabSheet1);  // wraps to the first tab
     QCOMPARE(TextOf(form->RichEdit3), std::string("a\r\nb"));
   }
+
   void panelTabOrderSkipsHiddenControls() {
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
@@ -69,6 +78,7 @@ class WindowEditingTest : public QObject, public MainWindowFixture {
     QCOMPARE(order(), (QStringList{U("Button1"), U("CheckBox1"), U("Edit2"), U("CheckBox2"),
                                    U("Edit3"), U("Button2")}));
   }
+
   void keyboardFocusStartsInTheBaseScript() {
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
@@ -76,6 +86,7 @@ class WindowEditingTest : public QObject, public MainWindowFixture {
     QTest::keyClicks(QApplication::focusWidget(), U("echo"));
     QCOMPARE(TextOf(form->RichEdit1), std::string("echo"));
   }
+
   // The window's own shortcuts work from inside an editor; its edit keys act on the editor.
   void shortcutsFromAnEditor() {
     form->activateWindow();
@@ -89,15 +100,11 @@ class WindowEditingTest : public QObject, public MainWindowFixture {
     QTest::keyClick(form->RichEdit1, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), U("abc"));
   }
+
   // The menu bar, a menu and the tool bar take the focus only in passing: the edit actions
   // stay with the box the user was in. The tool bar is never in the Tab chain.
   void editActionsSurviveTheMenus() {
     QApplication::clipboard()->setText(U("collé"));
-    auto states = [this] {
-      return QList<bool>{form->EditCut1->isEnabled(), form->EditCopy1->isEnabled(),
-                         form->EditPaste1->isEnabled(), form->EditSelectAll1->isEnabled(),
-                         form->EditUndo1->isEnabled()};
-    };
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     form->RichEdit1->setFocus();
@@ -135,14 +142,9 @@ class WindowEditingTest : public QObject, public MainWindowFixture {
       QVERIFY(!form->ToolBar1->isAncestorOf(QApplication::focusWidget()));
     }
   }
+
   void editActionsFollowTheFocusedBox() {
     QApplication::clipboard()->setText(U("collé"));
-    auto states = [this] {
-      return QList<bool>{form->EditCut1->isEnabled(), form->EditCopy1->isEnabled(),
-                         form->EditPaste1->isEnabled(), form->EditSelectAll1->isEnabled(),
-                         form->EditUndo1->isEnabled()};
-    };
-    // cut, copy, paste, select all, undo
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     form->CheckBox1->setFocus();
@@ -215,6 +217,7 @@ class WindowEditingTest : public QObject, public MainWindowFixture {
     QTRY_COMPARE(pasteItems, 1);
     QVERIFY(!pasteOffered);
   }
+
   void clipboardPassKeepsPlainTextOnly() {
     QClipboard* clipboard = QApplication::clipboard();
     auto* rich = new QMimeData;
@@ -251,6 +254,7 @@ class WindowEditingTest : public QObject, public MainWindowFixture {
     QTest::mouseClick(form->CheckBox1, Qt::LeftButton);
     QCOMPARE(form->StatusText(), U("encore"));
   }
+
   void clipboardPassLeavesFilesAndNoText() {
     QClipboard* clipboard = QApplication::clipboard();
     auto* files = new QMimeData;
@@ -269,6 +273,7 @@ class WindowEditingTest : public QObject, public MainWindowFixture {
     form->ApplicationEvents1Activate();
     QCOMPARE(clipboard->mimeData()->formats(), QStringList{U("image/png")});
   }
+
   void textBoxesRefuseTextBeyondTheirLength() {
     form->RichEdit1->setMaxLength(6);
     SetText(form->RichEdit1, "abcd");

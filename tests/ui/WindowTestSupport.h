@@ -27,32 +27,28 @@ inline void SetText(quillarde::QtTextBox* box, const char* utf8) {
 inline std::string TextOf(quillarde::QtTextBox* box) { return box->LogicText(); }
 inline QString ShownText(quillarde::QtTextBox* box) { return quillarde::ToQt(box->LogicText()); }
 
-// Runs `inspect` on the next modal window once it is up; `inspect` must close it.
-template <class Inspect>
-void WhenModal(Inspect inspect) {
+// Runs `inspect` on the next window that `current` gives once it is up; `inspect` must close it.
+template <class Current, class Inspect>
+void WhenUp(Current current, Inspect inspect) {
   auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, [poll, inspect] {
-    if (QWidget* box = QApplication::activeModalWidget()) {
+  QObject::connect(poll, &QTimer::timeout, [poll, current, inspect] {
+    if (QWidget* window = current()) {
       poll->stop();
       poll->deleteLater();
-      inspect(box);
+      inspect(window);
     }
   });
   poll->start(10);
 }
 
-// Runs `inspect` on the next popup once it is up; `inspect` must close it.
+// The next modal window, and the next popup.
+template <class Inspect>
+void WhenModal(Inspect inspect) {
+  WhenUp([] { return QApplication::activeModalWidget(); }, inspect);
+}
 template <class Inspect>
 void WhenPopup(Inspect inspect) {
-  auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, [poll, inspect] {
-    if (QWidget* popup = QApplication::activePopupWidget()) {
-      poll->stop();
-      poll->deleteLater();
-      inspect(popup);
-    }
-  });
-  poll->start(10);
+  WhenUp([] { return QApplication::activePopupWidget(); }, inspect);
 }
 
 // The main window of one test function, with scripted prompts. A test class derives from it
