@@ -211,12 +211,15 @@ class PromptsTest : public QObject {
     QFETCH(int, icon);
     QCoreApplication::setApplicationName(U("Quillarde"));
     QtPrompts real;
-    void (QtPrompts::*const shows[])(const std::string&) = {
-        &QtPrompts::Message, &QtPrompts::Information, &QtPrompts::Error,
-        &QtPrompts::ApplicationError};
     Seen seen;
     Look(seen, Qt::Key_Return);
-    (real.*shows[kind])("Le dossier <b>&lt;/ est introuvable,\r\nligne 2");
+    const std::string text = "Le dossier <b>&lt;/ est introuvable,\r\nligne 2";
+    switch (kind) {
+      case 0: real.Message(text); break;
+      case 1: real.Information(text); break;
+      case 2: real.Error(text); break;
+      default: real.ApplicationError(text); break;
+    }
     QCOMPARE(seen.caption, caption);
     QCOMPARE(seen.icon, QMessageBox::Icon(icon));
     QCOMPARE(seen.buttons, QStringList{U("OK")});
