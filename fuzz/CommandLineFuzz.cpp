@@ -38,6 +38,10 @@ const OptionName kGenerate[] = {
     {"append", Takes::File},     {"format", Takes::Format},    {"output", Takes::Output},
     {"quiet", Takes::Flag},      {"dry-run", Takes::Flag},     {"lossy", Takes::Flag},
     {"help", Takes::Flag},       {"version", Takes::Flag}};
+// A generation that needs nothing more: --base and --list are given first.
+const OptionName kComplete[] = {{"placeholder", Takes::Text}, {"sort", Takes::Flag},
+                                {"quiet", Takes::Flag}, {"dry-run", Takes::Flag},
+                                {"lossy", Takes::Flag}};
 const OptionName kList[] = {
     {"folders", Takes::Flag},     {"files", Takes::Flag},      {"depth", Takes::Depth},
     {"all", Takes::Flag},         {"folder-filter", Takes::Text}, {"file-filter", Takes::Text},
@@ -84,6 +88,7 @@ class FakeConsole final : public Console {
 // What the command line says, as the builder of it knows.
 struct Expected {
   bool listCommand = false;
+  bool complete = false;  // a whole generation command, which must parse
   std::optional<GenCommand::Kind> helpOrVersion;  // the first one given as an option
   bool bad = false;        // an unknown option or a missing value
   bool badFirst = false;   // ... before any help or version
@@ -100,22 +105,31 @@ std::string ArgumentText(FuzzInput& input) {
 
 std::vector<std::string> Build(FuzzInput& input, Expected& e) {
   std::vector<std::string> arguments;
-  e.listCommand = input.Byte() % 4 == 0;
+  const std::uint8_t kind = input.Byte() % 4;
+  e.listCommand = kind == 0;
+  e.complete = kind == 1;
   if (e.listCommand) {
     arguments.push_back("list");
     arguments.push_back(kFolders[input.Byte() % std::size(kFolders)]);
   }
-  const auto* options = e.listCommand ? kList : kGenerate;
-  const std::size_t count = e.listCommand ? std::size(kList) : std::size(kGenerate);
+  if (e.complete) {
+    arguments = {"--base", "base.txt", "--list", "list.txt"};
+    e.values = {{"base", "base.txt"}, {"list", "list.txt"}};
+  }
+  const auto* options = e.listCommand ? kList : e.complete ? kComplete : kGenerate;
+  const std::size_t count = e.listCommand ? std::size(kList)
+                            : e.complete  ? std::size(kComplete)
+                                          : std::size(kGenerate);
   while (!input.empty() && arguments.size() < 24) {
     const std::uint8_t b = input.Byte();
-    if (b % 16 == 15) {  // an unknown option (no known one begins so)
+    if (e.complete) {
+      // nothing but the options of a whole command, each with its value
+    } else if (b % 16 == 15) {  // an unknown option (no known one begins so)
       arguments.push_back("--zz" + ArgumentText(input));
       e.bad = true;
       e.badFirst |= !e.helpOrVersion;
       continue;
-    }
-    if (b % 16 == 14) {  // a short form of help or version
+    } else if (b % 16 == 14) {  // a short form of help or version
       const bool help = input.Byte() % 2 == 0;
       arguments.push_back(help ? "-h" : "-v");
       if (!e.helpOrVersion) e.helpOrVersion = help ? GenCommand::Kind::Help : GenCommand::Kind::Version;
@@ -140,7 +154,7 @@ std::vector<std::string> Build(FuzzInput& input, Expected& e) {
       case Takes::Depth: value = pick % 2 ? std::to_string(pick % 120) : kTricky[pick / 2 % std::size(kTricky)]; break;
       default: value = pick % 2 ? ArgumentText(input) : kTricky[pick / 2 % std::size(kTricky)]; break;
     }
-    if (input.empty() && b % 2 == 0) {  // the value is missing
+    if (input.empty() && b % 2 == 0 && !e.complete) {  // the value is missing
       arguments.push_back("--" + name);
       e.bad = true;
       e.badFirst |= !e.helpOrVersion;
@@ -153,6 +167,10 @@ std::vector<std::string> Build(FuzzInput& input, Expected& e) {
       arguments.push_back(value);
     }
     e.values[name] = value;
+  }
+  if (e.complete && !e.values.contains("placeholder")) {
+    arguments.insert(arguments.end(), {"--placeholder", "NOMREP"});
+    e.values["placeholder"] = "NOMREP";
   }
   for (const auto& a : arguments) e.where += " " + Quoted(a);
   return arguments;
@@ -174,20 +192,27 @@ void CheckFlag(bool field, const Expected& e, const char* name) {
 
 std::vector<std::string> Seeds() {
   std::vector<std::string> seeds;
-  // Generate: --base base.txt --placeholder <value> --list list.txt --quiet, values tricky.
-  for (std::size_t t = 0; t < std::size(kTricky); ++t)
-    seeds.push_back(SeedWriter().Byte(1).Byte(2).Byte(0).Byte(0).Byte(2).Byte(1).Byte(static_cast<std::uint8_t>(2 * t))
-                        .Byte(2).Byte(4).Byte(1).Byte(2).Byte(9).bytes());
+  const auto seed = [&](std::initializer_list<int> bytes, std::string_view text = {}) {
+    SeedWriter w;
+    for (int b : bytes) w.Byte(static_cast<std::uint8_t>(b));
+    if (!text.empty()) w.Text(text).Byte(2).Byte(2).Byte(0).Byte(2).Byte(11);
+    seeds.push_back(w.bytes());
+  };
+  for (int t = 0; t < static_cast<int>(std::size(kTricky)); ++t) {
+    // A whole command: --placeholder <value> given apart, then joined by "=", then --quiet.
+    seed({1, 0, 0, 2 * t, 1, 0, 2 * t, 0, 2});
+    // Free: --base base.txt --placeholder <value> --list list.txt --quiet.
+    seed({2, 2, 0, 0, 2, 1, 2 * t, 2, 4, 1, 2, 9});
+  }
   for (const auto& awkward : testing::AwkwardTexts())
-    if (awkward.text.size() < 24)
-      seeds.push_back(SeedWriter().Byte(1).Byte(2).Byte(0).Byte(0).Byte(2).Byte(1).Byte(1).Text(awkward.text)
-                          .Byte(2).Byte(2).Byte(0).Byte(2).Byte(11).bytes());
+    if (awkward.text.size() < 24) seed({2, 2, 0, 0, 2, 1, 1}, awkward.text);
   // List: list dir --depth <tricky> --folder-filter=<value> --output -.
-  seeds.push_back(SeedWriter().Byte(0).Byte(0).Byte(2).Byte(2).Byte(6).Byte(1).Byte(4).Byte(1).Text("*\\beta")
-                      .Byte(2).Byte(8).Byte(0).bytes());
-  // A missing last value, and a short help.
-  seeds.push_back(SeedWriter().Byte(1).Byte(2).Byte(1).Byte(0).bytes());
-  seeds.push_back(SeedWriter().Byte(1).Byte(14).Byte(0).bytes());
+  seeds.push_back(SeedWriter().Byte(0).Byte(0).Byte(2).Byte(2).Byte(6).Byte(1).Byte(4).Byte(1)
+                      .Text("*\\beta").Byte(2).Byte(8).Byte(0).bytes());
+  // A missing last value, a short help, help after a bad value.
+  seed({2, 2, 1, 0});
+  seed({2, 14, 0});
+  seed({0, 0, 2, 2, 6, 2, 12, 0});
   return seeds;
 }
 
@@ -213,6 +238,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                "help or version not shown for" + e.where);
   else if (e.bad)
     FUZZ_CHECK(command.kind == Kind::BadUsage, "a bad usage accepted:" + e.where);
+  if (e.complete) {
+    bool spelled = true;  // every value can be written in the texts' code page
+    for (const auto& [name, value] : e.values) spelled &= ToUtf8(FromUtf8(value)) == value;
+    if (spelled)
+      FUZZ_CHECK(command.kind == Kind::Generate,
+                 "a whole command refused (" + Quoted(command.usageError) + "):" + e.where);
+  }
   if (command.kind == Kind::Generate) {
     FUZZ_CHECK(!e.listCommand, "list read as a generation:" + e.where);
     const GenRequest& r = command.generate;
