@@ -7,6 +7,7 @@
 
 #include "AwkwardText.h"
 #include "FuzzSupport.h"
+#include "ReferenceCase.h"
 #include "generation/GenerationEngine.h"
 #include "platform/CaseMapping.h"
 
@@ -14,22 +15,10 @@ namespace quillarde::fuzz {
 
 namespace {
 
-// Windows-1252 small letter of a capital: A-Z, À-Þ but ×, Š Œ Ž Ÿ.
-unsigned char Fold(unsigned char c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 32;
-  switch (c) {
-    case 0x8A: return 0x9A;
-    case 0x8C: return 0x9C;
-    case 0x8E: return 0x9E;
-    case 0x9F: return 0xFF;
-    default: return c;
-  }
-}
-
 bool SameLetters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i]))) return false;
+    if (!reference::SameLetter(a[i], b[i])) return false;
   return true;
 }
 
@@ -77,9 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(upper.size() == base.size() && lower.size() == base.size(), Quoted(base));
   for (std::size_t i = 0; i < base.size(); ++i) {
     const auto c = static_cast<unsigned char>(base[i]);
-    FUZZ_CHECK(static_cast<unsigned char>(lower[i]) == Fold(c) && LowerChar(c) == Fold(c),
+    FUZZ_CHECK(static_cast<unsigned char>(lower[i]) == reference::Fold(c) && LowerChar(c) == reference::Fold(c),
                "small letter of " + Quoted(base.substr(i, 1)) + ": " + Quoted(lower.substr(i, 1)));
-    FUZZ_CHECK(Fold(static_cast<unsigned char>(upper[i])) == Fold(c) && UpperChar(c) == static_cast<unsigned char>(upper[i]),
+    FUZZ_CHECK(reference::Fold(static_cast<unsigned char>(upper[i])) == reference::Fold(c) && UpperChar(c) == static_cast<unsigned char>(upper[i]),
                "capital of " + Quoted(base.substr(i, 1)) + ": " + Quoted(upper.substr(i, 1)));
   }
 

@@ -42,16 +42,19 @@ constexpr char32_t kCp850[128] = {
 
 char32_t Cp850(unsigned char b) { return b < 0x80 ? b : kCp850[b - 0x80]; }
 
-std::optional<unsigned char> Cp1252Byte(char32_t c) {
-  for (unsigned b = 0; b < 256; ++b)
-    if (Cp1252(static_cast<unsigned char>(b)) == c) return static_cast<unsigned char>(b);
-  return std::nullopt;
+// The byte of a character in one of the two tables, or nothing. Both tables stop below U+2600.
+template <char32_t (*Table)(unsigned char)>
+std::optional<unsigned char> ByteOf(char32_t c) {
+  static const std::vector<int> bytes = [] {
+    std::vector<int> v(0x2600, -1);
+    for (int b = 255; b >= 0; --b) v[Table(static_cast<unsigned char>(b))] = b;
+    return v;
+  }();
+  if (c >= bytes.size() || bytes[c] < 0) return std::nullopt;
+  return static_cast<unsigned char>(bytes[c]);
 }
-std::optional<unsigned char> Cp850Byte(char32_t c) {
-  for (unsigned b = 0; b < 256; ++b)
-    if (Cp850(static_cast<unsigned char>(b)) == c) return static_cast<unsigned char>(b);
-  return std::nullopt;
-}
+std::optional<unsigned char> Cp1252Byte(char32_t c) { return ByteOf<Cp1252>(c); }
+std::optional<unsigned char> Cp850Byte(char32_t c) { return ByteOf<Cp850>(c); }
 
 // A strict UTF-8 decoder: no overlong forms, no surrogates, nothing past U+10FFFF. The code
 // points, or nothing when the bytes are malformed; `starts` gets each one's byte offset.
@@ -154,7 +157,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(written == utf8, "WriteUtf8 of " + Quoted(text) + " gave " + Quoted(written));
   FUZZ_CHECK(Windows1252OfUtf8(utf8) == text, "Windows1252OfUtf8 lost " + Quoted(text));
   FUZZ_CHECK(CharactersIn(utf8) == text.size(), Quoted(utf8));
-  for (std::size_t k = 0; k <= text.size(); ++k) {
+  // Every position of a short text; of a long one, a few spread over it (each is a walk).
+  const std::size_t step = text.size() < 16 ? 1 : text.size() / 13;
+  std::vector<std::size_t> positions;
+  for (std::size_t k = 0; k < text.size(); k += step) positions.push_back(k);
+  positions.push_back(text.size());
+  for (const std::size_t k : positions) {
     const std::size_t expected = k < starts.size() ? starts[k] : utf8.size();
     FUZZ_CHECK(Utf8OffsetOf(utf8, k) == expected,
                "character " + std::to_string(k) + " of " + Quoted(utf8) + " placed at " +
