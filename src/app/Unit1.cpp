@@ -79,6 +79,7 @@ TForm1::TForm1(Prompts* prompts, QWidget* parent)
   ConnectValueButtons();
   CreateViewMenu();
   SetUpReplace();
+  SetUpFileDrops();
 
   if (const QScreen* screen = this->screen())
     move(screen->availableGeometry().center() - rect().center());

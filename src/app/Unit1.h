@@ -95,6 +95,8 @@ class TForm1 : public QMainWindow,
 
   void Edit1Change();
   void Button1Click();
+  // The parent folder as the chooser (or a drop) gave it.
+  void ParentFolderChosen(const std::string& folder);
   void CheckBox2Click();
   void Edit3Change();
   void Button2Click();
@@ -116,6 +118,8 @@ class TForm1 : public QMainWindow,
   // Opening and saving (Unit1Documents.cpp).
   void FileOpen1Execute();
   void FileSaveAs1Execute();
+  // A file dropped on a tab's box opens into that tab as "&Ouvrir..." opens it.
+  void OpenDroppedFile(DocumentTab tab, const QString& file);
 
   // Printing (Unit1Print.cpp).
   void Imprimer1Click();
@@ -172,6 +176,7 @@ class TForm1 : public QMainWindow,
   void ConnectParameters();
   void ConnectValueButtons();
   void SetUpValueButtons();
+  void SetUpFileDrops();
 
   void RunGeneration();
   // Disables (or enables again) what would change a running scan.

@@ -3,6 +3,8 @@
 #include "app/QtTextBox.h"
 #include "app/Unit1.h"
 #include "common/Failure.h"
+#include "common/QtDrop.h"
+#include "common/QtText.h"
 
 namespace quillarde {
 
@@ -66,6 +68,22 @@ void TForm1::FileSaveAs1Execute() {
   RunCommand(*prompts_, [this] {
     WindowDocuments documents(*this);
     SaveCommand(documents, *prompts_, busyPointer_, documentDialogs_, ActiveDocumentTab());
+  });
+}
+
+void TForm1::SetUpFileDrops() {
+  const std::pair<QtTextBox*, DocumentTab> boxes[] = {{RichEdit2, DocumentTab::FinalScript},
+                                                      {RichEdit1, DocumentTab::BaseScript},
+                                                      {RichEdit3, DocumentTab::ValueList}};
+  for (const auto& [box, tab] : boxes)
+    AcceptDrops(box, DropKind::File, [this, tab](const QString& file) { OpenDroppedFile(tab, file); });
+}
+
+void TForm1::OpenDroppedFile(DocumentTab tab, const QString& file) {
+  RunCommand(*prompts_, [&] {
+    WindowDocuments documents(*this);
+    const std::string name = FromQt(file);
+    OpenNamedFile(documents, *prompts_, busyPointer_, tab, {name, 1, ToQt(name) == file});
   });
 }
 

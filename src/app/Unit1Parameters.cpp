@@ -9,6 +9,7 @@
 
 #include "app/Unit1.h"
 #include "common/Failure.h"
+#include "common/QtDrop.h"
 #include "common/QtEnterPress.h"
 #include "common/QtText.h"
 #include "platform/CodePage.h"
@@ -19,6 +20,8 @@ void TForm1::ConnectParameters() {
   connect(Edit1, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   PressOnEnter({Button1, Button2});
+  // A folder dropped from a file manager reads as one the chooser gave.
+  AcceptDrops(Edit1, DropKind::Folder, [this](const QString& folder) { ParentFolderChosen(FromQt(folder)); });
   // A check box's click handler also runs when the program changes its state.
   connect(CheckBox2, &QCheckBox::toggled, this, &TForm1::CheckBox2Click);
   connect(Edit3, &QLineEdit::textChanged, this, &TForm1::Edit3Change);
@@ -32,10 +35,13 @@ void TForm1::Edit1Change() { folderValues_.SetParentFolder(FromQt(Edit1->text())
 void TForm1::Button1Click() {
   RunCommand(*prompts_, [this] {
     const auto chosen = prompts_->ChooseFolder(FromUtf8("Choix du dossier"));
-    if (!chosen) return;
-    Edit1->setText(ToQt(ParentFolderBoxText(*chosen, PathStyle::Native())));
-    folderValues_.SetParentFolder(*chosen);
+    if (chosen) ParentFolderChosen(*chosen);
   });
+}
+
+void TForm1::ParentFolderChosen(const std::string& folder) {
+  Edit1->setText(ToQt(ParentFolderBoxText(folder, PathStyle::Native())));
+  folderValues_.SetParentFolder(folder);
 }
 
 void TForm1::CheckBox2Click() {

@@ -142,8 +142,13 @@ void OpenCommand(DocumentWindow& window, Prompts& prompts, BusyPointer& busy,
   if (!answer) return;
   dialogs.open.entry = answer->entry;
   if (answer->nameFits) dialogs.open.fileName = answer->fileName;
-  RequireFittingName(*answer, "Impossible d'ouvrir le fichier \"");
-  OpenIntoTab(window, prompts, busy, tab, answer->fileName);
+  OpenNamedFile(window, prompts, busy, tab, *answer);
+}
+
+void OpenNamedFile(DocumentWindow& window, Prompts& prompts, BusyPointer& busy, DocumentTab tab,
+                   const FileDialogAnswer& named) {
+  RequireFittingName(named, "Impossible d'ouvrir le fichier \"");
+  OpenIntoTab(window, prompts, busy, tab, named.fileName);
 }
 
 void SaveCommand(DocumentWindow& window, Prompts& prompts, BusyPointer& busy,

@@ -94,4 +94,9 @@ void OpenCommand(DocumentWindow& window, Prompts& prompts, BusyPointer& busy,
 void SaveCommand(DocumentWindow& window, Prompts& prompts, BusyPointer& busy,
                  DocumentDialogs& dialogs, DocumentTab tab);
 
+// Opens a file the user named without the open dialog (dropped on the tab's box) as the open
+// command does once its dialog has answered; the dialog's memory stays as it was.
+void OpenNamedFile(DocumentWindow& window, Prompts& prompts, BusyPointer& busy, DocumentTab tab,
+                   const FileDialogAnswer& named);
+
 }  // namespace quillarde

@@ -9,6 +9,7 @@
 
 #include "common/Failure.h"
 #include "common/QtBusyPointer.h"
+#include "common/QtDrop.h"
 #include "common/QtEnterPress.h"
 #include "common/QtFormLook.h"
 #include "common/QtYield.h"
@@ -56,6 +57,8 @@ TForm4::TForm4(ValueListHost& host, Prompts& prompts, QWidget* parent)
   });
 
   PressOnEnter({Button1, Button2, Button3, Button4});
+  // A folder dropped from a file manager reads as one the chooser gave.
+  AcceptDrops(Edit3, DropKind::Folder, [this](const QString& folder) { FolderChosen(FromQt(folder)); });
   connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm4::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TForm4::Button3Click);
@@ -77,8 +80,11 @@ TForm4::~TForm4() = default;
 void TForm4::Button1Click() {
   const std::optional<std::string> chosen =
       prompts_.ChooseFolder(FromUtf8("Choix du dossier à analyser"));
-  if (!chosen || chosen->empty()) return;
-  std::string folder = *chosen;
+  if (chosen) FolderChosen(*chosen);
+}
+
+void TForm4::FolderChosen(std::string folder) {
+  if (folder.empty()) return;
   if (folder.back() != PathStyle::Native().separator) folder += PathStyle::Native().separator;
   Edit3->setText(ToQt(folder));
 }

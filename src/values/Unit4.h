@@ -35,6 +35,8 @@ class TForm4 : public QDialog, public Ui::TForm4, private ListExtractionView {
   [[nodiscard]] ListExtraction& Extraction() { return extraction_; }
 
   void Button1Click();  // "..."
+  // The folder box as the chooser (or a drop) gave `folder`.
+  void FolderChosen(std::string folder);
   void Button2Click();  // "Lancer"
   void Button3Click();  // "Arrêter"
   void Button4Click();  // "Fermer"
