@@ -55,6 +55,9 @@ int main(int argc, char* argv[]) {
     [[maybe_unused]] auto n = ::read(signalPipe[0], &byte, 1);
     window.close();
   });
+  // A hang-up ends the program at once, without a temporary left; termination and interruption
+  // close the window instead, once a save under way has ended.
+  RemoveTemporariesOnSignals();
   std::signal(SIGTERM, OnTerminate);
   std::signal(SIGINT, OnTerminate);
   window.showMaximized();

@@ -56,8 +56,9 @@ void ReplaceFileBytes(const std::string& path, std::string_view bytes);
 // and lets a file-size limit fail the write ("Fichier trop gros") instead of killing the program.
 void PrepareSaving();
 
-// For a program without an event loop of its own: termination, interruption or hang-up first
-// removes the named temporaries being written, then ends the program as the signal would.
+// Termination, interruption or hang-up first removes the named temporaries being written, then
+// ends the program as the signal would (a signal already ignored stays ignored). A program may
+// set its own handlers for some of them afterwards.
 void RemoveTemporariesOnSignals();
 
 // The path as the error boxes name it: a relative one is taken from the current folder.

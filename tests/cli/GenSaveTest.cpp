@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "../core/AsUser.h"
 #include "../core/TempTree.h"
-#include "../core/TestFiles.h"
+#include "support/AsUser.h"
+#include "support/TestFiles.h"
 
 namespace quillarde {
 namespace {

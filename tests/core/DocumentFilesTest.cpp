@@ -11,11 +11,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "AsUser.h"
 #include "TempTree.h"
-#include "TestFiles.h"
 #include "common/Failure.h"
 #include "platform/CodePage.h"
+#include "support/AsUser.h"
+#include "support/TestFiles.h"
 
 namespace quillarde {
 namespace {

@@ -15,11 +15,11 @@
 #include <thread>
 #include <vector>
 
-#include "AsUser.h"
 #include "TempTree.h"
-#include "TestFiles.h"
 #include "common/Failure.h"
 #include "platform/CodePage.h"
+#include "support/AsUser.h"
+#include "support/TestFiles.h"
 
 namespace quillarde {
 namespace {
