@@ -129,6 +129,54 @@ class FormTextsTest : public QObject {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
   }
 
+  // The value buttons beside the list: caption, hint, icon and size, at the designed size and
+  // grown.
+  void valueButtons_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<int>("width");
+    const struct {
+      const char* button;
+      const char* caption;
+      const char* hint;
+      int width;
+    } buttons[] = {
+        {"BitBtn1", "+", "Ajouter des guillemets", 40},
+        {"BitBtn2", "-", "Enlever des guillemets", 40},
+        {"BitBtn4", "", "Tri ascendant des valeurs", 40},
+        {"BitBtn5", "", "Tri descendant des valeurs", 40},
+        {"BitBtn6", "x1", "Enlever le premier dossier", 40},
+        {"BitBtn7", "n", "Extraire le enième dossier", 40},
+        {"BitBtn8", "Annuler", "Annule la dernière action", 103},
+    };
+    for (const QSize size : {QSize(491, 500), QSize(900, 700)})
+      for (const auto& b : buttons)
+        QTest::addRow("%s at %dx%d", b.button, size.width(), size.height())
+            << size << U(b.button) << U(b.caption) << U(b.hint) << b.width;
+  }
+  void valueButtons() {
+    QFETCH(QSize, size);
+    QFETCH(QString, button);
+    QFETCH(QString, caption);
+    QFETCH(QString, hint);
+    QFETCH(int, width);
+    ScriptedPrompts prompts;
+    TForm1 form(&prompts);
+    form.CheckBox3->setChecked(true);
+    form.show();
+    form.resize(size);
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCoreApplication::processEvents();
+    auto* b = form.findChild<QPushButton*>(button);
+    QVERIFY(b);
+    QCOMPARE(b->text(), caption);
+    QCOMPARE(b->toolTip(), hint);
+    QCOMPARE(b->size(), QSize(width, 26));
+    QVERIFY(!b->icon().isNull());
+  }
+
   // The parameter panel and the value-list tab, at the designed size and grown.
   void mainWindowControls_data() {
     QTest::addColumn<QSize>("size");
@@ -175,26 +223,6 @@ class FormTextsTest : public QObject {
     // Inside the group box: two columns of 40 x 26, "Annuler" across both.
     QCOMPARE(form.CheckBox4->toolTip(),
              U("Le script final sera trié selon l'ordre alphabétique des valeurs"));
-    const struct {
-      QPushButton* button;
-      const char* caption;
-      const char* hint;
-      int width;
-    } buttons[] = {
-        {form.BitBtn1, "+", "Ajouter des guillemets", 40},
-        {form.BitBtn2, "-", "Enlever des guillemets", 40},
-        {form.BitBtn4, "", "Tri ascendant des valeurs", 40},
-        {form.BitBtn5, "", "Tri descendant des valeurs", 40},
-        {form.BitBtn6, "x1", "Enlever le premier dossier", 40},
-        {form.BitBtn7, "n", "Extraire le enième dossier", 40},
-        {form.BitBtn8, "Annuler", "Annule la dernière action", 103},
-    };
-    for (const auto& b : buttons) {
-      QCOMPARE(b.button->text(), U(b.caption));
-      QCOMPARE(b.button->toolTip(), U(b.hint));
-      QCOMPARE(b.button->size(), QSize(b.width, 26));
-      QVERIFY2(!b.button->icon().isNull(), b.caption);
-    }
     QCOMPARE(form.BitBtn1->y(), form.BitBtn2->y());
     QVERIFY(form.BitBtn1->y() < form.BitBtn4->y() && form.BitBtn4->y() < form.BitBtn6->y() &&
             form.BitBtn6->y() < form.BitBtn8->y());

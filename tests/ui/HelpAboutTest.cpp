@@ -89,32 +89,6 @@ class HelpAboutTest : public QObject, public MainWindowFixture {
     QVERIFY(!about->ProgramIcon->pixmap().isNull());
     QCOMPARE(about->ProgramIcon->pixmap().deviceIndependentSize().toSize(), QSize(64, 64));
 
-    const struct {
-      QLabel* label;
-      QPoint at;
-      QString text;
-    } labels[] = {
-        {about->ProductName, {112, 16}, QFileInfo(QCoreApplication::applicationFilePath()).fileName()},
-        {about->Version, {112, 40}, U("Version : 4.2.0.0")},
-        {about->Copyright, {8, 80}, U("Réalisé par l'équipe Quillarde")},
-        {about->Comments, {8, 104},
-         U("À partir d'un script de base, recopie ce script en remplaçant une valeur par le nom du "
-           "sous dossier d'une arborescence spécifiée ou à partir d'une liste de valeurs.")},
-        {about->Label1, {8, 152},
-         U("Le logiciel inclut un utilitaire d'extraction de listes à partir de l'arborescence "
-           "des supports de stockage.")},
-    };
-    for (const auto& [label, at, text] : labels) {
-      QCOMPARE(label->text(), text);
-      QCOMPARE(label->pos(), at);
-      QCOMPARE(label->parentWidget(), about->Panel1);
-      // Every word is seen: a one-line label is as wide as its text, the others wrap.
-      QVERIFY2(label->height() >= label->heightForWidth(label->width()) || !label->wordWrap(),
-               qPrintable(label->objectName()));
-      QVERIFY2(label->wordWrap() || label->width() >= label->sizeHint().width(),
-               qPrintable(label->objectName()));
-      QVERIFY2(about->Panel1->rect().contains(label->geometry()), qPrintable(label->objectName()));
-    }
     QVERIFY(about->Comments->wordWrap());
     QCOMPARE(about->Comments->width(), 279);
     QVERIFY(about->Label1->wordWrap());
@@ -124,6 +98,40 @@ class HelpAboutTest : public QObject, public MainWindowFixture {
     QCOMPARE(about->OKButton->text(), U("OK"));
     QCOMPARE(about->OKButton->geometry(), QRect(124, 236, 75, 25));
     QVERIFY(about->OKButton->isDefault());
+  }
+
+  // The labels of the box: text, place, and every word seen.
+  void aboutLabels_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ProductName") << U("ProductName") << QPoint(112, 16)
+                                 << QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    QTest::newRow("Version") << U("Version") << QPoint(112, 40) << U("Version : 4.2.0.0");
+    QTest::newRow("Copyright") << U("Copyright") << QPoint(8, 80)
+                               << U("Réalisé par l'équipe Quillarde");
+    QTest::newRow("Comments")
+        << U("Comments") << QPoint(8, 104)
+        << U("À partir d'un script de base, recopie ce script en remplaçant une valeur par le nom du "
+             "sous dossier d'une arborescence spécifiée ou à partir d'une liste de valeurs.");
+    QTest::newRow("Label1")
+        << U("Label1") << QPoint(8, 152)
+        << U("Le logiciel inclut un utilitaire d'extraction de listes à partir de l'arborescence "
+             "des supports de stockage.");
+  }
+  void aboutLabels() {
+    QFETCH(QString, label);
+    QFETCH(QPoint, at);
+    QFETCH(QString, text);
+    auto* shown = about->findChild<QLabel*>(label);
+    QVERIFY(shown);
+    QCOMPARE(shown->text(), text);
+    QCOMPARE(shown->pos(), at);
+    QCOMPARE(shown->parentWidget(), about->Panel1);
+    // Every word is seen: a one-line label is as wide as its text, the others wrap.
+    QVERIFY(shown->height() >= shown->heightForWidth(shown->width()) || !shown->wordWrap());
+    QVERIFY(shown->wordWrap() || shown->width() >= shown->sizeHint().width());
+    QVERIFY(about->Panel1->rect().contains(shown->geometry()));
   }
 
   void aboutShownTwiceStaysOneBoxInFront() {

@@ -11,14 +11,13 @@
 #include "platform/CodePage.h"
 #include "values/Unit4.h"
 #include "../core/FakeValueListHost.h"
+#include "WindowTestSupport.h"
 
 using namespace quillarde;
 
 namespace {
 
 using FakeHost = FakeValueListHost;
-
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
 }  // namespace
 
@@ -64,23 +63,23 @@ class ListDialogTest : public QObject {
     host_->text = "a\r\nb";
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    QCOMPARE(f.windowTitle(), Q("Faire une liste selon l'arborescence"));
+    QCOMPARE(f.windowTitle(), U("Faire une liste selon l'arborescence"));
     QCOMPARE(f.size(), QSize(431, 369));
-    QCOMPARE(f.Label6->text(), Q("Nombre de valeurs dans la liste : 2"));
+    QCOMPARE(f.Label6->text(), U("Nombre de valeurs dans la liste : 2"));
     QCOMPARE(f.focusWidget(), f.Button4);
     QVERIFY(f.Button3->isHidden());
-    QCOMPARE(f.Edit1->text(), Q("*"));
-    QCOMPARE(f.Edit2->text(), Q("*.*"));
-    QCOMPARE(f.Edit1->toolTip(), Q("Caractères génériques ? et *, séparateur ;"));
+    QCOMPARE(f.Edit1->text(), U("*"));
+    QCOMPARE(f.Edit2->text(), U("*.*"));
+    QCOMPARE(f.Edit1->toolTip(), U("Caractères génériques ? et *, séparateur ;"));
     QCOMPARE(f.Edit2->toolTip(), f.Edit1->toolTip());
-    QCOMPARE(f.Button1->toolTip(), Q("Parcourir..."));
+    QCOMPARE(f.Button1->toolTip(), U("Parcourir..."));
     QCOMPARE(f.SpinEdit1->minimum(), 0);
     QCOMPARE(f.SpinEdit1->maximum(), 100);
     QVERIFY(f.CheckBox1->isChecked());
     QVERIFY(f.RadioButton3->isChecked());
     QVERIFY(!f.CheckBox3->isEnabled());
     QVERIFY(f.CheckBox4->isEnabled());
-    QCOMPARE(f.GroupBox1->title(), Q("Options de sortie"));
+    QCOMPARE(f.GroupBox1->title(), U("Options de sortie"));
     for (QPushButton* button : {f.Button1, f.Button2, f.Button3, f.Button4})
       QVERIFY(!button->isDefault() && !button->autoDefault());
     Screenshot(f, "ListDialog.png");
@@ -109,7 +108,7 @@ class ListDialogTest : public QObject {
     f.hide();
     host_->text = "a\r\nb\r\nc\r\n";
     f.show();
-    QCOMPARE(f.Label6->text(), Q("Nombre de valeurs dans la liste : 3"));
+    QCOMPARE(f.Label6->text(), U("Nombre de valeurs dans la liste : 3"));
   }
 
   void enablingRules() {
@@ -147,28 +146,40 @@ class ListDialogTest : public QObject {
 
   // Typed from the keyboard, the depth box takes any number and brings it into 0 to 100 when it
   // loses the focus; the run reads the corrected value.
+  // What is typed stands until the box is left; then it is clamped to 0-100.
+  void depthBoxTypedText_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("value");
+    QTest::newRow("above the range") << U("150") << 100;
+    QTest::newRow("the top") << U("100") << 100;
+    QTest::newRow("within") << U("42") << 42;
+    QTest::newRow("leading zeros") << U("007") << 7;
+    QTest::newRow("negative") << U("-5") << 0;
+    QTest::newRow("empty") << U("") << 0;
+    QTest::newRow("beyond an int") << U("99999999999") << 100;
+  }
   void depthBoxTypedText() {
+    QFETCH(QString, typed);
+    QFETCH(int, value);
     TForm4& f = *form_;
     f.show();
     QVERIFY(QTest::qWaitForWindowActive(&f));
-    struct Case {
-      const char* typed;
-      int value;
-    } cases[] = {{"150", 100}, {"100", 100}, {"42", 42}, {"007", 7}, {"-5", 0}, {"", 0},
-                 {"99999999999", 100}};
-    for (const Case& c : cases) {
-      f.SpinEdit1->setValue(50);
-      f.SpinEdit1->setFocus();
-      QTest::keyClick(f.SpinEdit1, Qt::Key_A, Qt::ControlModifier);
-      QTest::keyClick(f.SpinEdit1, Qt::Key_Delete);
-      QTest::keyClicks(f.SpinEdit1, c.typed);
-      QCOMPARE(f.SpinEdit1->text(), QString::fromUtf8(c.typed));  // no keystroke refused
-      QTest::keyClick(f.SpinEdit1, Qt::Key_Tab);
-      QVERIFY(!f.SpinEdit1->hasFocus());
-      QCOMPARE(f.SpinEdit1->value(), c.value);
-      QCOMPARE(f.SpinEdit1->text(), QString::number(c.value));
-    }
-    // Letters are still refused.
+    f.SpinEdit1->setValue(50);
+    f.SpinEdit1->setFocus();
+    QTest::keyClick(f.SpinEdit1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(f.SpinEdit1, Qt::Key_Delete);
+    QTest::keyClicks(f.SpinEdit1, typed);
+    QCOMPARE(f.SpinEdit1->text(), typed);  // no keystroke refused
+    QTest::keyClick(f.SpinEdit1, Qt::Key_Tab);
+    QVERIFY(!f.SpinEdit1->hasFocus());
+    QCOMPARE(f.SpinEdit1->value(), value);
+    QCOMPARE(f.SpinEdit1->text(), QString::number(value));
+  }
+
+  void depthBoxRefusesLetters() {
+    TForm4& f = *form_;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
     f.SpinEdit1->setFocus();
     QTest::keyClick(f.SpinEdit1, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(f.SpinEdit1, "1x2");
@@ -179,12 +190,12 @@ class ListDialogTest : public QObject {
     TForm4& f = *form_;
     prompts_->folderAnswers = {std::string("/data/projets"), std::string("/"), std::nullopt};
     f.Button1->click();
-    QCOMPARE(f.Edit3->text(), Q("/data/projets/"));
+    QCOMPARE(f.Edit3->text(), U("/data/projets/"));
     QCOMPARE(prompts_->LastText(), FromUtf8("Choix du dossier à analyser"));
     f.Button1->click();
-    QCOMPARE(f.Edit3->text(), Q("/"));
+    QCOMPARE(f.Edit3->text(), U("/"));
     f.Button1->click();  // cancelled
-    QCOMPARE(f.Edit3->text(), Q("/"));
+    QCOMPARE(f.Edit3->text(), U("/"));
   }
 
   void runOverATree() {
@@ -203,9 +214,9 @@ class ListDialogTest : public QObject {
     QCOMPARE(host_->text, WriteList({"a.txt", "b.txt", "c.doc"}));
     QCOMPARE(host_->status, LineCountMessage(3));
     QVERIFY(host_->snapshot.empty());
-    QCOMPARE(f.Edit1->text(), Q("*"));
-    QCOMPARE(f.Edit2->text(), Q("*.*"));
-    QCOMPARE(f.Label6->text(), Q("Nombre de valeurs dans la liste : 3"));
+    QCOMPARE(f.Edit1->text(), U("*"));
+    QCOMPARE(f.Edit2->text(), U("*.*"));
+    QCOMPARE(f.Label6->text(), U("Nombre de valeurs dans la liste : 3"));
     QCOMPARE(f.Label5->text(), QString());
     QVERIFY(f.Button3->isHidden());
     QCOMPARE(f.focusWidget(), f.Button1);
@@ -223,35 +234,34 @@ class ListDialogTest : public QObject {
 
   // A run writes a default into the empty filter box only; the other box keeps what the user
   // typed, also characters that the run itself cannot use.
+  void defaultsTouchOnlyTheEmptyFilter_data() {
+    QTest::addColumn<bool>("folderFilterEmptied");
+    QTest::addColumn<QString>("expectedDefault");
+    QTest::newRow("folder filter, set before the confirmation") << true << U("*");
+    QTest::newRow("file filter, set when the walk starts") << false << U("*.*");
+  }
   void defaultsTouchOnlyTheEmptyFilter() {
+    QFETCH(bool, folderFilterEmptied);
+    QFETCH(QString, expectedDefault);
     TForm4& f = *form_;
     MakeFile("a.txt");
     f.Edit3->setText(tree_->path());
     host_->text = "old\r\n";
-    const QString typed = Q("*\u0416*");
-    struct Row {
-      const char* name;
-      QLineEdit* emptied;
-      QLineEdit* kept;
-      QString expectedDefault;
-    } rows[] = {
-        {"folder filter, set before the confirmation", f.Edit1, f.Edit2, Q("*")},
-        {"file filter, set when the walk starts", f.Edit2, f.Edit1, Q("*.*")},
-    };
-    for (const Row& row : rows) {
-      qInfo() << row.name;
-      row.emptied->clear();
-      row.kept->setText(typed);
-      row.kept->setCursorPosition(1);
-      // The folder filter's default comes even when the answer is No; the file filter's only
-      // once the walk starts.
-      prompts_->confirmAnswers = {row.emptied == f.Edit2};
-      f.Button2->click();
-      QCOMPARE(row.emptied->text(), row.expectedDefault);
-      QCOMPARE(row.kept->text(), typed);
-      QCOMPARE(row.kept->cursorPosition(), 1);
-    }
+    const QString typed = U("*\u0416*");
+    QLineEdit* emptied = folderFilterEmptied ? f.Edit1 : f.Edit2;
+    QLineEdit* kept = folderFilterEmptied ? f.Edit2 : f.Edit1;
+    emptied->clear();
+    kept->setText(typed);
+    kept->setCursorPosition(1);
+    // The folder filter's default comes even when the answer is No; the file filter's only
+    // once the walk starts.
+    prompts_->confirmAnswers = {emptied == f.Edit2};
+    f.Button2->click();
+    QCOMPARE(emptied->text(), expectedDefault);
+    QCOMPARE(kept->text(), typed);
+    QCOMPARE(kept->cursorPosition(), 1);
   }
+
 
   void stopAndCloseDuringARun() {
     TForm4& f = *form_;
