@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "cli/Console.h"
+#include "cli/GenStreams.h"
 #include "common/Failure.h"
 #include "common/TextLines.h"
 #include "documents/DocumentFiles.h"
@@ -14,11 +15,20 @@ namespace quillarde {
 std::string ReadScript(const std::string& path, Console& console) {
   // Standard input has no name, so no extension: it is read as the plain format.
   if (path == kStandardStream) return PlainTextOf(console.ReadStandardInput());
-  return ReadScriptFile(path);
+  if (!IsStream(path)) return ReadScriptFile(path);
+  // A named stream (/dev/stdin, <(...)) is read by the extension of its name, as a file is.
+  std::string bytes = ReadStreamBytes(path);
+  switch (ScriptFormatOf(path)) {
+    case DocumentFormat::Batch: return BatchTextOf(std::move(bytes));
+    case DocumentFormat::Workspace: return StripHeaderLines(PlainTextOf(std::move(bytes)));
+    case DocumentFormat::Plain: break;
+  }
+  return PlainTextOf(std::move(bytes));
 }
 
 std::string ReadValueList(const std::string& path, Console& console) {
   if (path == kStandardStream) return PlainTextOf(console.ReadStandardInput());
+  if (IsStream(path)) return PlainTextOf(ReadStreamBytes(path));
   return ReadPlainFile(path);
 }
 
@@ -48,8 +58,13 @@ void WriteToStandardOutput(Console& console, std::string_view bytes) {
 
 void WriteText(const std::string& path, std::string_view text, OutputFormat format,
                Console& console) {
-  if (path == kStandardStream) {
+  if (path == kStandardStream || IsStandardOutput(path)) {
     WriteToStandardOutput(console, DocumentBytesOf(text, format));
+    return;
+  }
+  // A pipe or a terminal is written directly: there is no file to replace.
+  if (IsStream(path)) {
+    WriteStreamBytes(path, DocumentBytesOf(text, format));
     return;
   }
   WriteDocument(path, text, format);

@@ -231,9 +231,10 @@ std::optional<GenCommand::Kind> ParseGenerate(const std::vector<std::string>& ar
   int fromInput = 0;
   for (const std::string* file : {&r.baseFile, r.listFile ? &*r.listFile : nullptr,
                                   r.appendFile ? &*r.appendFile : nullptr})
-    if (file != nullptr && *file == kStandardStream) ++fromInput;
+    if (file != nullptr && (*file == kStandardStream || *file == "/dev/stdin")) ++fromInput;
   if (fromInput > 1)
-    throw BadUsage("une seule des options --base, --list et --append peut lire l'entrée standard");
+    throw BadUsage("une seule des options --base, --list et --append peut lire l'entrée standard "
+                   "(- ou /dev/stdin)");
   return std::nullopt;
 }
 

@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <new>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "cli/GenFiles.h"
 #include "common/BusyPointer.h"
 #include "common/Failure.h"
+#include "common/TextLines.h"
 #include "generation/FolderValues.h"
 #include "generation/GenerationEngine.h"
 #include "platform/CodePage.h"
@@ -106,6 +108,51 @@ void Report(Console& console, bool quiet, const std::optional<std::string>& stat
   if (!quiet && status) console.WriteStandardError(TerminalText(*status) + "\n");
 }
 
+std::string AbsoluteFolder(const std::string& folder) {
+  if (folder.empty() || folder.front() == PathStyle::Native().separator) return folder;
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(ToUtf8(folder), error);
+  if (error) return folder;
+  return FromUtf8(absolute.lexically_normal().string());
+}
+
+// The folder text less one trailing separator, as the scanner joins names to it.
+std::string_view WithoutTrailingSeparator(std::string_view folder) {
+  if (folder.size() > 1 && folder.back() == PathStyle::Native().separator)
+    folder.remove_suffix(1);
+  return folder;
+}
+
+// With a filter, a file directly in the parent folder gives the parent's own name, the last
+// name of its text: "." or ".." would name no folder, so such a text is made whole first.
+std::string FolderForValues(const std::string& folder) {
+  const std::string_view text = WithoutTrailingSeparator(folder);
+  const std::string_view last = text.substr(text.rfind(PathStyle::Native().separator) + 1);
+  return last == "." || last == ".." ? AbsoluteFolder(folder) : folder;
+}
+
+// The entries of a walk of `absolute`, with the folder's text as typed in its place (one
+// trailing separator dropped, as the scanner drops it); entries of another form stay.
+std::string AsTyped(const std::string& list, const std::string& absolute, const std::string& typed) {
+  const std::string from = std::string(WithoutTrailingSeparator(absolute));
+  const std::string to = std::string(WithoutTrailingSeparator(typed));
+  if (from == to || from == std::string(1, PathStyle::Native().separator)) return list;
+  std::string out;
+  out.reserve(list.size());
+  for (std::size_t at = 0; at < list.size();) {
+    std::size_t end = list.find(kLineBreak, at);
+    end = end == std::string::npos ? list.size() : end + std::string_view(kLineBreak).size();
+    const std::string_view line = std::string_view(list).substr(at, end - at);
+    if (line.starts_with(from) && line.size() > from.size() &&
+        line[from.size()] == PathStyle::Native().separator)
+      out.append(to).append(line.substr(from.size()));
+    else
+      out.append(line);
+    at = end;
+  }
+  return out;
+}
+
 int Generate(const GenRequest& r, Console& console) {
   GenerationRequest request;
   request.listMode = r.listFile.has_value();
@@ -121,7 +168,7 @@ int Generate(const GenRequest& r, Console& console) {
 
   // The main window's folder values, set as its parameter controls set them.
   FolderValues folderValues;
-  folderValues.SetParentFolder(request.parentFolder);
+  folderValues.SetParentFolder(FolderForValues(request.parentFolder));
   folderValues.SetFilterOption(request.filterOption);
   if (request.filterOption) folderValues.SetFilterFileName(request.filterFileName);
 
@@ -155,13 +202,6 @@ int Generate(const GenRequest& r, Console& console) {
   return kExitSuccess;
 }
 
-std::string AbsoluteFolder(const std::string& folder) {
-  if (folder.empty() || folder.front() == PathStyle::Native().separator) return folder;
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(ToUtf8(folder), error);
-  if (error) return folder;
-  return FromUtf8(absolute.lexically_normal().string());
-}
 
 int List(const ListRequest& r, Console& console) {
   HeadlessValueList valueList;
@@ -170,15 +210,17 @@ int List(const ListRequest& r, Console& console) {
   NoBusyPointer pointer;
   ListExtraction extraction(valueList, prompts, view, pointer);
   ListExtractionSettings settings = r.settings;
-  // The dialog's folder always comes from its browser, whole; its entries are full paths, and
-  // the folder filter looks at every folder name on them.
-  settings.folder = AbsoluteFolder(settings.folder);
+  // The entries are built from the folder's text as typed. The folder filter still judges the
+  // whole path, as the dialog's, whose folder comes whole from its browser: "*" then keeps the
+  // files directly in a folder typed "D", and the names above it count as they do there.
+  settings.folder = AbsoluteFolder(r.settings.folder);
   extraction.Run(settings);
   if (prompts.message) {
     Fail(console, *prompts.message);
     return kExitFailure;
   }
-  WriteText(r.outputFile, valueList.text, OutputFormat::Plain, console);
+  WriteText(r.outputFile, AsTyped(valueList.text, settings.folder, r.settings.folder),
+            OutputFormat::Plain, console);
   Report(console, r.quiet, valueList.statusText, prompts);
   return kExitSuccess;
 }

@@ -16,6 +16,7 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "common/Failure.h"
@@ -453,7 +454,8 @@ std::string FullPath(const std::string& path) {
   if (!cwd) return path;
   std::string full = FromUtf8(cwd.get());
   if (full.empty() || full.back() != '/') full += '/';
-  return full + path;
+  // "../x" typed in /home/a names /home/x: the message says so, without "/home/a/../x".
+  return std::filesystem::path(full + path).lexically_normal().string();
 }
 
 std::string SystemErrorText(int error) {

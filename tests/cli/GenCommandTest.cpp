@@ -312,6 +312,9 @@ TEST(GenCommand, EveryCheckHasTheWindowsMessageAndStatusOne) {
             "La liste doit comporter une valeur sur la première ligne\nvérifiez votre saisie."},
            {with({"--folder", "P", "--output", "absent/final.txt"}),
             "Impossible de créer le fichier \"" + tree.Root().string() + "/absent/final.txt\""},
+           // A relative path is named whole and without "." or "..".
+           {with({"--folder", "P", "--output", "./P/../absent/final.txt"}),
+            "Impossible de créer le fichier \"" + tree.Root().string() + "/absent/final.txt\""},
            {with({"--folder", "P", "--append", "absent.txt"}),
             "Impossible d'ouvrir le fichier \"" + tree.Root().string() + "/absent.txt\""},
        }) {
@@ -425,6 +428,94 @@ TEST(GenCommand, ValuesThatLookLikeOptions) {
       << ambiguous.err;
 }
 
+// A bash command line in `tree`'s root, with $G the command, as a user types it.
+Result Bash(const TempTree& tree, const std::string& script) {
+  const auto io = tree.Root() / ".io";
+  std::filesystem::create_directories(io);
+  WriteAll(io / "script", "G=" + Quote(QUILLARDE_GEN) + "\n" + script + "\n");
+  const std::string command = "cd " + Quote(tree.Root().string()) + " && bash " +
+                              Quote((io / "script").string()) + " </dev/null >" +
+                              Quote((io / "out").string()) + " 2>" + Quote((io / "err").string());
+  const int raw = std::system(command.c_str());
+  Result r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = ReadAll(io / "out");
+  r.err = ReadAll(io / "err");
+  std::filesystem::remove_all(io);
+  return r;
+}
+
+// Pipes, process substitutions and devices are read to their end and written directly, as a
+// shell tool reads and writes them.
+TEST(GenCommand, PipesAndDevicesAreReadAndWrittenDirectly) {
+  TempTree tree;
+  tree.Folder("P/un");
+  tree.Folder("P/deux");
+  const std::string copies = "echo deux\r\n\r\necho un\r\n\r\n";
+  const std::string base = "--base <(printf 'echo VALEUR\\r\\n') --placeholder VALEUR";
+  struct Case {
+    const char* name;
+    std::string script;
+    std::string out;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"base and list from process substitutions",
+            "$G " + base + " --list <(printf 'un\\r\\ndeux\\r\\n') --quiet",
+            "echo un\r\n\r\necho deux\r\n\r\n"},
+           {"base from /dev/stdin, output to /dev/stdout",
+            "printf 'echo VALEUR\\r\\n' | $G --base /dev/stdin --placeholder VALEUR --folder P "
+            "-o /dev/stdout --quiet",
+            copies},
+           {"output into a process substitution",
+            "{ $G " + base + " --folder P --quiet -o >(tr a-z A-Z); } | cat",
+            "ECHO DEUX\r\n\r\nECHO UN\r\n\r\n"},
+           {"output into a named pipe",
+            // (a refusal opens the pipe once, so that the reader ends)
+            "mkfifo tube; cat tube > lu.txt & $G " + base + " --folder P --quiet -o tube || "
+            ": > tube; wait; cat lu.txt; rm tube lu.txt",
+            copies},
+           // /dev/stdout names the shell's own redirection: appending appends.
+           {"/dev/stdout appended to twice",
+            "for i in 1 2; do $G " + base + " --folder P --quiet -o /dev/stdout >> deux.txt; done; "
+            "cat deux.txt; rm deux.txt",
+            copies + copies},
+           {"a batch base script through a named pipe keeps its format",
+            "mkfifo base.bat; printf 'echo VALEUR \\x82\\r\\n' > base.bat & $G --base base.bat "
+            "--placeholder VALEUR --folder P --quiet; wait; rm base.bat",
+            "echo deux \xE9\r\n\r\necho un \xE9\r\n\r\n"},
+       }) {
+    const Result r = Bash(tree, c.script);
+    EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+    EXPECT_EQ(r.err, "") << c.name;
+    EXPECT_EQ(r.out, c.out) << c.name;
+  }
+  const Result full = Bash(tree, "$G " + base + " --folder P -o /dev/full");
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.err, "quillarde-gen: Impossible d'écrire dans \"/dev/full\". Aucun espace "
+                      "disponible sur le périphérique\n");
+  const Result twice = Bash(tree, "$G --base /dev/stdin --placeholder VALEUR --list -");
+  EXPECT_EQ(twice.status, 2) << twice.err;
+}
+
+// "." and ".." name folders, never values: the parent's own name is that of the folder named.
+TEST(GenCommand, FolderTextsEndingInDotsGiveTheNamesOfTheirFolders) {
+  TempTree tree;
+  tree.File("P/x.txt");
+  tree.File("P/S1/x.txt");
+  tree.Folder("P/S2");
+  WriteAll(tree.Root() / "base.txt", "echo VALEUR\r\n");
+  for (const char* folder : {"P/.", "P/./", "P/S1/..", "P/S2/../", "./P"}) {
+    const Result r = Gen(tree, {"--base", "base.txt", "--placeholder", "valeur", "--folder",
+                                folder, "--filter", "x.txt", "--quiet"});
+    EXPECT_EQ(r.status, 0) << folder << r.err;
+    EXPECT_EQ(r.out, "echo P\r\n\r\necho S1\r\n\r\n") << folder;
+  }
+  // Without a filter the values are the sub-folders' own names, whatever the text.
+  const Result plain =
+      Gen(tree, {"--base", "base.txt", "--placeholder", "valeur", "--folder", "P/S1/..", "--quiet"});
+  EXPECT_EQ(plain.out, "echo S1\r\n\r\necho S2\r\n\r\n");
+}
+
 TEST(GenCommand, HelpOrVersionThatCannotBeWrittenFails) {
   TempTree tree;
   for (const char* option : {"--help", "--version"}) {
@@ -526,9 +617,14 @@ TEST(GenCommand, ListBuildsTheListTheDialogBuilds) {
     std::string out;
   };
   for (const Case& c : std::vector<Case>{
-           {{"list", "D"}, d + "/plan.final.txt\r\n"},
+           // Paths are built from the folder's text as typed, less one trailing separator.
+           {{"list", "D"}, "D/plan.final.txt\r\n"},
+           {{"list", d}, d + "/plan.final.txt\r\n"},
+           {{"list", "./D/"}, "./D/plan.final.txt\r\n"},
+           {{"list", "D/Projets/.."}, "D/Projets/../plan.final.txt\r\n"},
            {{"list", "D", "--no-path", "--no-extension"}, "plan.final\r\n"},
-           {{"list", "D", "--folders"}, d + "/Autre/\r\n" + d + "/Projets/\r\n"},
+           {{"list", "D", "--folders"}, "D/Autre/\r\nD/Projets/\r\n"},
+           {{"list", "D/Projets/..", "--folders", "--no-path"}, "Autre\r\nProjets\r\n"},
            {{"list", "D", "--folders", "--no-path", "--all"}, "Autre\r\nProjets\r\n2020\r\n"},
            {{"list", "D", "--all", "--no-path", "--file-filter", "*.txt", "--folder-filter", "Projets"},
             "a.txt\r\na.txt\r\n"},
