@@ -36,6 +36,8 @@ constexpr std::string_view kNotes[] = {
     "« - » désigne l'entrée standard (une seule fois) ou la sortie standard. Un fichier lu peut "
     "être un tube ou un périphérique (/dev/stdin, <(...)) ; un tube ou un terminal est écrit "
     "directement, un fichier ordinaire est remplacé d'un coup, comme l'enregistre la fenêtre.",
+    "Les chemins de la liste commencent par le dossier tel qu'il est tapé (list ./D donne "
+    "./D/...) ; un dossier tapé . ou .. donne le nom du dossier qu'il désigne.",
     "Les scripts et les listes sont écrits en Windows-1252 avec des fins de ligne CR LF, octet "
     "pour octet comme les enregistre la fenêtre.",
 };
