@@ -262,6 +262,20 @@ TEST(SafeWrite, StreamsAreWrittenDirectlyWhenTheCallerTakesThem) {
   SafeWriter null("/dev/null", {.streams = true});
   null.Append("x");
   null.Commit();
+
+  // A shell's >(...) is /dev/fd/N, a link to "pipe:[...]" that names no file: written all the same.
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  {
+    SafeWriter out("/dev/fd/" + std::to_string(ends[1]), {.streams = true});
+    out.Append("par le tube");
+    out.Commit();
+  }
+  close(ends[1]);
+  char got[32] = {};
+  EXPECT_EQ(read(ends[0], got, sizeof got), 11);
+  EXPECT_EQ(std::string(got), "par le tube");
+  close(ends[0]);
 }
 
 TEST(SafeWrite, BorrowedDescriptorIsWrittenAndLeftOpen) {
