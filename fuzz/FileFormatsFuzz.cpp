@@ -51,11 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(plain == fuzz::NormalisedBreaks(bytes), "plain reading of " + Quoted(bytes) +
                                                          " gave " + Quoted(plain));
   FUZZ_CHECK(PlainTextOf(plain) == plain, "a CR LF text changed: " + Quoted(plain));
+  FUZZ_CHECK(DocumentBytesOf(plain, DocumentFormat::Plain) == plain,
+             "plain writing changed " + Quoted(plain));
 
   // Batch: what is read is written and read back unchanged, and written again to the same
   // bytes.
   const std::string batch = BatchTextOf(bytes);
   const std::string batchBytes = BatchBytesOf(batch);
+  FUZZ_CHECK(DocumentBytesOf(batch, DocumentFormat::Batch) == batchBytes, Quoted(batch));
   const std::string batchAgain = BatchTextOf(batchBytes);
   FUZZ_CHECK(batchAgain == batch, "batch text " + Quoted(batch) + " read back as " +
                                       Quoted(batchAgain));
@@ -70,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string workspace = StripHeaderLines(plain);
   const std::string workspaceBytes = WorkspaceBytesOf(workspace);
   FUZZ_CHECK(workspaceBytes.starts_with(kWorkspaceHeader), Quoted(workspaceBytes));
+  FUZZ_CHECK(DocumentBytesOf(workspace, DocumentFormat::Workspace) == workspaceBytes, Quoted(workspace));
   const std::string workspaceAgain = StripHeaderLines(PlainTextOf(workspaceBytes));
   FUZZ_CHECK(workspaceAgain == workspace, "workspace text " + Quoted(workspace) +
                                               " read back as " + Quoted(workspaceAgain));
