@@ -89,6 +89,7 @@ class FakeConsole final : public Console {
 struct Expected {
   bool listCommand = false;
   bool complete = false;  // a whole generation command, which must parse
+  bool spelled = true;    // every value given can be written in the texts' code page
   std::optional<GenCommand::Kind> helpOrVersion;  // the first one given as an option
   bool bad = false;        // an unknown option or a missing value
   bool badFirst = false;   // ... before any help or version
@@ -167,6 +168,7 @@ std::vector<std::string> Build(FuzzInput& input, Expected& e) {
       arguments.push_back(value);
     }
     e.values[name] = value;
+    e.spelled &= ToUtf8(FromUtf8(value)) == value;
   }
   if (e.complete && !e.values.contains("placeholder")) {
     arguments.insert(arguments.end(), {"--placeholder", "NOMREP"});
@@ -238,13 +240,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                "help or version not shown for" + e.where);
   else if (e.bad)
     FUZZ_CHECK(command.kind == Kind::BadUsage, "a bad usage accepted:" + e.where);
-  if (e.complete) {
-    bool spelled = true;  // every value can be written in the texts' code page
-    for (const auto& [name, value] : e.values) spelled &= ToUtf8(FromUtf8(value)) == value;
-    if (spelled)
-      FUZZ_CHECK(command.kind == Kind::Generate,
-                 "a whole command refused (" + Quoted(command.usageError) + "):" + e.where);
-  }
+  if (e.complete && e.spelled)
+    FUZZ_CHECK(command.kind == Kind::Generate,
+               "a whole command refused (" + Quoted(command.usageError) + "):" + e.where);
   if (command.kind == Kind::Generate) {
     FUZZ_CHECK(!e.listCommand, "list read as a generation:" + e.where);
     const GenRequest& r = command.generate;
