@@ -41,7 +41,7 @@ std::string_view Document(QtTextBox& box) {
 }
 
 void Row(const char* question, double box, double scan) {
-  std::printf("%-44s box %10.4f ms   scan %8.2f ms   x%.0f\n", question, box * 1e3, scan * 1e3,
+  std::printf("%-40s box %9.2f us   scan %8.2f ms   x%.0f\n", question, box * 1e6, scan * 1e3,
               scan / box);
 }
 
