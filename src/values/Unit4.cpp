@@ -72,7 +72,8 @@ TForm4::TForm4(ValueListHost& host, Prompts& prompts, QWidget* parent)
     if (on) RadioButton3Click();
   });
 
-  Button4->setFocus();
+  // Typing at once goes into the first box of the tab order, not to "Fermer".
+  Edit2->setFocus();
 }
 
 TForm4::~TForm4() = default;
@@ -177,10 +178,9 @@ void TForm4::showEvent(QShowEvent* event) {
 }
 
 void TForm4::keyPressEvent(QKeyEvent* event) {
-  // No default and no cancel button: Enter and Escape press nothing, not even closing (Enter
-  // on a focused button presses that button, before it comes here).
+  // No default button: Enter presses nothing (on a focused button it presses that button,
+  // before it comes here). Escape closes the dialog as "Fermer" does, through reject().
   switch (event->key()) {
-    case Qt::Key_Escape:
     case Qt::Key_Return:
     case Qt::Key_Enter:
       event->accept();

@@ -66,7 +66,8 @@ class ListDialogTest : public QObject {
     QCOMPARE(f.windowTitle(), U("Faire une liste selon l'arborescence"));
     QCOMPARE(f.size(), QSize(431, 369));
     QCOMPARE(f.Label6->text(), U("Nombre de valeurs dans la liste : 2"));
-    QCOMPARE(f.focusWidget(), f.Button4);
+    // Typing at once goes into the first box of the tab order.
+    QCOMPARE(f.focusWidget(), f.Edit2);
     QVERIFY(f.Button3->isHidden());
     QCOMPARE(f.Edit1->text(), U("*"));
     QCOMPARE(f.Edit2->text(), U("*.*"));
@@ -98,14 +99,15 @@ class ListDialogTest : public QObject {
     } while (w != f.Button4);
     QCOMPARE(chain, tabOrder);
 
-    // Enter and Escape press nothing; Escape does not close the dialog.
-    QTest::keyClick(&f, Qt::Key_Escape);
-    QTest::keyClick(&f, Qt::Key_Return);
+    // Enter presses nothing; Escape, from the box that has the focus, closes as "Fermer" does.
+    QTest::keyClick(f.Edit2, Qt::Key_Return);
     QVERIFY(f.isVisible());
+    QTest::keyClick(f.Edit2, Qt::Key_Escape);
+    QVERIFY(!f.isVisible());
+    QCOMPARE(f.result(), int(QDialog::Rejected));
     QVERIFY(prompts_->asked.empty());
 
     // Every showing counts the lines again.
-    f.hide();
     host_->text = "a\r\nb\r\nc\r\n";
     f.show();
     QCOMPARE(f.Label6->text(), U("Nombre de valeurs dans la liste : 3"));
@@ -262,8 +264,13 @@ class ListDialogTest : public QObject {
     QCOMPARE(kept->cursorPosition(), 1);
   }
 
-
+  void stopAndCloseDuringARun_data() {
+    QTest::addColumn<bool>("escape");  // closed by Escape rather than "Fermer"
+    QTest::newRow("Fermer") << false;
+    QTest::newRow("Escape") << true;
+  }
   void stopAndCloseDuringARun() {
+    QFETCH(bool, escape);
     TForm4& f = *form_;
     for (int i = 0; i < 50; ++i) MakeFile(QString("d%1/f.txt").arg(100 + i));
     f.show();
@@ -278,7 +285,11 @@ class ListDialogTest : public QObject {
       Screenshot(f, "ListDialogRunning.png");
       f.Button2->click();  // a second run does not start
       secondRunRefused = f.Extraction().Running() && prompts_->asked.empty();
-      f.Button4->click();  // closes once the run has ended
+      // Closes once the run has ended.
+      if (escape)
+        QTest::keyClick(f.Button3, Qt::Key_Escape);
+      else
+        f.Button4->click();
       QVERIFY(f.isVisible());
       f.Button3->click();
     });
