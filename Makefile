@@ -4,8 +4,14 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+TSAN_BUILD ?= build-tsan
+TSAN_FLAGS = -fsanitize=thread -fno-omit-frame-pointer
+# The tests that run a folder walk on threads: the scanner, the list builder, folder mode, and
+# the list dialog and yield windows.
+TSAN_TARGETS = core_tests ui_ListDialogTest ui_QtYieldTest ui_GenerationWindowTest
+TSAN_TESTS = ^(Scrute|ListExtraction|FolderValues|GenerationEngine)|^ui_(ListDialog|QtYield|GenerationWindow)Test
 
-.PHONY: all deps build run test bench sanitize install package clean
+.PHONY: all deps build run test bench sanitize tsan install package clean
 
 all: build
 
@@ -37,6 +43,16 @@ sanitize: deps $(SANITIZE_BUILD)/CMakeCache.txt
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+$(TSAN_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS="$(TSAN_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(TSAN_FLAGS)" $(CMAKE_FLAGS)
+
+# The threaded tests under ThreadSanitizer, in a build of their own.
+tsan: deps $(TSAN_BUILD)/CMakeCache.txt
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(TSAN_TARGETS)
+	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+
 # `make install PREFIX=~/.local`; the default is the system's local tree.
 PREFIX ?= /usr/local
 install: build
@@ -56,4 +72,4 @@ bench: build
 	bench/run-all $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD)

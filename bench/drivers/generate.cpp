@@ -35,7 +35,7 @@ class NoFileSystem : public FileSystem {
   std::unique_ptr<DirectoryListing> List(const std::string&, const std::string&) override {
     return nullptr;
   }
-  std::unique_ptr<FolderWalk> Walk(const std::string&) override { return nullptr; }
+  std::unique_ptr<OpenFolder> OpenWalk(const std::string&) override { return nullptr; }
   bool FolderExists(const std::string&) override { return false; }
 };
 

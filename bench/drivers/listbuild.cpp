@@ -1,6 +1,6 @@
 // The list builder's run alone: files only, folder filter "*", "Tous", over one tree. Writes
 // the value list to a file as UTF-8 with LF breaks (the form `find | sort` gives) and prints
-// the run's own time in seconds.
+// the run's own time in seconds. THREADS sets the walk's threads (default: one per core).
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -28,8 +28,8 @@ class Host : public quillarde::ValueListHost {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc != 3) {
-    std::cerr << "usage: bench_listbuild FOLDER OUTPUT\n";
+  if (argc != 3 && argc != 4) {
+    std::cerr << "usage: bench_listbuild FOLDER OUTPUT [THREADS]\n";
     return 2;
   }
   Host host;
@@ -37,6 +37,7 @@ int main(int argc, char* argv[]) {
   quillarde::NoListExtractionView view;
   quillarde::NoBusyPointer pointer;
   quillarde::ListExtraction extraction(host, prompts, view, pointer);
+  if (argc == 4) extraction.ScruteDossier1.Threads = static_cast<unsigned>(std::stoul(argv[3]));
   quillarde::ListExtractionSettings settings;
   settings.folder = quillarde::FromUtf8(argv[1]);
   // The folder filter stays at its initial "*".

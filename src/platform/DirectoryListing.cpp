@@ -140,115 +140,39 @@ std::unique_ptr<DirectoryListing> MakeListing(DIR* dir, const std::string& patte
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
-struct FolderId {
-  dev_t device = 0;
-  ino_t inode = 0;
-  friend bool operator==(const FolderId&, const FolderId&) = default;
-};
-
-bool Identify(int fd, FolderId& id) {
-  struct stat status {};
-  if (fstat(fd, &status) != 0) return false;
-  id = {status.st_dev, status.st_ino};
-  return true;
-}
-
-// A walk holds the start folder and the current folder open, nothing per level: it goes down
-// relative to the current folder by the native name, and back up through "..", checked against
-// the folder it left (a folder moved during the walk is found again from the start by its
-// names, or lists nothing). Paths never grow past the system's limit this way.
-class NativeWalk final : public FolderWalk {
+// A folder held by its descriptor. Its listing reads a descriptor of its own, so that opening
+// sub-folders from other threads never meets a listing's position.
+class NativeFolder final : public OpenFolder {
  public:
-  explicit NativeWalk(int start) : start_(start), current_(start) {}
-  ~NativeWalk() override {
-    Release(current_);
-    if (start_ >= 0) close(start_);
-  }
-  NativeWalk(const NativeWalk&) = delete;
-  NativeWalk& operator=(const NativeWalk&) = delete;
+  explicit NativeFolder(int fd) : fd_(fd) {}
+  ~NativeFolder() override { close(fd_); }
+  NativeFolder(const NativeFolder&) = delete;
+  NativeFolder& operator=(const NativeFolder&) = delete;
 
-  std::unique_ptr<DirectoryListing> List(const std::string& pattern) override {
-    if (pattern.empty() || !Readable()) return std::make_unique<EmptyListing>();
-    // A fresh descriptor: a listing has its own position and never moves the walk's.
-    const int fd = openat(current_, ".", kFolderFlags);
+  std::unique_ptr<DirectoryListing> List() override {
+    const int fd = openat(fd_, ".", kFolderFlags);
     if (fd < 0) return std::make_unique<EmptyListing>();
     DIR* dir = fdopendir(fd);
     if (dir == nullptr) close(fd);
-    return MakeListing(dir, pattern);
+    return MakeListing(dir, "*.*");
   }
 
-  void Enter(const DirectoryEntry& folder) override {
-    const bool from = Readable();
-    levels_.push_back({folder.native, {}, false});
-    if (!from) return;
-    Level& level = levels_.back();
-    const int child = openat(current_, folder.native.c_str(), kFolderFlags | O_NOFOLLOW);
-    if (child < 0) return;
-    if (!Identify(child, level.id)) {
-      close(child);
-      return;
-    }
-    level.reached = true;
-    Release(current_);
-    current_ = child;
+  std::unique_ptr<OpenFolder> Open(const DirectoryEntry& folder) override {
+    return Adopt(openat(fd_, folder.native.c_str(), kFolderFlags | O_NOFOLLOW));
   }
 
-  void Leave() override {
-    if (levels_.empty()) return;
-    const bool wasReached = levels_.back().reached;
-    levels_.pop_back();
-    if (!wasReached) return;  // the current descriptor is still the parent's
-    if (levels_.empty()) {
-      Release(current_);
-      current_ = start_;
-      return;
+  static std::unique_ptr<OpenFolder> Adopt(int fd) {
+    if (fd < 0) return nullptr;
+    try {
+      return std::make_unique<NativeFolder>(fd);
+    } catch (...) {
+      close(fd);
+      throw;
     }
-    int up = openat(current_, "..", kFolderFlags);
-    FolderId id;
-    if (up >= 0 && (!Identify(up, id) || !(id == levels_.back().id))) {
-      close(up);
-      up = -1;
-    }
-    Release(current_);
-    current_ = up >= 0 ? up : Reopen();
   }
 
  private:
-  struct Level {
-    std::string native;
-    FolderId id;
-    bool reached;
-  };
-
-  [[nodiscard]] bool Readable() const {
-    return current_ >= 0 && (levels_.empty() || levels_.back().reached);
-  }
-
-  void Release(int fd) const {
-    if (fd >= 0 && fd != start_) close(fd);
-  }
-
-  // From the start folder down the names of the levels, each checked to be the folder it
-  // was; levels that cannot be found again list nothing. The deepest folder reached.
-  int Reopen() {
-    int fd = start_;
-    for (std::size_t i = 0; i < levels_.size(); ++i) {
-      const int next = fd < 0 ? -1 : openat(fd, levels_[i].native.c_str(), kFolderFlags | O_NOFOLLOW);
-      FolderId id;
-      if (next < 0 || !Identify(next, id) || !(id == levels_[i].id)) {
-        if (next >= 0) close(next);
-        for (std::size_t k = i; k < levels_.size(); ++k) levels_[k].reached = false;
-        break;
-      }
-      Release(fd);
-      fd = next;
-    }
-    return fd;
-  }
-
-  int start_;
-  int current_;
-  std::vector<Level> levels_;
+  int fd_;
 };
 
 class Native final : public FileSystem {
@@ -260,15 +184,9 @@ class Native final : public FileSystem {
     return MakeListing(opendir(native.c_str()), pattern);
   }
 
-  std::unique_ptr<FolderWalk> Walk(const std::string& folder) override {
+  std::unique_ptr<OpenFolder> OpenWalk(const std::string& folder) override {
     std::string native;
-    const int start = NativePath(folder, native) ? open(native.c_str(), kFolderFlags) : -1;
-    try {
-      return std::make_unique<NativeWalk>(start);
-    } catch (...) {
-      if (start >= 0) close(start);
-      throw;
-    }
+    return NativeFolder::Adopt(NativePath(folder, native) ? open(native.c_str(), kFolderFlags) : -1);
   }
 
   bool FolderExists(const std::string& path) override {

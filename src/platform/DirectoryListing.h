@@ -34,19 +34,18 @@ class DirectoryListing {
   virtual bool Next(DirectoryEntry& entry) = 0;
 };
 
-// Where a walk stands in a folder tree, moved one level at a time. It keeps neither a listing
-// nor a handle per level, so only its caller bounds the depth of a walk.
-class FolderWalk {
+// A folder opened for a walk: listed once, and its sub-folders opened from it by the names the
+// file system gives them, so that a walk never spells out a whole path and a name that the text
+// cannot hold still leads to its own folder. A walk on several threads opens sub-folders of one
+// folder from several threads at once.
+class OpenFolder {
  public:
-  virtual ~FolderWalk() = default;
-  // Entries of the current folder whose names match `pattern`, as FileSystem::List gives them
-  // (none while the current folder cannot be read).
-  [[nodiscard]] virtual std::unique_ptr<DirectoryListing> List(const std::string& pattern) = 0;
-  // Into a sub-folder that a listing of the current folder returned. When it cannot be opened
-  // the walk stands in a folder that lists nothing.
-  virtual void Enter(const DirectoryEntry& folder) = 0;
-  // Back to the folder that the matching Enter left.
-  virtual void Leave() = 0;
+  virtual ~OpenFolder() = default;
+  // Every entry, in the file system's order, "." and ".." as the system gives them.
+  [[nodiscard]] virtual std::unique_ptr<DirectoryListing> List() = 0;
+  // A sub-folder that the listing returned; null when it cannot be opened (the walk then lists
+  // nothing in it). A link is not followed.
+  [[nodiscard]] virtual std::unique_ptr<OpenFolder> Open(const DirectoryEntry& folder) = 0;
 };
 
 class FileSystem {
@@ -57,9 +56,8 @@ class FileSystem {
   // listing keeps no reference to either argument.
   [[nodiscard]] virtual std::unique_ptr<DirectoryListing> List(const std::string& folder,
                                                                const std::string& pattern) = 0;
-  // A walk that starts in `folder` (a folder that cannot be read lists nothing; no walk at all
-  // lists nothing either).
-  [[nodiscard]] virtual std::unique_ptr<FolderWalk> Walk(const std::string& folder) = 0;
+  // The start folder of a walk; null when it cannot be opened.
+  [[nodiscard]] virtual std::unique_ptr<OpenFolder> OpenWalk(const std::string& folder) = 0;
   // True when `path` names an existing folder (a relative path is taken from the current one).
   [[nodiscard]] virtual bool FolderExists(const std::string& path) = 0;
 };

@@ -118,6 +118,14 @@ void SortKeys::Add(std::string_view value) {
   spans_.push_back({offset, static_cast<std::uint32_t>(buffer_.size() - offset)});
 }
 
+void SortKeys::AddKey(std::string_view key) {
+  const std::size_t offset = buffer_.size();
+  if (buffer_.capacity() - offset < key.size())
+    buffer_.reserve(std::max(2 * buffer_.capacity(), offset + key.size()));
+  buffer_ += key;
+  spans_.push_back({offset, static_cast<std::uint32_t>(key.size())});
+}
+
 void SortKeys::AddSameAsLast() {
   if (spans_.empty())
     spans_.push_back({0, 0});

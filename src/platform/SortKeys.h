@@ -17,6 +17,8 @@ class SortKeys {
  public:
   void Reserve(std::size_t values, std::size_t keyBytes);
   void Add(std::string_view value);
+  // A value whose key (AppendSortKey) was computed elsewhere, perhaps on another thread.
+  void AddKey(std::string_view key);
   // The next value equals the last one added: it shares that key.
   void AddSameAsLast();
   void Clear();

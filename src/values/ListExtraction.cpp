@@ -152,6 +152,9 @@ ListExtraction::ListExtraction(ValueListHost& host, Prompts& prompts, ListExtrac
   ScruteDossier1.OnFichier = [this](TScruteDossier& s, const std::string& nom) {
     ScruteDossier1Fichier(s, nom);
   };
+  ScruteDossier1.OnPrepare = [this](bool folder, const std::string& nom, std::string& out) {
+    Prepare(folder, nom, out);
+  };
   // Before handing over to the event loop, the latest folder reaches the lower line.
   ScruteDossier1.Yield = [this] {
     if (folderPending_ && clock_() >= nextFolderShow_) ShowFolder();
@@ -282,12 +285,38 @@ void ListExtraction::ScruteDossier1FinExecute(TScruteDossier&) {
   view_.SetUpperLine({});
 }
 
-void ListExtraction::ScruteDossier1Dossier(TScruteDossier&, const std::string& Nom) {
+void ListExtraction::ScruteDossier1Dossier(TScruteDossier& Sender, const std::string& Nom) {
   folder_.assign(Nom);
   folderPending_ = true;
   if (clock_() >= nextFolderShow_) ShowFolder();
   if (settings_.outputMode == OutputMode::FilesOnly) return;
+  if (AddPrepared(Sender.Prepared(), Nom + style_.separator)) return;
   if (FolderEntrySelected(pieces_, Nom, style_)) Add(Nom + style_.separator);
+}
+
+// On the walk's threads: the same test as the report's, and the key, for the output mode the
+// run froze at its start.
+void ListExtraction::Prepare(bool folder, const std::string& nom, std::string& out) const {
+  if (folder != (settings_.outputMode == OutputMode::FoldersOnly)) return;
+  try {
+    if (!(folder ? FolderEntrySelected(pieces_, nom, style_) : FileEntrySelected(pieces_, nom, style_))) {
+      out = "N";
+      return;
+    }
+    out = "K";
+    AppendSortKey(folder ? nom + style_.separator : nom, out);  // a folder entry ends with it
+  } catch (...) {
+    out.clear();  // an invalid mask fails in the report, in the walk's order
+  }
+}
+
+bool ListExtraction::AddPrepared(std::string_view prepared, std::string entry) {
+  if (prepared.empty()) return false;
+  if (prepared.front() == 'K') {
+    keys_.AddKey(prepared.substr(1));
+    found_.push_back(std::move(entry));
+  }
+  return true;
 }
 
 void ListExtraction::ShowFolder() {
@@ -298,8 +327,9 @@ void ListExtraction::ShowFolder() {
   nextFolderShow_ = clock_() + kFolderLineSlice;
 }
 
-void ListExtraction::ScruteDossier1Fichier(TScruteDossier&, const std::string& Nom) {
+void ListExtraction::ScruteDossier1Fichier(TScruteDossier& Sender, const std::string& Nom) {
   if (settings_.outputMode == OutputMode::FoldersOnly) return;
+  if (AddPrepared(Sender.Prepared(), Nom)) return;
   // The test looks at the folder part alone, and the files of one folder come in a row: one
   // test per folder answers for all of them.
   const std::size_t cut = Nom.find_last_of(style_.drivePrefixes

@@ -134,6 +134,11 @@ class ListExtraction {
     keys_.Add(entry);
     found_.push_back(std::move(entry));
   }
+  // An entry kept by the walk's threads, with its key: "K" and the key; "N" for an entry the
+  // folder filter leaves out; nothing when the report must decide.
+  void Prepare(bool folder, const std::string& nom, std::string& out) const;
+  // Whether the prepared answer settled the entry (and added it when kept).
+  bool AddPrepared(std::string_view prepared, std::string entry);
 
   ValueListHost& host_;
   Prompts& prompts_;

@@ -1,35 +1,31 @@
 #include "values/Scrute.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/CodePage.h"
+#include "platform/WorkerThreads.h"
 
 namespace quillarde {
 
-// What one run reads once, after OnExecute, and the path text it reports from. The path grows
-// and shrinks as the walk goes down and back up, so a report costs no new string.
-struct TScruteDossier::Walk {
-  std::vector<std::string> pieces;
-  bool sousDossier = true;
-  std::string path;
-  std::unique_ptr<FolderWalk> folders;
-  std::vector<Level> levels;  // the folders the walk stands in, the start folder first
-  std::vector<std::string> inexactFiles;  // native names reported by this folder's file pass
-};
-
-// A folder being walked: its sub-folders, read in one go so that no listing stays open while
-// the walk is below it, and where its path text ends.
-struct TScruteDossier::Level {
-  std::vector<DirectoryEntry> subFolders;
-  std::size_t next = 0;
-  std::size_t folderSize = 0;  // the folder's own text, without a final separator
-  std::size_t prefix = 0;      // its text with the separator, where the names go
-  std::int64_t depth = 0;
-};
-
 namespace {
+
+enum NodeState : int { kNew, kQueued, kRunning, kListed };
+
+// A walk thread reads at most this many entries of one folder; the rest of a larger folder is
+// read by the calling thread as its reports reach it, so that the walk keeps yielding there.
+constexpr std::size_t kEntriesAhead = std::size_t{1} << 16;
+// How many entries the calling thread reads at a time from such a folder.
+constexpr std::size_t kEntriesAtATime = 256;
+// Folders read and not yet reported, at most: what the threads read ahead of a slow caller.
+constexpr int kFoldersAhead = 4096;
 
 std::vector<std::string> CutFilter(const std::string& filter) {
   std::vector<std::string> pieces;
@@ -54,82 +50,383 @@ std::string StartFolder(std::string folder, PathStyle style) {
   return folder;
 }
 
+bool IsDots(const std::string& name) { return name == "." || name == ".."; }
+
+// Open descriptors a walk may hold for reading ahead: a quarter of the process's limit.
+int HandleLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 1024;
+  return static_cast<int>(std::clamp<rlim_t>(limit.rlim_cur / 4, 4, 1024));
+}
+
 }  // namespace
 
+// A folder of the walk. The thread that reads it writes what follows `state` before the state
+// becomes listed; from then on only the calling thread touches it. The flags after the mutex
+// comment are the run's, read and written under its mutex.
+struct TScruteDossier::Node {
+  std::atomic<int> state{kNew};
+  // Under the run's mutex:
+  bool counted = false;    // read by a thread and counted as ahead of the reports
+  bool consumed = false;   // reached by the reports, or given up
+  bool abandoned = false;  // never to be reported: its reading is not waited for
+  std::shared_ptr<OpenFolder> parent;  // until this folder is opened
+  std::unique_ptr<OpenFolder> start;   // the start folder, opened by the run
+  DirectoryEntry entry;                // as the parent's listing gave it
+  std::string path;                    // its text without a final separator
+  std::int64_t depth = 0;
+  // Its place in the walk: the index of each folder on its path among its parent's sub-folders.
+  // Compared as a whole, the order in which the reports reach the folders.
+  std::vector<std::uint32_t> place;
+  std::string preparedSelf;  // for the report of this folder
+  std::vector<DirectoryEntry> entries;
+  std::vector<std::uint32_t> preparedEnd;  // per entry, where its prepared bytes end
+  std::string prepared;
+  std::vector<std::shared_ptr<Node>> children;  // the sub-folders, in listing order
+  // A folder larger than a thread reads: held open with its listing where the thread stopped.
+  std::shared_ptr<OpenFolder> handle;
+  std::unique_ptr<DirectoryListing> rest;
+};
+
+// A folder the reports stand in, and where its path text ends.
+struct TScruteDossier::Level {
+  std::shared_ptr<Node> node;
+  std::size_t next = 0;        // the next sub-folder to report
+  std::size_t folderSize = 0;  // the folder's own text, without a final separator
+  std::size_t prefix = 0;      // its text with the separator, where the names go
+  std::int64_t depth = 0;
+};
+
+// What one run reads once, after OnExecute; the path text it reports from (it grows and shrinks
+// as the walk goes down and back up, so a report costs no new string); and the threads reading
+// ahead of the reports, in the order the reports will want the folders.
+struct TScruteDossier::Run {
+  std::atomic<int> handles{0};
+  std::vector<std::string> pieces;
+  bool sousDossier = true;
+  std::int64_t depthAtStart = 0;
+  char separator = '\\';
+  TPrepareEvent prepare;
+  bool prepareFiles = false;
+  bool prepareFolders = false;
+  std::string path;
+  std::vector<std::string> inexactFiles;  // native names reported by this folder's file pass
+
+  std::mutex mutex;
+  std::condition_variable wake;  // for the threads: work, room ahead, or the end
+  // To read, a heap whose top is the folder the reports will reach first.
+  std::vector<std::shared_ptr<Node>> waiting;
+  static bool Later(const std::shared_ptr<Node>& a, const std::shared_ptr<Node>& b) {
+    return a->place > b->place;
+  }
+  std::deque<std::shared_ptr<Node>> urgent;  // wanted by the reports now
+  std::atomic<int> ahead{0};  // folders read and not yet reached by the reports
+  // Reading ahead waits, once the threads are kFoldersAhead ahead, until the reports have
+  // caught up by half of it: one wake for many folders.
+  std::atomic<bool> paused{false};
+  int idle = 0;
+  bool stopping = false;
+  int handleLimit = HandleLimit();
+  std::vector<Level> levels;  // the folders the reports stand in, the start folder first
+  std::unique_ptr<WorkerThreads> threads;  // last: they end before the rest goes
+
+  Run() = default;
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+  ~Run() { Stop(); }  // a report that failed: the threads end before the rest goes
+
+  [[nodiscard]] bool Enters(const Node& folder, const DirectoryEntry& sub) const {
+    return sousDossier && !sub.isLink && folder.depth + 1 <= depthAtStart;
+  }
+
+  std::shared_ptr<OpenFolder> Hold(std::unique_ptr<OpenFolder> folder) {
+    if (!folder) return nullptr;
+    handles.fetch_add(1, std::memory_order_relaxed);
+    return {folder.release(), [this](OpenFolder* f) {
+              delete f;
+              handles.fetch_sub(1, std::memory_order_relaxed);
+            }};
+  }
+
+  [[nodiscard]] bool MatchesAPiece(const std::string& name) const {
+    return std::any_of(pieces.begin(), pieces.end(),
+                       [&](const std::string& piece) { return MatchesSearchPattern(piece, name); });
+  }
+
+  // Reads up to `limit` more entries of `node`; false when its listing has ended.
+  bool ReadEntries(Node& node, DirectoryListing& listing, std::size_t limit,
+                   const std::shared_ptr<OpenFolder>& folder) {
+    std::string prefix = node.path;
+    if (prefix.empty() || prefix.back() != separator) prefix += separator;
+    std::string entryPath;
+    DirectoryEntry entry;
+    for (std::size_t n = 0; n < limit; ++n) {
+      if (!listing.Next(entry)) return false;
+      const bool subFolder = entry.isFolder && !IsDots(entry.name);
+      std::string out;
+      if (prepare && (subFolder ? prepareFolders : !entry.isFolder && prepareFiles && MatchesAPiece(entry.name))) {
+        entryPath.assign(prefix).append(entry.name);
+        prepare(subFolder, entryPath, out);
+      }
+      if (subFolder) {
+        auto child = std::make_shared<Node>();
+        child->entry = entry;
+        child->path = prefix + entry.name;
+        child->depth = node.depth + 1;
+        child->preparedSelf = std::move(out);
+        child->place.reserve(node.place.size() + 1);
+        child->place = node.place;
+        child->place.push_back(static_cast<std::uint32_t>(node.children.size()));
+        if (Enters(node, entry)) {
+          child->parent = folder;
+          child->state.store(kQueued, std::memory_order_relaxed);
+        }
+        node.children.push_back(std::move(child));
+      } else {
+        node.prepared += out;
+      }
+      node.preparedEnd.push_back(static_cast<std::uint32_t>(node.prepared.size()));
+      node.entries.push_back(entry);
+    }
+    return true;
+  }
+
+  // Queues the children of `node` from `first` on for reading ahead (under the mutex).
+  void Queue(Node& node, std::size_t first) {
+    for (std::size_t i = first; i < node.children.size(); ++i)
+      if (node.children[i]->state.load(std::memory_order_relaxed) == kQueued) {
+        waiting.push_back(node.children[i]);
+        std::push_heap(waiting.begin(), waiting.end(), Later);
+      }
+    if (idle > 0) wake.notify_all();
+  }
+
+  [[nodiscard]] bool MayReadAhead() const {
+    return !waiting.empty() && !paused.load(std::memory_order_relaxed) &&
+           handles.load(std::memory_order_relaxed) < handleLimit;
+  }
+
+  // A thread: reads the folder the reports want now, else the first one they will reach.
+  void Work() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      ++idle;
+      wake.wait(lock, [this] { return stopping || !urgent.empty() || MayReadAhead(); });
+      --idle;
+      if (stopping) return;
+      std::shared_ptr<Node> node;
+      if (!urgent.empty()) {
+        node = std::move(urgent.front());
+        urgent.pop_front();
+      } else {
+        std::pop_heap(waiting.begin(), waiting.end(), Later);
+        node = std::move(waiting.back());
+        waiting.pop_back();
+      }
+      if (node->abandoned || node->state.load(std::memory_order_relaxed) != kQueued) continue;
+      node->state.store(kRunning, std::memory_order_relaxed);
+      if (ahead.load(std::memory_order_relaxed) >= kFoldersAhead)
+        paused.store(true, std::memory_order_relaxed);
+      lock.unlock();
+      Read(*node);
+      lock.lock();
+      if (!node->abandoned) {
+        node->counted = true;
+        ahead.fetch_add(1, std::memory_order_relaxed);
+        Queue(*node, 0);
+      }
+      node->state.store(kListed, std::memory_order_release);
+      node->state.notify_all();
+    }
+  }
+
+  void Stop() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    wake.notify_all();
+    threads.reset();
+  }
+
+  // A thread's task: open the folder from its parent and read it.
+  void Read(Node& node) {
+    try {
+      std::unique_ptr<OpenFolder> own = node.start ? std::move(node.start)
+                                        : node.parent ? node.parent->Open(node.entry)
+                                                      : nullptr;
+      node.parent.reset();
+      if (const std::shared_ptr<OpenFolder> folder = Hold(std::move(own))) {
+        std::unique_ptr<DirectoryListing> listing = folder->List();
+        if (ReadEntries(node, *listing, kEntriesAhead, folder)) {
+          node.handle = folder;
+          node.rest = std::move(listing);
+        }
+        listing.reset();  // closed before the sub-folders are read
+      }
+    } catch (...) {
+      // What was read stands; the rest of the folder lists nothing, as an unreadable one.
+      node.rest.reset();
+      node.handle.reset();
+    }
+  }
+
+  // The calling thread: waits until `node` has been read, reading it first if no thread has.
+  void Demand(const std::shared_ptr<Node>& node) {
+    if (node->state.load(std::memory_order_acquire) != kListed) {
+      std::unique_lock lock(mutex);
+      const int state = node->state.load(std::memory_order_relaxed);
+      if (state == kNew) {  // not to be entered when the run started: lists nothing
+        node->state.store(kListed, std::memory_order_relaxed);
+      } else if (state == kQueued) {
+        urgent.push_back(node);
+        wake.notify_one();
+      }
+      lock.unlock();
+      for (int s; (s = node->state.load(std::memory_order_acquire)) != kListed;)
+        node->state.wait(s, std::memory_order_acquire);
+    }
+    // `counted` was written before the folder was listed; `consumed` is this thread's alone.
+    node->consumed = true;
+    if (node->counted) Caught();
+  }
+
+  // The reports reached one more folder that was read ahead.
+  void Caught() {
+    if (ahead.fetch_sub(1, std::memory_order_relaxed) - 1 <= kFoldersAhead / 2 &&
+        paused.load(std::memory_order_relaxed)) {
+      {
+        std::lock_guard lock(mutex);
+        paused.store(false, std::memory_order_relaxed);
+      }
+      wake.notify_all();
+    }
+  }
+
+  // The calling thread reads on in a folder larger than a thread reads; false at its end.
+  bool ReadMore(Node& node) {
+    if (!node.rest) return false;
+    const std::size_t entries = node.entries.size();
+    const std::size_t children = node.children.size();
+    bool more = false;
+    try {
+      more = ReadEntries(node, *node.rest, kEntriesAtATime, node.handle);
+    } catch (...) {
+    }
+    if (!more) {
+      node.rest.reset();
+      node.handle.reset();
+    }
+    std::lock_guard lock(mutex);
+    Queue(node, children);
+    return node.entries.size() > entries;
+  }
+
+  // `node` and everything below it will not be reported: nothing waits for them.
+  void Abandon(std::shared_ptr<Node> node) {
+    std::lock_guard lock(mutex);
+    std::vector<std::shared_ptr<Node>> stack = {std::move(node)};
+    while (!stack.empty()) {
+      std::shared_ptr<Node> n = std::move(stack.back());
+      stack.pop_back();
+      if (!n) continue;
+      n->abandoned = true;
+      if (n->state.load(std::memory_order_acquire) != kListed) continue;  // not read: no children
+      if (n->counted && !n->consumed) ahead.fetch_sub(1, std::memory_order_relaxed);
+      n->consumed = true;
+      for (std::shared_ptr<Node>& child : n->children) stack.push_back(std::move(child));
+    }
+    if (paused.load(std::memory_order_relaxed) && ahead.load(std::memory_order_relaxed) <= kFoldersAhead / 2) {
+      paused.store(false, std::memory_order_relaxed);
+      wake.notify_all();
+    }
+  }
+};
+
 TScruteDossier::TScruteDossier(FileSystem& fileSystem, PathStyle style)
-    : fileSystem_(fileSystem), style_(style) {}
+    : Threads(WorkerThreads::DefaultCount()), fileSystem_(fileSystem), style_(style) {}
 
 void TScruteDossier::Execute() {
   if (OnExecute) OnExecute(*this);
   Arret = false;
   inexact_ = {};
-  Walk walk;
-  walk.pieces = CutFilter(Filtre);
-  walk.sousDossier = SousDossier;
-  walk.path = StartFolder(Dossier, style_);
-  if (MaxPenetration >= 0) walk.folders = fileSystem_.Walk(walk.path);
-  if (walk.folders) Open(walk, 0);  // no walk: nothing to list
+  prepared_ = {};
+  Run run;
+  run.pieces = CutFilter(Filtre);
+  run.sousDossier = SousDossier;
+  run.depthAtStart = MaxPenetration;
+  run.separator = style_.separator;
+  run.path = StartFolder(Dossier, style_);
+  run.prepare = OnPrepare;
+  run.prepareFiles = static_cast<bool>(OnFichier);
+  run.prepareFolders = static_cast<bool>(OnDossier);
+  if (MaxPenetration >= 0) {
+    auto start = std::make_shared<Node>();
+    start->path = run.path;
+    start->start = fileSystem_.OpenWalk(run.path);
+    if (start->start) start->state.store(kQueued, std::memory_order_relaxed);  // else nothing to list
+    run.threads = std::make_unique<WorkerThreads>(Threads, [&run] { run.Work(); });
+    Open(run, std::move(start), 0);
+  }
   // Depth first, one level per entry of `levels`: no recursion, so the tree's depth is bounded
   // by MaxPenetration alone.
-  while (!walk.levels.empty()) {
-    Level& level = walk.levels.back();
-    if (Arret || level.next == level.subFolders.size()) {
-      walk.path.resize(level.folderSize);
-      walk.levels.pop_back();
-      if (walk.levels.empty()) break;
-      walk.folders->Leave();
+  while (!run.levels.empty()) {
+    Level& level = run.levels.back();
+    if (Arret || level.next == level.node->children.size()) {
+      run.path.resize(level.folderSize);
+      run.Abandon(std::move(level.node));  // the sub-folders a stop left
+      run.levels.pop_back();
+      if (run.levels.empty()) break;
       if (Yield) Yield();  // after the sub-folder just walked
       continue;
     }
-    const DirectoryEntry& entry = level.subFolders[level.next++];
-    walk.path.resize(level.prefix);
-    walk.path += entry.name;
-    Met(entry, walk.path);
-    if (OnDossier) OnDossier(*this, walk.path);
+    std::shared_ptr<Node> child = std::move(level.node->children[level.next++]);
+    run.path.resize(level.prefix);
+    run.path += child->entry.name;
+    Met(child->entry, run.path);
+    prepared_ = child->preparedSelf;
+    if (OnDossier) OnDossier(*this, run.path);
+    prepared_ = {};
     const std::int64_t depth = level.depth + 1;
-    if (walk.sousDossier && !Arret && !entry.isLink && depth <= MaxPenetration) {
-      walk.folders->Enter(entry);
-      Open(walk, depth);  // `level` and `entry` may move from here on
+    if (run.sousDossier && !Arret && !child->entry.isLink && depth <= MaxPenetration) {
+      Open(run, std::move(child), depth);  // `level` may move from here on
       continue;
     }
+    run.Abandon(std::move(child));
     if (Yield) Yield();
   }
+  run.Stop();
   if (OnFinExecute) OnFinExecute(*this);
 }
 
-void TScruteDossier::Open(Walk& walk, std::int64_t depth) {
-  std::string& path = walk.path;
+void TScruteDossier::Open(Run& run, std::shared_ptr<Node> node, std::int64_t depth) {
+  run.Demand(node);
+  std::string& path = run.path;
   Level level;
+  level.node = std::move(node);
   level.depth = depth;
   level.folderSize = path.size();
   if (path.empty() || path.back() != style_.separator) path += style_.separator;
   level.prefix = path.size();
 
-  FilePass(walk, level);
-  walk.levels.push_back(std::move(level));
+  FilePass(run, level);
+  run.levels.push_back(std::move(level));
 }
 
-// The file pass, and the folder's sub-folders from the same reading: the first piece is matched
-// against a listing of every entry, which gives the sub-folders too, so that a folder is read
-// once rather than twice in the usual case of one piece. What is reported, in what order and
-// with which yields, is as if each piece had a listing of its own.
-void TScruteDossier::FilePass(Walk& walk, Level& level) {
-  std::string& path = walk.path;
-  walk.inexactFiles.clear();
-  bool subFoldersRead = false;
-  DirectoryEntry entry;
-  for (const std::string& piece : walk.pieces) {
+// The file pass goes through the folder's one reading once per piece: what is reported, in what
+// order and with which yields, is as if each piece had a listing of its own.
+void TScruteDossier::FilePass(Run& run, Level& level) {
+  Node& node = *level.node;
+  std::string& path = run.path;
+  run.inexactFiles.clear();
+  for (const std::string& piece : run.pieces) {
     if (Arret) break;
     if (piece.empty()) continue;  // lists nothing
-    const bool withSubFolders = !subFoldersRead;
     const bool everything = piece == "*" || piece == "*.*";
-    const auto listing = walk.folders->List(withSubFolders ? std::string("*.*") : piece);
-    while (listing && !Arret && listing->Next(entry)) {
-      if (withSubFolders) {
-        if (entry.isFolder && entry.name != "." && entry.name != "..")
-          level.subFolders.push_back(entry);
-        if (!everything && !MatchesSearchPattern(piece, entry.name)) continue;
-      }
+    for (std::size_t i = 0; !Arret; ++i) {
+      if (i == node.entries.size() && !run.ReadMore(node)) break;
+      const DirectoryEntry& entry = node.entries[i];
+      if (!everything && !MatchesSearchPattern(piece, entry.name)) continue;
       if (Yield) Yield();
       // A stop pressed during the yield counts before this entry is looked at.
       if (Arret) break;
@@ -137,24 +434,29 @@ void TScruteDossier::FilePass(Walk& walk, Level& level) {
       path.resize(level.prefix);
       path += entry.name;
       // A file that matches several pieces is one name met.
-      if (!entry.exact && std::find(walk.inexactFiles.begin(), walk.inexactFiles.end(),
-                                    entry.native) == walk.inexactFiles.end()) {
-        walk.inexactFiles.push_back(entry.native);
+      if (!entry.exact && std::find(run.inexactFiles.begin(), run.inexactFiles.end(),
+                                    entry.native) == run.inexactFiles.end()) {
+        run.inexactFiles.push_back(entry.native);
         Met(entry, path);
       }
+      const std::uint32_t begin = i == 0 ? 0 : node.preparedEnd[i - 1];
+      prepared_ = std::string_view(node.prepared).substr(begin, node.preparedEnd[i] - begin);
       OnFichier(*this, path);
+      prepared_ = {};
     }
-    subFoldersRead = true;
   }
   if (Arret) {  // a stop in the file pass: the sub-folders are not looked at
-    level.subFolders.clear();
-    return;
+    for (std::shared_ptr<Node>& child : node.children) run.Abandon(std::move(child));
+    node.children.clear();
+  } else {
+    while (run.ReadMore(node)) {
+    }
   }
-  if (subFoldersRead) return;
-  const auto listing = walk.folders->List("*.*");
-  while (listing && listing->Next(entry))
-    if (entry.isFolder && entry.name != "." && entry.name != "..")
-      level.subFolders.push_back(entry);
+  node.rest.reset();
+  node.handle.reset();
+  std::vector<DirectoryEntry>().swap(node.entries);
+  std::vector<std::uint32_t>().swap(node.preparedEnd);
+  std::string().swap(node.prepared);
 }
 
 void TScruteDossier::Met(const DirectoryEntry& entry, const std::string& path) {

@@ -1,11 +1,15 @@
 #pragma once
 // TScruteDossier walks one folder, and optionally its sub-folders down to a depth limit, and
-// reports matching files and every sub-folder through callbacks. It keeps nothing itself.
+// reports matching files and every sub-folder through callbacks. The folders are read on a few
+// threads, ahead of the reports; the reports, the yields and the stop request keep to the calling
+// thread, in the order of a walk that reads one folder after the other.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/PathStyle.h"
@@ -31,6 +35,18 @@ class TScruteDossier {
   TNotifyEvent OnFinExecute;
   // Processes pending user-interface events; unset means the walk never yields.
   std::function<void()> Yield;
+  // Work for the walk's threads, done as a folder is read for each file that a piece matches
+  // and each sub-folder, with the path it will be reported with; what it writes is handed to
+  // that report (Prepared()). Called from several threads at once: it may read only what stays
+  // unchanged during the walk. Taken as it stands after OnExecute.
+  using TPrepareEvent = std::function<void(bool folder, const std::string& Nom, std::string& out)>;
+  TPrepareEvent OnPrepare;
+  // Inside OnFichier and OnDossier: what OnPrepare wrote for the entry reported (empty when it
+  // was not called, as for entries of a very large folder read at the end of the walk).
+  [[nodiscard]] std::string_view Prepared() const { return prepared_; }
+  // Threads that read folders (at least 1). A depth limit raised during a run reaches no deeper
+  // than the limit at its start.
+  unsigned Threads;
 
   bool Arret = false;  // stop request
 
@@ -48,16 +64,18 @@ class TScruteDossier {
   void Execute();
 
  private:
-  struct Walk;
+  struct Run;
+  struct Node;
   struct Level;
-  // Lists a folder the walk stands in: its file pass and its sub-folders.
-  void Open(Walk& walk, std::int64_t level);
-  void FilePass(Walk& walk, Level& level);
+  // Enters a folder the walk stands in: its file pass, then its sub-folders one by one.
+  void Open(Run& run, std::shared_ptr<Node> node, std::int64_t depth);
+  void FilePass(Run& run, Level& level);
   void Met(const DirectoryEntry& entry, const std::string& path);
 
   FileSystem& fileSystem_;
   PathStyle style_;
   InexactNames inexact_;
+  std::string_view prepared_;
 };
 
 // The notice shown once at the end of a run that met such names; empty when it met none.

@@ -19,7 +19,7 @@ class FolderSet : public FileSystem {
   std::unique_ptr<DirectoryListing> List(const std::string&, const std::string&) override {
     return nullptr;
   }
-  std::unique_ptr<FolderWalk> Walk(const std::string&) override { return nullptr; }
+  std::unique_ptr<OpenFolder> OpenWalk(const std::string&) override { return nullptr; }
   bool FolderExists(const std::string& path) override { return folders.count(path) > 0; }
 };
 

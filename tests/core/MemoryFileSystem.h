@@ -2,13 +2,14 @@
 // A described tree in memory, for Windows-style paths and exact orders: folders are named as
 // Windows names them ("c:\" for a drive root, "c:\data" below it). Listings return ".", ".."
 // and the entries in the order they were described, filtered by the search pattern, and the
-// file system counts the listings that are open (and the most open at once) and how deep its
-// walks stand.
+// file system counts the listings that are open (and the most open at once) and the folders its
+// walks hold open. A walk may use it from several threads at once.
 
 #include <algorithm>
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,7 @@ class MemoryFileSystem final : public FileSystem {
 
   std::unique_ptr<DirectoryListing> List(const std::string& folder,
                                          const std::string& pattern) override {
+    std::lock_guard lock(mutex_);
     listed.emplace_back(folder, pattern);
     std::vector<DirectoryEntry> entries;
     const auto found = folders_.find(folder);
@@ -37,28 +39,32 @@ class MemoryFileSystem final : public FileSystem {
       for (const DirectoryEntry& entry : found->second)
         if (MatchesSearchPattern(pattern, entry.name)) entries.push_back(entry);
     }
-    return std::make_unique<Listing>(std::move(entries), openListings, mostOpenListings);
+    return std::make_unique<Listing>(*this, std::move(entries));
   }
 
-  std::unique_ptr<FolderWalk> Walk(const std::string& folder) override {
-    return std::make_unique<PathWalk>(*this, folder);
+  std::unique_ptr<OpenFolder> OpenWalk(const std::string& folder) override {
+    return std::make_unique<PathFolder>(*this, folder);
   }
 
   bool FolderExists(const std::string& path) override { return folders_.count(path) != 0; }
 
+  // Read only while no walk runs.
   int openListings = 0;
   int mostOpenListings = 0;
-  int walkDepth = 0;  // levels below the start folder where the walk stands
+  int openFolders = 0;  // folders a walk holds open, the start folder included
   std::vector<std::pair<std::string, std::string>> listed;  // folder and pattern, in order
 
  private:
   class Listing final : public DirectoryListing {
    public:
-    Listing(std::vector<DirectoryEntry> entries, int& open, int& most)
-        : entries_(std::move(entries)), open_(open) {
-      most = std::max(most, ++open_);
+    Listing(MemoryFileSystem& fs, std::vector<DirectoryEntry> entries)
+        : fs_(fs), entries_(std::move(entries)) {
+      fs_.mostOpenListings = std::max(fs_.mostOpenListings, ++fs_.openListings);  // under List's lock
     }
-    ~Listing() override { --open_; }
+    ~Listing() override {
+      std::lock_guard lock(fs_.mutex_);
+      --fs_.openListings;
+    }
     bool Next(DirectoryEntry& entry) override {
       if (next_ == entries_.size()) return false;
       entry = entries_[next_++];
@@ -66,33 +72,32 @@ class MemoryFileSystem final : public FileSystem {
     }
 
    private:
+    MemoryFileSystem& fs_;
     std::vector<DirectoryEntry> entries_;
     std::size_t next_ = 0;
-    int& open_;
   };
 
-  // Joins the names to the start folder as the scanner would.
-  class PathWalk final : public FolderWalk {
+  // A folder by its path; a sub-folder's path joins its name as the scanner would.
+  class PathFolder final : public OpenFolder {
    public:
-    PathWalk(MemoryFileSystem& fs, std::string start) : fs_(fs) { paths_.push_back(std::move(start)); }
-    ~PathWalk() override { fs_.walkDepth -= static_cast<int>(paths_.size()) - 1; }
-    std::unique_ptr<DirectoryListing> List(const std::string& pattern) override {
-      return fs_.List(paths_.back(), pattern);
+    PathFolder(MemoryFileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {
+      std::lock_guard lock(fs_.mutex_);
+      ++fs_.openFolders;
     }
-    void Enter(const DirectoryEntry& folder) override {
-      std::string path = paths_.back();
+    ~PathFolder() override {
+      std::lock_guard lock(fs_.mutex_);
+      --fs_.openFolders;
+    }
+    std::unique_ptr<DirectoryListing> List() override { return fs_.List(path_, "*.*"); }
+    std::unique_ptr<OpenFolder> Open(const DirectoryEntry& folder) override {
+      std::string path = path_;
       if (path.empty() || path.back() != fs_.style_.separator) path += fs_.style_.separator;
-      paths_.push_back(path + folder.native);
-      ++fs_.walkDepth;
-    }
-    void Leave() override {
-      paths_.pop_back();
-      --fs_.walkDepth;
+      return std::make_unique<PathFolder>(fs_, path + folder.native);
     }
 
    private:
     MemoryFileSystem& fs_;
-    std::vector<std::string> paths_;
+    std::string path_;
   };
 
   static const std::vector<DirectoryEntry>& Dots() {
@@ -110,6 +115,8 @@ class MemoryFileSystem final : public FileSystem {
     return parent;
   }
 
+public:
+  // One more path, as in the constructor (before any walk).
   void Add(std::string path) {
     const bool folder = !path.empty() && path.back() == style_.separator;
     if (folder) path.pop_back();
@@ -123,6 +130,7 @@ class MemoryFileSystem final : public FileSystem {
     if (folder) folders_[path];
   }
 
+private:
   void EnsureFolder(const std::string& folder) {
     if (folders_.count(folder) != 0) return;
     if (folder.back() == style_.separator)  // a root
@@ -133,6 +141,7 @@ class MemoryFileSystem final : public FileSystem {
 
   PathStyle style_;
   std::map<std::string, std::vector<DirectoryEntry>> folders_;
+  std::mutex mutex_;
 };
 
 }  // namespace quillarde::testing

@@ -271,47 +271,46 @@ TEST(Scrute, FailureInACallbackEndsTheRun) {
     TScruteDossier scanner(fs, PathStyle::Windows());
     Log log;
     Record(scanner, log, false);
-    int depthWhenThrown = -1;
+    std::string lastFolder;
+    std::string thrownIn;
     auto fail = [&] {
-      depthWhenThrown = fs.walkDepth;
+      thrownIn = lastFolder;
       throw std::runtime_error("invalid");
     };
     if (where == Where::kOnFichier)
       scanner.OnFichier = [&](TScruteDossier&, const std::string&) { fail(); };
-    if (where == Where::kOnDossier)
-      scanner.OnDossier = [&](TScruteDossier&, const std::string& nom) {
-        if (nom == "c:\\t\\a\\b") fail();
-      };
+    scanner.OnDossier = [&](TScruteDossier&, const std::string& nom) {
+      lastFolder = nom;
+      if (where == Where::kOnDossier && nom == "c:\\t\\a\\b") fail();
+    };
     if (where == Where::kYield)
       scanner.Yield = [&] {
-        if (fs.walkDepth == 2) fail();
+        if (lastFolder == "c:\\t\\a\\b") fail();
       };
     scanner.Dossier = "c:\\t";
     EXPECT_THROW(scanner.Execute(), std::runtime_error);
-    EXPECT_GE(depthWhenThrown, 1) << static_cast<int>(where) << ": thrown deep in the walk";
+    EXPECT_EQ(thrownIn, "c:\\t\\a\\b") << static_cast<int>(where) << ": thrown deep in the walk";
     EXPECT_EQ(fs.openListings, 0) << static_cast<int>(where);
-    EXPECT_EQ(fs.walkDepth, 0) << static_cast<int>(where);
+    EXPECT_EQ(fs.openFolders, 0) << static_cast<int>(where);
     EXPECT_EQ(std::count(log.begin(), log.end(), "fin"), 0) << static_cast<int>(where);
   }
 }
 
-// A folder is read once for the first piece and its sub-folders, once more for each further
-// piece.
-TEST(Scrute, EachFolderReadOncePerPiece) {
+// A folder is read once, however many pieces the filter has.
+TEST(Scrute, EachFolderReadOnceWhateverThePieces) {
   MemoryFileSystem fs({"c:\\t\\a.txt", "c:\\t\\s\\b.doc", "c:\\t\\s\\u\\"});
-  for (const auto& [filtre, readings] : {std::pair{"*.txt", 3u}, std::pair{"*.txt;*.doc", 6u},
-                                         std::pair{"", 3u}, std::pair{";*.doc", 3u}}) {
+  for (const char* filtre : {"*.txt", "*.txt;*.doc", "", ";*.doc", "*.txt;*.doc;*;b*"}) {
     TScruteDossier scanner(fs, PathStyle::Windows());
     scanner.Dossier = "c:\\t";
     scanner.Filtre = filtre;
     fs.listed.clear();
     scanner.Execute();
-    EXPECT_EQ(fs.listed.size(), readings) << filtre;
+    EXPECT_EQ(fs.listed.size(), 3u) << filtre;
   }
 }
 
-// However deep the walk goes, one listing at a time is open.
-TEST(Scrute, OneListingOpenAtATime) {
+// However deep the walk goes, the listings open at once do not grow with it.
+TEST(Scrute, OpenListingsDoNotGrowWithDepth) {
   std::string deep = "c:\\t";
   for (int i = 0; i < 50; ++i) deep += "\\s";
   MemoryFileSystem fs({deep + "\\x.txt", "c:\\t\\s\\y.txt"});
@@ -323,7 +322,58 @@ TEST(Scrute, OneListingOpenAtATime) {
   scanner.Execute();
   EXPECT_EQ(files, 4u);
   EXPECT_EQ(fs.mostOpenListings, 1);
-  EXPECT_EQ(fs.walkDepth, 0);
+  EXPECT_EQ(fs.openFolders, 0);
+}
+
+// The folders are read on several threads, ahead of the reports: whatever their number, the
+// reports, the yields and what a stop leaves are those of a walk that reads one folder after
+// the other.
+TEST(Scrute, TheSameWalkOnAnyNumberOfThreads) {
+  std::vector<std::string> paths;
+  for (int a = 0; a < 6; ++a)
+    for (int b = 0; b < 7; ++b) {
+      const std::string folder = "c:\\t\\d" + std::to_string(a) + "\\e" + std::to_string(b);
+      for (int f = 0; f < 3; ++f) paths.push_back(folder + "\\f" + std::to_string(f) + ".txt");
+      paths.push_back(folder + "\\g\\h.doc");
+      paths.push_back(folder + "\\z" + std::to_string(b) + ".doc");
+    }
+  MemoryFileSystem fs({});
+  for (const std::string& path : paths) fs.Add(path);
+  const auto walk = [&](unsigned threads, int stopAtYield) {
+    TScruteDossier scanner(fs, PathStyle::Windows());
+    scanner.Threads = threads;
+    Log log;
+    Record(scanner, log);
+    int yields = 0;
+    scanner.Yield = [&] {
+      log.push_back("Y");
+      if (++yields == stopAtYield) scanner.Arret = true;
+    };
+    scanner.Dossier = "c:\\t";
+    scanner.Filtre = "*.doc;f1*;*.txt";
+    scanner.Execute();
+    EXPECT_EQ(fs.openFolders, 0);
+    return log;
+  };
+  const Log reference = walk(1, 0);
+  const auto yields = std::count(reference.begin(), reference.end(), "Y");
+  ASSERT_GT(yields, 200);
+  for (const unsigned threads : {2u, 3u, 8u, 16u}) {
+    EXPECT_EQ(walk(threads, 0), reference) << threads << " threads";
+    for (const int stop : {1, 40, static_cast<int>(yields / 2), static_cast<int>(yields - 1)}) {
+      const Log stopped = walk(threads, stop);
+      // Up to the yield that stopped it, the same; then only the yields on the way back up.
+      auto at = reference.begin();
+      for (int seen = 0; seen < stop; ++at) seen += *at == "Y";
+      const auto cut = static_cast<std::size_t>(at - reference.begin());
+      ASSERT_GE(stopped.size(), cut);
+      EXPECT_EQ(Log(stopped.begin(), stopped.begin() + static_cast<long>(cut)), Log(reference.begin(), at))
+          << threads << " threads, stop at yield " << stop;
+      EXPECT_EQ(Log(stopped.begin() + static_cast<long>(cut), stopped.end() - 1),
+                Log(stopped.size() - cut - 1, "Y"));
+      EXPECT_EQ(stopped.back(), "fin");
+    }
+  }
 }
 
 // On the real file system.
@@ -499,7 +549,8 @@ TEST(ScruteNative, FailureClosesEveryListing) {
   };
   scanner.Dossier = tree.Path();
   EXPECT_THROW(scanner.Execute(), std::runtime_error);
-  EXPECT_EQ(during, before + 3);  // the start folder, the current one and its listing
+  EXPECT_GT(during, 0);
+  EXPECT_LE(during, before + 3);  // a chain: a folder, its sub-folder and its listing at most
   EXPECT_EQ(openFiles(), before);
 }
 

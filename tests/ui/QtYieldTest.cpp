@@ -20,19 +20,16 @@ class EndlessFolder final : public FileSystem {
   std::unique_ptr<DirectoryListing> List(const std::string&, const std::string&) override {
     return std::make_unique<Listing>();
   }
-  std::unique_ptr<FolderWalk> Walk(const std::string&) override {
+  std::unique_ptr<OpenFolder> OpenWalk(const std::string&) override {
     return std::make_unique<Here>();
   }
   bool FolderExists(const std::string&) override { return true; }
 
  private:
-  class Here final : public FolderWalk {
+  class Here final : public OpenFolder {
    public:
-    std::unique_ptr<DirectoryListing> List(const std::string&) override {
-      return std::make_unique<Listing>();
-    }
-    void Enter(const DirectoryEntry&) override {}
-    void Leave() override {}
+    std::unique_ptr<DirectoryListing> List() override { return std::make_unique<Listing>(); }
+    std::unique_ptr<OpenFolder> Open(const DirectoryEntry&) override { return nullptr; }
   };
 
   class Listing final : public DirectoryListing {
