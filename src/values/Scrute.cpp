@@ -21,7 +21,7 @@ enum NodeState : int { kNew, kQueued, kRunning, kListed };
 
 // A walk thread reads at most this many entries of one folder; the rest of a larger folder is
 // read by the calling thread as its reports reach it, so that the walk keeps yielding there.
-constexpr std::size_t kEntriesAhead = std::size_t{1} << 16;
+constexpr std::size_t kEntriesAhead = 4096;
 // How many entries the calling thread reads at a time from such a folder.
 constexpr std::size_t kEntriesAtATime = 256;
 // Folders read and not yet reported, at most: what the threads read ahead of a slow caller.
