@@ -7,6 +7,7 @@
 #include "common/TabTexts.h"
 #include "common/TextLines.h"
 #include "platform/CodePage.h"
+#include "platform/Collation.h"
 #include "values/FolderFilter.h"
 
 namespace quillarde {
