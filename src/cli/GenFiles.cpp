@@ -36,15 +36,19 @@ std::string LossyCharactersMessage(std::string_view text, OutputFormat format) {
   if (format != OutputFormat::Batch) return {};
   const auto lossy = OemLossyCharacters(text);
   if (lossy.empty()) return {};
+  const bool one = lossy.size() == 1;
   std::string message = FromUtf8(
-      "Ces caractères n'existent pas dans la page de code DOS (entre parenthèses, la première "
-      "ligne où chacun apparaît) :");
+      one ? "Ce caractère n'existe pas dans la page de codes DOS (entre parenthèses, la première "
+            "ligne où il apparaît) :"
+          : "Ces caractères n'existent pas dans la page de codes DOS (entre parenthèses, la "
+            "première ligne où chacun apparaît) :");
   for (const std::string& line : OemLossLines(lossy)) {
     message += kLineBreak;
     message += line;
   }
   message += kLineBreak;
-  message += FromUtf8("Rien n'a été écrit ; --lossy les écrit changés.");
+  message += FromUtf8(one ? "Rien n'a été écrit ; --lossy l'écrit changé."
+                          : "Rien n'a été écrit ; --lossy les écrit changés.");
   return message;
 }
 

@@ -254,8 +254,11 @@ std::vector<std::string> OemLossLines(const std::vector<LossyCharacter>& lossy) 
 
 std::string OemLossQuestion(const std::vector<LossyCharacter>& lossy) {
   std::string text = FromUtf8(
-      "Ces caractères n'existent pas dans la page de code DOS et seront changés dans le fichier "
-      "(entre parenthèses, la première ligne où chacun apparaît) :");
+      lossy.size() == 1
+          ? "Ce caractère n'existe pas dans la page de codes DOS et sera changé dans le fichier "
+            "(entre parenthèses, la première ligne où il apparaît) :"
+          : "Ces caractères n'existent pas dans la page de codes DOS et seront changés dans le "
+            "fichier (entre parenthèses, la première ligne où chacun apparaît) :");
   for (const std::string& line : OemLossLines(lossy)) {
     text += kLineBreak;
     text += line;

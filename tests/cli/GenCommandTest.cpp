@@ -263,9 +263,19 @@ TEST(GenCommand, ABatchThatWouldChangeCharactersIsRefusedUnlessLossy) {
   const Result refused = Gen(tree, args);
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.err,
-            "quillarde-gen: Ces caractères n'existent pas dans la page de code DOS (entre "
+            "quillarde-gen: Ces caractères n'existent pas dans la page de codes DOS (entre "
             "parenthèses, la première ligne où chacun apparaît) :\n« € » devient « ? » (ligne 1)\n"
             "« œ » devient « o » (ligne 3)\nRien n'a été écrit ; --lossy les écrit changés.\n");
+  // One character, in every copy: the singular.
+  WriteAll(tree.Root() / "une.txt", FromUtf8("a\r\nb\r\n"));
+  std::vector<std::string> one = args;
+  one[5] = "une.txt";
+  const Result refusedOne = Gen(tree, one);
+  EXPECT_EQ(refusedOne.status, 1);
+  EXPECT_EQ(refusedOne.err,
+            "quillarde-gen: Ce caractère n'existe pas dans la page de codes DOS (entre "
+            "parenthèses, la première ligne où il apparaît) :\n« € » devient « ? » (ligne 1)\n"
+            "Rien n'a été écrit ; --lossy l'écrit changé.\n");
   EXPECT_EQ(ReadAll(tree.Root() / "final.bat"), "ancien\r\n");
   std::vector<std::string> lossy = args;
   lossy.push_back("--lossy");

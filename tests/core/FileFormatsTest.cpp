@@ -136,10 +136,16 @@ TEST(FileFormats, LossyCharactersNamedWithTheirFirstLine) {
   EXPECT_TRUE(OemLossyCharacters(FromUtf8("é è à ç ô ¹²³ ª º \xC2\xA0 ÿ ƒ")).empty());
 
   EXPECT_EQ(ToUtf8(OemLossQuestion({{0x80, '?', 2}, {0x95, 0x07, 7}})),
-            "Ces caractères n'existent pas dans la page de code DOS et seront changés dans le "
+            "Ces caractères n'existent pas dans la page de codes DOS et seront changés dans le "
             "fichier (entre parenthèses, la première ligne où chacun apparaît) :\r\n"
             "« € » devient « ? » (ligne 2)\r\n"
             "« • » devient le caractère de code hexadécimal 07 (ligne 7)\r\n"
+            "Désirez-vous continuer ?");
+  // One character, however often it comes: the singular.
+  EXPECT_EQ(ToUtf8(OemLossQuestion({{0x80, '?', 2}})),
+            "Ce caractère n'existe pas dans la page de codes DOS et sera changé dans le "
+            "fichier (entre parenthèses, la première ligne où il apparaît) :\r\n"
+            "« € » devient « ? » (ligne 2)\r\n"
             "Désirez-vous continuer ?");
 }
 

@@ -248,6 +248,36 @@ class DocumentsTest : public QObject, public MainWindowFixture {
     QCOMPARE(questions, 1);
   }
 
+  // The question before a batch save names the characters the DOS code page lacks, in the
+  // singular for one (however often it comes).
+  void batchSaveQuestionCountsTheCharacters_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("one character, twice")
+        << U("prix 5 €\r\nencore €")
+        << U("Ce caractère n'existe pas dans la page de codes DOS et sera changé dans le fichier "
+             "(entre parenthèses, la première ligne où il apparaît) :\r\n"
+             "« € » devient « ? » (ligne 1)\r\nDésirez-vous continuer ?");
+    QTest::newRow("two characters")
+        << U("prix 5 €\r\nœuvre")
+        << U("Ces caractères n'existent pas dans la page de codes DOS et seront changés dans le "
+             "fichier (entre parenthèses, la première ligne où chacun apparaît) :\r\n"
+             "« € » devient « ? » (ligne 1)\r\n« œ » devient « o » (ligne 2)\r\n"
+             "Désirez-vous continuer ?");
+  }
+  void batchSaveQuestionCountsTheCharacters() {
+    QFETCH(QString, text);
+    QFETCH(QString, question);
+    Show(form->TabSheet2);
+    form->RichEdit1->SetLogicText(FromQt(text));
+    Answer(prompts->saveAnswers, Path("question.bat"), 1);
+    prompts->confirmAnswers = {false};
+    form->FileSaveAs1->trigger();
+    QCOMPARE(prompts->asked.back().kind, ScriptedPrompts::Kind::Confirm);
+    QCOMPARE(ToQt(prompts->asked.back().text), question);
+    QVERIFY(!QFileInfo::exists(ToQt(Path("question.bat"))));
+  }
+
   // Whatever a file holds comes back unchanged from a plain save: NUL bytes, controls, every byte.
   void anyFileSavesBackUnchanged() {
     std::string bytes = std::string("a\0b\r\n\0\0after\r\n", 14);
