@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/Failure.h"
+#include "generation/CopyTemplate.h"
 #include "platform/CaseMapping.h"
 #include "platform/CodePage.h"
 #include "platform/SortKeys.h"
@@ -78,6 +79,25 @@ std::size_t CopySize(const Template& t, std::string_view value) {
   return size;
 }
 
+// The copy loop of a run whose copies protect the value or derive its forms.
+void AppendCopies(GenerationWindow& window, std::string& finalScript, CopyTemplate t,
+                  const std::vector<std::string>& values, std::size_t maxLength) {
+  std::size_t total = finalScript.size();
+  for (const auto& value : values) total += t.ApproximateSize(value) + kLineBreak.size();
+  finalScript.reserve(std::min(total, maxLength));
+  std::size_t number = 0;
+  for (const auto& value : values) {
+    const std::size_t before = finalScript.size();
+    ++number;
+    AppendLineWith(finalScript, [&](std::string& out) { t.AppendCopy(out, value, number); });
+    if (finalScript.size() > maxLength) {
+      finalScript.resize(before);
+      window.SetFinalScript(finalScript);
+      throw Failure("Erreur d'insertion de ligne RichEdit");
+    }
+  }
+}
+
 }  // namespace
 
 std::string MakeCopy(std::string_view baseScript, std::string_view placeholder,
@@ -86,6 +106,21 @@ std::string MakeCopy(std::string_view baseScript, std::string_view placeholder,
   std::string copy;
   copy.reserve(CopySize(t, value));
   AppendTemplateCopy(copy, t, value);
+  return copy;
+}
+
+std::vector<std::string_view> PiecesBetweenOccurrences(std::string_view baseScript,
+                                                       std::string_view placeholder) {
+  return CutAtOccurrences(baseScript, placeholder).pieces;
+}
+
+std::string MakeCopy(std::string_view baseScript, std::string_view placeholder,
+                     std::string_view value, const CopyOptions& options, std::size_t number) {
+  if (options.Plain()) return MakeCopy(baseScript, placeholder, value);
+  CopyTemplate t(baseScript, placeholder, options);
+  std::string copy;
+  copy.reserve(t.ApproximateSize(value));
+  t.AppendCopy(copy, value, number);
   return copy;
 }
 
@@ -141,6 +176,14 @@ void GenerateFinalScript(GenerationWindow& window, Prompts& prompts, ValueSource
     finalScript = window.ReadFinalScript();
   }
 
+  CopyOptions options;
+  options.protection = request.protection;
+  options.derivedForms = request.derivedForms;
+  if (!request.listMode) options.parentFolder = request.parentFolder;
+  if (!options.Plain()) {
+    AppendCopies(window, finalScript, CopyTemplate(baseScript, placeholder, options), values, maxLength);
+    copies = values.size();
+  } else {
   const Template t = CutAtOccurrences(baseScript, placeholder);
   std::size_t total = finalScript.size();
   for (const auto& value : values) total += CopySize(t, value) + kLineBreak.size();
@@ -155,6 +198,7 @@ void GenerateFinalScript(GenerationWindow& window, Prompts& prompts, ValueSource
     }
     AppendLineWith(finalScript, [&](std::string& out) { AppendTemplateCopy(out, t, value); });
     ++copies;
+  }
   }
   window.ValuesUsed(std::move(values));
 

@@ -10,6 +10,7 @@
 #include "common/BusyPointer.h"
 #include "common/Prompts.h"
 #include "common/TextLines.h"
+#include "generation/CopyOptions.h"
 #include "platform/DirectoryListing.h"
 
 namespace quillarde {
@@ -26,6 +27,8 @@ struct GenerationRequest {
   bool appendOption = false;
   bool sortAtRun = false;
   std::string finalScript;
+  ValueProtection protection = ValueProtection::None;  // "Protection des valeurs"
+  bool derivedForms = false;                           // "Formes dérivées de la valeur"
 };
 
 // The message of the first check that fails, or nothing.
@@ -35,6 +38,12 @@ struct GenerationRequest {
 // The base script with every occurrence of the placeholder, case ignored, replaced by `value`.
 [[nodiscard]] std::string MakeCopy(std::string_view baseScript, std::string_view placeholder,
                                    std::string_view value);
+
+// The same, the value protected and its forms derived as `options` say; `number` is the copy's
+// number in its run, from 1 (~i).
+[[nodiscard]] std::string MakeCopy(std::string_view baseScript, std::string_view placeholder,
+                                   std::string_view value, const CopyOptions& options,
+                                   std::size_t number);
 
 // How many occurrences of the placeholder, case ignored, a copy replaces.
 [[nodiscard]] std::size_t CountOccurrences(std::string_view baseScript, std::string_view placeholder);

@@ -1,0 +1,49 @@
+#pragma once
+// A base script cut at the placeholder's occurrences once per run, each occurrence with what it
+// writes (the value or a derived form) and the quotes it stands in; a copy is then the pieces
+// joined by the forms of one value, with no search per copy.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "generation/CopyOptions.h"
+#include "generation/DerivedForms.h"
+#include "generation/ValueProtection.h"
+
+namespace quillarde {
+
+// The text between the occurrences of the placeholder, case ignored, found left to right:
+// occurrences + 1 views into `baseScript` (defined with MakeCopy).
+[[nodiscard]] std::vector<std::string_view> PiecesBetweenOccurrences(std::string_view baseScript,
+                                                                     std::string_view placeholder);
+
+struct CopyOccurrence {
+  std::size_t offset = 0;  // where the placeholder starts in the base script
+  QuoteContext context = QuoteContext::Outside;
+  FormCode code;           // the derived form it writes; its code is no longer in the pieces
+};
+
+class CopyTemplate {
+ public:
+  CopyTemplate(std::string_view baseScript, std::string_view placeholder, const CopyOptions& options);
+
+  // Appends the copy of `value`, the copy `number` (from 1) of its run.
+  void AppendCopy(std::string& out, std::string_view value, std::size_t number);
+  // Bytes the copy of `value` takes, close enough to reserve the final script.
+  [[nodiscard]] std::size_t ApproximateSize(std::string_view value) const;
+
+  [[nodiscard]] const std::vector<CopyOccurrence>& Occurrences() const { return occurrences_; }
+  [[nodiscard]] std::size_t PlaceholderSize() const { return placeholderSize_; }
+
+ private:
+  CopyOptions options_;
+  std::vector<std::string_view> pieces_;
+  std::vector<CopyOccurrence> occurrences_;
+  std::size_t placeholderSize_;
+  std::size_t piecesSize_ = 0;
+  std::string form_;  // the form being protected
+};
+
+}  // namespace quillarde

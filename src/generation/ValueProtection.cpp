@@ -1,0 +1,161 @@
+#include "generation/ValueProtection.h"
+
+#include <algorithm>
+
+namespace quillarde {
+
+namespace {
+
+bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
+
+// Characters sh leaves alone in a word outside quotes.
+bool ShellPlain(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         std::string_view("_./:,+@=-").find(c) != std::string_view::npos;
+}
+
+bool ShellPlainWord(std::string_view value) {
+  return !value.empty() && std::all_of(value.begin(), value.end(), ShellPlain);
+}
+
+bool BatchEscapedOutside(char c) { return std::string_view("^&|<>").find(c) != std::string_view::npos; }
+
+bool ShellSpecialInDouble(char c) { return std::string_view("\\$`\"").find(c) != std::string_view::npos; }
+
+// One interpreter's quote state, one character at a time.
+class QuoteReader {
+ public:
+  explicit QuoteReader(ValueProtection protection) : protection_(protection) {}
+  void Reset() {
+    context_ = QuoteContext::Outside;
+    takeNext_ = false;
+  }
+  void Read(char c) {
+    if (takeNext_) {
+      takeNext_ = false;
+      return;
+    }
+    if (protection_ == ValueProtection::Batch) {
+      if (c == '"') context_ = context_ == QuoteContext::Double ? QuoteContext::Outside : QuoteContext::Double;
+      else if (c == '^' && context_ == QuoteContext::Outside) takeNext_ = true;
+      return;
+    }
+    switch (context_) {
+      case QuoteContext::Outside:
+        if (c == '\\') takeNext_ = true;
+        else if (c == '\'') context_ = QuoteContext::Single;
+        else if (c == '"') context_ = QuoteContext::Double;
+        break;
+      case QuoteContext::Double:
+        if (c == '\\') takeNext_ = true;
+        else if (c == '"') context_ = QuoteContext::Outside;
+        break;
+      case QuoteContext::Single:
+        if (c == '\'') context_ = QuoteContext::Outside;
+        break;
+    }
+  }
+  [[nodiscard]] QuoteContext Context() const { return context_; }
+
+ private:
+  ValueProtection protection_;
+  QuoteContext context_ = QuoteContext::Outside;
+  bool takeNext_ = false;
+};
+
+void AddOnce(std::string& out, char c) {
+  if (out.find(c) == std::string::npos) out += c;
+}
+
+}  // namespace
+
+std::vector<QuoteContext> QuoteContextsAt(std::string_view text, const std::vector<std::size_t>& offsets,
+                                          ValueProtection protection) {
+  std::vector<QuoteContext> contexts(offsets.size(), QuoteContext::Outside);
+  if (protection == ValueProtection::None) return contexts;
+  QuoteReader reader(protection);
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < offsets.size(); ++i) {
+    for (; at < offsets[i]; ++at) {
+      if (IsLineBreak(text[at])) reader.Reset();
+      else reader.Read(text[at]);
+    }
+    contexts[i] = reader.Context();
+  }
+  return contexts;
+}
+
+bool BatchCannotProtect(std::string_view value) {
+  return value.find_first_of("\"!\r\n") != std::string_view::npos;
+}
+
+void AppendProtected(std::string& out, std::string_view value, ValueProtection protection,
+                     QuoteContext context) {
+  switch (protection) {
+    case ValueProtection::None:
+      out += value;
+      return;
+    case ValueProtection::Batch:
+      if (BatchCannotProtect(value)) {
+        out += value;
+        return;
+      }
+      for (const char c : value) {
+        if (c == '%') out += '%';
+        else if (context == QuoteContext::Outside && BatchEscapedOutside(c)) out += '^';
+        out += c;
+      }
+      return;
+    case ValueProtection::Shell:
+      switch (context) {
+        case QuoteContext::Outside:
+          if (ShellPlainWord(value)) {
+            out += value;
+            return;
+          }
+          out += '\'';
+          for (const char c : value) {
+            if (c == '\'') out += "'\\''";
+            else out += c;
+          }
+          out += '\'';
+          return;
+        case QuoteContext::Double:
+          for (const char c : value) {
+            if (ShellSpecialInDouble(c)) out += '\\';
+            out += c;
+          }
+          return;
+        case QuoteContext::Single:
+          for (const char c : value) {
+            if (c == '\'') out += "'\\''";
+            else out += c;
+          }
+          return;
+      }
+  }
+}
+
+void AppendSpecialCharacters(std::string& out, std::string_view value, ValueProtection protection,
+                             QuoteContext context) {
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    bool special = false;
+    switch (protection) {
+      case ValueProtection::None:
+        break;
+      case ValueProtection::Batch:
+        special = c == '%' || c == '"' || c == '!' || IsLineBreak(c) ||
+                  (context == QuoteContext::Outside && BatchEscapedOutside(c));
+        break;
+      case ValueProtection::Shell:
+        if (context == QuoteContext::Outside) special = byte < 0x80 && !ShellPlain(c);
+        else if (context == QuoteContext::Double) special = ShellSpecialInDouble(c);
+        else special = c == '\'';
+        break;
+    }
+    if (special) AddOnce(out, c);
+  }
+}
+
+}  // namespace quillarde
