@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -283,7 +284,26 @@ class SafeWriter::Impl {
         fchown(fd_, existing.st_uid, existing.st_gid) != 0)
       return false;
     // After the owner: a change of owner clears the set-user and set-group bits.
-    return fchmod(fd_, existing.st_mode & 07777) == 0;
+    if (fchmod(fd_, existing.st_mode & 07777) != 0) return false;
+    return TakeAccessList();
+  }
+
+  // An access list is part of the file's permissions: it goes with them, or the file is written
+  // in place.
+  bool TakeAccessList() {
+    static constexpr char kAccessList[] = "system.posix_acl_access";
+    std::string list(256, '\0');
+    for (;;) {
+      const ssize_t got = getxattr(target_.c_str(), kAccessList, list.data(), list.size());
+      if (got >= 0) {
+        list.resize(static_cast<std::size_t>(got));
+        break;
+      }
+      if (errno == ENODATA || errno == ENOTSUP) return true;  // none, or none possible here
+      if (errno != ERANGE) return false;
+      list.resize(list.size() * 4);
+    }
+    return fsetxattr(fd_, kAccessList, list.data(), list.size(), 0) == 0;
   }
 
   void DropTemporary() {

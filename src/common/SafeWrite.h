@@ -6,10 +6,10 @@
 // How a file is written:
 // - atomically (the default): the new bytes go into a temporary file in the target's folder,
 //   unnamed where the file system allows it, which takes the target's place once complete; an
-//   existing file keeps its owner, group and permissions;
+//   existing file keeps its owner, group and permissions (its access list included);
 // - in place (truncated, written, flushed to disk), where the atomic way would change more than
-//   the bytes: a file with several hard links, a file whose owner or group could not be given
-//   back, a writable file in a folder that cannot be written;
+//   the bytes: a file with several hard links, a file whose owner, group or access list could
+//   not be given back, a writable file in a folder that cannot be written;
 // - directly, for a pipe, a terminal or a device, when the caller accepts them.
 // Only a file the user may write is replaced, as ">" would; a symbolic link is followed, a
 // dangling one to create the file it names.

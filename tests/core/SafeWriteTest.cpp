@@ -5,9 +5,11 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -131,6 +133,56 @@ TEST(SafeWrite, RootReplacingAnothersFileGivesItBackToItsOwner) {
     EXPECT_EQ(after.st_uid, 65534u);
     EXPECT_EQ(after.st_gid, 65534u);
     EXPECT_EQ(after.st_mode & 07777, 04750u);
+  }
+}
+
+// An access list in the system's binary form: the owner and one other user may write.
+std::string AccessListLettingWrite(uid_t user) {
+  std::string list;
+  const auto put = [&list](std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) list += static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  put(2, 4);  // version
+  const struct {
+    std::uint16_t tag, permissions;
+    std::uint32_t id;
+  } entries[] = {{0x01, 6, ~0u}, {0x02, 6, user}, {0x04, 4, ~0u}, {0x10, 6, ~0u}, {0x20, 4, ~0u}};
+  for (const auto& e : entries) {
+    put(e.tag, 2);
+    put(e.permissions, 2);
+    put(e.id, 4);
+  }
+  return list;
+}
+
+std::string AccessListOf(const std::filesystem::path& path) {
+  std::string list(1024, '\0');
+  const ssize_t got = getxattr(path.c_str(), "system.posix_acl_access", list.data(), list.size());
+  list.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+  return list;
+}
+
+TEST(SafeWrite, AccessListStaysWithTheReplacedFile) {
+  for (const bool unnamed : kWays) {
+    SCOPED_TRACE(WayName(unnamed));
+    TempTree tree;
+    chmod(tree.Root().c_str(), 0755);
+    const auto file = tree.Root() / "f.txt";
+    PutBytes(file, "old");
+    const std::string list = AccessListLettingWrite(TestUser() == geteuid() ? 65534 : TestUser());
+    if (setxattr(file.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) != 0)
+      GTEST_SKIP() << "no access lists here: " << strerror(errno);
+    const struct stat before = StatusOf(file);
+    Save(tree.Path("f.txt"), "new", unnamed);
+    EXPECT_NE(StatusOf(file).st_ino, before.st_ino);  // replaced whole
+    EXPECT_EQ(AccessListOf(file), list);
+    EXPECT_EQ(StatusOf(file).st_mode & 07777, before.st_mode & 07777);
+    // The user the list names still may write it (as root, checked as that user).
+    if (geteuid() == 0) {
+      EXPECT_EQ(AsUser([&] { return FailureOf([&] { Save(tree.Path("f.txt"), "theirs", unnamed); }); }),
+                "");
+      EXPECT_EQ(Bytes(file), "theirs");
+    }
   }
 }
 
