@@ -59,9 +59,10 @@ for page in quillarde-gen Quillarde; do
   [ -z "$out" ] || fail "manual page $page: $out"
 done
 # Every option of the help is in the manual page.
+# The page is read once: grep -q leaving a pipe early would fail the pipeline (pipefail).
+manual=$(zcat "$prefix/share/man/man1/quillarde-gen.1.gz" | sed 's/\\-/-/g')
 for option in $("$prefix/bin/quillarde-gen" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
-  zcat "$prefix/share/man/man1/quillarde-gen.1.gz" | sed 's/\\-/-/g' | grep -qF -- "fB$option" \
-    || fail "manual page lacks $option"
+  grep -qF -- "fB$option" <<<"$manual" || fail "manual page lacks $option"
 done
 
 # The Debian package, as lintian judges it, pedantic tags included; errors and warnings fail.
