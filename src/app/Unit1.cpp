@@ -125,6 +125,8 @@ void TForm1::CreateToolBar() {
     button->setObjectName(QString::fromLatin1(name));
     button->setIcon(QIcon(QString::fromLatin1(icon)));
     button->setToolTip(tip);
+    // A button that shows only a picture speaks its hint.
+    button->setAccessibleName(tip);
     button->setAutoRaise(true);
     ToolBar1->addWidget(button);
     return button;
@@ -135,6 +137,8 @@ void TForm1::CreateToolBar() {
   ToolButton1 = actionButton(FileOpen1, ":/icons/open.svg", "ToolButton1");
   ToolButton3 = actionButton(FileSaveAs1, ":/icons/saveas.svg", "ToolButton3");
   ToolButton12 = plainButton(":/icons/print.svg", QString(), "ToolButton12");
+  // It has no hint; a screen reader still needs to say what it does.
+  ToolButton12->setAccessibleName(Utf8("Imprimer"));
   ToolBar1->addSeparator();
   ToolButton5 = actionButton(EditCut1, ":/icons/cut.svg", "ToolButton5");
   ToolButton6 = actionButton(EditCopy1, ":/icons/copy.svg", "ToolButton6");
