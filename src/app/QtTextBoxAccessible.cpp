@@ -113,4 +113,5 @@ void InstallTextBoxAccessibility() {
   static const bool installed = (QAccessible::installFactory(TextBoxAccessibleFactory), true);
   (void)installed;
 }
+
 }  // namespace quillarde

@@ -2,6 +2,8 @@
 
 #include "app/QtTextBox.h"
 
+#include <algorithm>
+
 namespace quillarde {
 
 void QtTextBox::ShowLineNumbers(bool show) {
