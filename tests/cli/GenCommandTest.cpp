@@ -47,16 +47,18 @@ void WriteAll(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// Runs the command in `tree`'s root with `input` on standard input.
-Result Gen(const TempTree& tree, const std::vector<std::string>& args,
-           const std::string& input = "") {
+// Runs a shell command line in `tree`'s root with `input` on standard input; `shell` is run
+// with the command line as its script.
+Result RunShell(const TempTree& tree, const std::string& shell, const std::string& script,
+           const std::string& input) {
   const auto io = tree.Root() / ".io";
   std::filesystem::create_directories(io);
   WriteAll(io / "in", input);
-  std::string command = "cd " + Quote(tree.Root().string()) + " && " + Quote(QUILLARDE_GEN);
-  for (const auto& a : args) command += " " + Quote(a);
-  command += " <" + Quote((io / "in").string()) + " >" + Quote((io / "out").string()) + " 2>" +
-             Quote((io / "err").string());
+  WriteAll(io / "script", script + "\n");
+  const std::string command = "cd " + Quote(tree.Root().string()) + " && " + shell + " " +
+                              Quote((io / "script").string()) + " <" + Quote((io / "in").string()) +
+                              " >" + Quote((io / "out").string()) + " 2>" +
+                              Quote((io / "err").string());
   const int raw = std::system(command.c_str());
   Result r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -64,6 +66,14 @@ Result Gen(const TempTree& tree, const std::vector<std::string>& args,
   r.err = ReadAll(io / "err");
   std::filesystem::remove_all(io);
   return r;
+}
+
+// Runs the command in `tree`'s root with `input` on standard input.
+Result Gen(const TempTree& tree, const std::vector<std::string>& args,
+           const std::string& input = "") {
+  std::string command = Quote(QUILLARDE_GEN);
+  for (const auto& a : args) command += " " + Quote(a);
+  return RunShell(tree, "sh", command, input);
 }
 
 // What the window gives for a run: the engine on the same request, in-process.
@@ -440,19 +450,7 @@ TEST(GenCommand, ValuesThatLookLikeOptions) {
 
 // A bash command line in `tree`'s root, with $G the command, as a user types it.
 Result Bash(const TempTree& tree, const std::string& script) {
-  const auto io = tree.Root() / ".io";
-  std::filesystem::create_directories(io);
-  WriteAll(io / "script", "G=" + Quote(QUILLARDE_GEN) + "\n" + script + "\n");
-  const std::string command = "cd " + Quote(tree.Root().string()) + " && bash " +
-                              Quote((io / "script").string()) + " </dev/null >" +
-                              Quote((io / "out").string()) + " 2>" + Quote((io / "err").string());
-  const int raw = std::system(command.c_str());
-  Result r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = ReadAll(io / "out");
-  r.err = ReadAll(io / "err");
-  std::filesystem::remove_all(io);
-  return r;
+  return RunShell(tree, "bash", "G=" + Quote(QUILLARDE_GEN) + "\n" + script, "");
 }
 
 // Pipes, process substitutions and devices are read to their end and written directly, as a
@@ -544,8 +542,8 @@ TEST(GenCommand, HelpOrVersionThatCannotBeWrittenFails) {
 // The installed bash completion, asked as bash asks it while the user types.
 TEST(GenCommand, BashCompletionOffersTheOptionsAndTheirValues) {
   TempTree tree;
-  tree.Folder("dossier");
-  tree.File("fichier.txt");
+  tree.Folder("w/dossier");
+  tree.File("w/fichier.txt");
   struct Case {
     std::vector<std::string> words;  // after the program's name; the last is being typed
     std::string offered;             // sorted, one per line
@@ -565,15 +563,12 @@ TEST(GenCommand, BashCompletionOffersTheOptionsAndTheirValues) {
        }) {
     std::string words = "quillarde-gen";
     for (const auto& w : c.words) words += " " + Quote(w);
-    const std::string script = "source " + Quote(QUILLARDE_COMPLETION) + "; COMP_WORDS=(" + words +
+    const std::string script = "cd w; source " + Quote(QUILLARDE_COMPLETION) + "; COMP_WORDS=(" + words +
                                "); COMP_CWORD=" + std::to_string(c.words.size()) +
                                "; _quillarde_gen; printf '%s\\n' \"${COMPREPLY[@]}\" | sort";
-    WriteAll(tree.Root() / "complete.sh", script);
-    const std::string out = (tree.Root() / "out").string();
-    const std::string command = "cd " + Quote(tree.Root().string()) + " && LC_ALL=C bash " +
-                                Quote((tree.Root() / "complete.sh").string()) + " >" + Quote(out);
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    std::string offered = ReadAll(out);
+    const Result r = RunShell(tree, "LC_ALL=C bash", script, "");
+    ASSERT_EQ(r.status, 0) << script << r.err;
+    std::string offered = r.out;
     if (offered == "\n") offered.clear();
     EXPECT_EQ(offered, c.offered) << words;
   }
