@@ -69,7 +69,8 @@ done
 deb_dir=$prefix/deb
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$deb_dir" >/dev/null || fail "cpack"
 deb=$(ls "$deb_dir"/quillarde_*.deb)
-dpkg-deb -c "$deb" | grep -q 'captures' && fail "test screenshots in the package"
+contents=$(dpkg-deb -c "$deb")
+! grep -q 'captures' <<<"$contents" || fail "test screenshots in the package"
 out=$(lintian --pedantic --info --fail-on error,warning "$deb" 2>&1) || fail "lintian: $out"
 grep -v 'running with root privileges' <<<"$out" || true
 grep -q '^StartupWMClass=Quillarde$' "$prefix/share/applications/$id.desktop" || fail "StartupWMClass"

@@ -128,7 +128,7 @@ std::string Roff(std::string_view text) {
       else if (c == '-')
         out += "\\-";
       else if (c == ' ')
-        out += "\\~";
+        out += "\\ ";  // fixed: justification does not stretch it
       else
         out += c;
     }
@@ -211,12 +211,13 @@ std::string GenManualPage(std::string_view version, std::string_view date) {
       ".PP\n"
       ".RS\n"
       ".nf\n"
-      "quillarde\\-gen \\-\\-base base.bat \\-\\-placeholder NOMREP \\-\\-folder /srv/projets "
-      "\\-\\-format batch \\-o final.bat\n"
+      "quillarde\\-gen \\-\\-base base.bat \\-\\-placeholder NOMREP \\-\\-folder /srv/projets \\e\n"
+      "    \\-\\-format batch \\-o final.bat\n"
       ".fi\n"
       ".RE\n"
       ".PP\n"
-      "Les fichiers .txt de deux niveaux, sans leur chemin, comme liste de valeurs :\n"
+      "Les fichiers .txt du dossier et de ses sous\\-dossiers jusqu'au niveau 2, sans leur "
+      "chemin, comme liste de valeurs :\n"
       ".PP\n"
       ".RS\n"
       ".nf\n"
