@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <vector>
 
 #include "TempTree.h"
+#include "support/AsUser.h"
 #include "platform/CodePage.h"
 
 namespace quillarde {
@@ -100,13 +103,23 @@ TEST(NativeListing, FoldersThatGiveNothing) {
   EXPECT_EQ(ListAll(tree.Path() + std::string("\0/x", 3), "*.*"), std::vector<Listed>{});
 }
 
+// As root every folder can be read: the listing runs as a user who may not read "locked".
 TEST(NativeListing, UnreadableFolderGivesNothing) {
   TempTree tree;
   tree.File("locked/inside.txt");
+  tree.File("open/inside.txt");
+  chmod(tree.Root().c_str(), 0755);
   std::filesystem::permissions(tree.Root() / "locked", std::filesystem::perms::none);
-  if (!ListAll(tree.Path("locked"), "*.*").empty())
-    GTEST_SKIP() << "this user reads any folder (root)";
-  SUCCEED();
+  const auto names = [](const std::vector<Listed>& listed) {
+    std::string text;
+    for (const Listed& l : listed) text += l.name + ";";
+    return text;
+  };
+  const std::string seen = testing::AsUser([&] {
+    return "locked: " + names(ListAll(tree.Path("locked"), "*.*")) +
+           " open: " + names(ListAll(tree.Path("open"), "*.*"));
+  });
+  EXPECT_EQ(seen, "locked:  open: .;..;inside.txt;");
 }
 
 TEST(NativeListing, NamesCrossTheCodePage) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <climits>
@@ -13,6 +14,7 @@
 
 #include "MemoryFileSystem.h"
 #include "TempTree.h"
+#include "support/AsUser.h"
 #include "platform/CodePage.h"
 
 namespace quillarde {
@@ -416,21 +418,31 @@ TEST(ScruteNative, LinksAreReportedButNotEntered) {
                                  "F " + r + "/a/alias", "D " + r + "/a/loop", "fin"}));
 }
 
+// As root every folder can be read: the walk runs as a user who may not read "locked", which
+// is reported and then gives nothing, while the walk goes on beside it.
 TEST(ScruteNative, UnreadableFoldersGiveNothing) {
   TempTree tree;
   tree.File("locked/inside.txt");
+  tree.File("open/inside.txt");
   tree.File("z.txt");
+  chmod(tree.Root().c_str(), 0755);
   std::filesystem::permissions(tree.Root() / "locked", std::filesystem::perms::none);
-  TScruteDossier scanner;
-  Log log;
-  Record(scanner, log, false);
-  scanner.Dossier = tree.Path();
-  scanner.Execute();
+  const std::string walked = testing::AsUser([&] {
+    TScruteDossier scanner;
+    Log log;
+    Record(scanner, log, false);
+    scanner.Dossier = tree.Path();
+    scanner.Execute();
+    std::string text;
+    for (const std::string& line : Sorted(log)) text += line + "\n";
+    return text;
+  });
   const std::string r = tree.Path();
-  Log expected = {"exec", "D " + r + "/locked", "F " + r + "/z.txt", "fin"};
-  if (std::count(log.begin(), log.end(), "F " + r + "/locked/inside.txt") == 1)
-    expected.push_back("F " + r + "/locked/inside.txt");  // this user reads any folder (root)
-  EXPECT_EQ(Sorted(log), Sorted(expected));
+  std::string expected;
+  for (const std::string& line : Sorted({"exec", "D " + r + "/locked", "D " + r + "/open",
+                                         "F " + r + "/open/inside.txt", "F " + r + "/z.txt", "fin"}))
+    expected += line + "\n";
+  EXPECT_EQ(walked, expected);
 }
 
 // Names the text cannot spell: the walk enters the real folders by their own names (so a

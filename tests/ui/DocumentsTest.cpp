@@ -78,19 +78,6 @@ class DocumentsTest : public QObject, public MainWindowFixture {
  private:
   std::unique_ptr<QTemporaryDir> dir;
 
-  // Whether the editor gives back a no-break space as it was handed one.
-  bool EditorKeepsNoBreakSpace() const {
-    QtTextBox probe;
-    probe.SetLogicText("\xA0");
-    return probe.LogicText() == "\xA0";
-  }
-  // Until it does, what passes through it holds spaces in their place.
-  std::string ThroughEditor(std::string expected, char noBreakSpace) const {
-    if (!EditorKeepsNoBreakSpace())
-      std::replace(expected.begin(), expected.end(), noBreakSpace, ' ');
-    return expected;
-  }
-
   std::string Path(const char* name) const { return FromQt(dir->filePath(U(name))); }
   QtTextBox* Box(QWidget* tab) const {
     return tab == form->TabSheet1   ? form->RichEdit2
@@ -153,8 +140,34 @@ class DocumentsTest : public QObject, public MainWindowFixture {
     QCOMPARE(seen, expected);
   }
 
-  void editorKeepsNoBreakSpaces() {
-    if (!EditorKeepsNoBreakSpace()) QSKIP("this editor turns a no-break space into a space");
+  void noBreakSpaceKeepsItsBytes_data() {
+    QTest::addColumn<int>("tab");     // 0 final script, 1 base script, 2 value list
+    QTest::addColumn<QByteArray>("file");  // the file opened, then saved under `entry`
+    QTest::addColumn<QByteArray>("text");  // the tab's text in between
+    QTest::addColumn<int>("entry");
+    // 0xA0 in a text, 0xFF in the DOS code page.
+    QTest::newRow("batch") << 1 << QByteArray("echo 5\xFF\x80\r\nset A=\xFF\r\n")
+                           << QByteArray("echo 5\xA0\xC7\r\nset A=\xA0\r\n") << 1;
+    QTest::newRow("plain") << 0 << QByteArray("5\xA0\x80 \xA0\xA0") << QByteArray("5\xA0\x80 \xA0\xA0") << 2;
+    QTest::newRow("value list") << 2 << QByteArray("a\xA0" "b\r\n\xA0\r\n")
+                                << QByteArray("a\xA0" "b\r\n\xA0\r\n") << 1;
+  }
+  // A no-break space goes through the editor as it is, opened and saved again.
+  void noBreakSpaceKeepsItsBytes() {
+    QFETCH(int, tab);
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, text);
+    QFETCH(int, entry);
+    QWidget* const tabs[] = {form->TabSheet1, form->TabSheet2, form->TabSheet3};
+    Show(tabs[tab]);
+    const char* const names[] = {"espace.txt", "espace.bat", "espace.txt"};
+    PutBytes(Path(names[tab]), file.toStdString());
+    Answer(prompts->openAnswers, Path(names[tab]), 1);
+    form->FileOpen1->trigger();
+    QCOMPARE(Box(tabs[tab])->LogicText(), text.toStdString());
+    Answer(prompts->saveAnswers, Path("copie"), entry);
+    form->FileSaveAs1->trigger();
+    QCOMPARE(Bytes(Path("copie")), file.toStdString());
   }
 
   // From the keyboard alone: the menu "Fichier" opened with F10, then the item's access key.
@@ -197,7 +210,7 @@ class DocumentsTest : public QObject, public MainWindowFixture {
       Show(c.tab);
       Answer(prompts->openAnswers, Path(c.file), 1);
       QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
-      QCOMPARE(ToQt(Box(c.tab)->LogicText()), ToQt(ThroughEditor(c.text, '\xA0')));
+      QCOMPARE(ToQt(Box(c.tab)->LogicText()), ToQt(c.text));
       QCOMPARE(Box(c.tab)->LogicSelection().start, 0u);
       QCOMPARE(form->StatusText(), ToQt(Count(c.valueLines)));
     }
@@ -230,9 +243,7 @@ class DocumentsTest : public QObject, public MainWindowFixture {
       // "œ", "Ÿ" and "€" have no place in the DOS code page: the batch save asks first.
       prompts->confirmAnswers = {true};
       form->ToolButton3->click();
-      QCOMPARE(
-          ToQt(Bytes(Path(c.file))),
-          ToQt(ThroughEditor(c.bytes, c.entry == 1 && c.tab != form->TabSheet3 ? '\xFF' : '\xA0')));
+      QCOMPARE(ToQt(Bytes(Path(c.file))), ToQt(c.bytes));
       QCOMPARE(Box(c.tab)->LogicSelection().start, 3u);
       QCOMPARE(form->StatusText(), U("avant"));
     }
