@@ -60,12 +60,7 @@ std::vector<std::string> Seeds() {
   return seeds;
 }
 
-}  // namespace quillarde::fuzz
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace quillarde;
-  using namespace quillarde::fuzz;
-  FuzzInput input(data, size);
+void TestOneInput(FuzzInput& input) {
   const char* locale = kLocales[input.Byte() % 3];
   std::vector<std::string> values;
   values.push_back(input.Text(100));
@@ -126,5 +121,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SortValues(byValue);
   for (std::size_t i = 0; i < n; ++i)
     FUZZ_CHECK(byValue[i] == values[expected[i]], "SortValues place " + std::to_string(i) + in);
-  return 0;
 }
+
+}  // namespace quillarde::fuzz

@@ -218,13 +218,8 @@ std::vector<std::string> Seeds() {
   return seeds;
 }
 
-}  // namespace quillarde::fuzz
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace quillarde;
-  using namespace quillarde::fuzz;
+void TestOneInput(FuzzInput& input) {
   EnterWorkFolder();
-  FuzzInput input(data, size);
   Expected e;
   const std::vector<std::string> arguments = Build(input, e);
   const GenCommand command = ParseGenCommand(arguments);
@@ -282,5 +277,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
              "exit status " + std::to_string(status) + " for" + e.where);
   FUZZ_CHECK((status == 2) == (command.kind == Kind::BadUsage),
              "exit status " + std::to_string(status) + " for" + e.where);
-  return 0;
 }
+
+}  // namespace quillarde::fuzz

@@ -39,16 +39,12 @@ std::vector<std::string> Seeds() {
   return seeds;
 }
 
-}  // namespace quillarde::fuzz
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace quillarde;
-  using quillarde::fuzz::Quoted;
-  const std::string bytes(reinterpret_cast<const char*>(data), size);
+void TestOneInput(FuzzInput& input) {
+  const std::string bytes = input.Rest();
 
   // Plain: read, then write (plain writing is the text itself) and read again.
   const std::string plain = PlainTextOf(bytes);
-  FUZZ_CHECK(plain == fuzz::NormalisedBreaks(bytes), "plain reading of " + Quoted(bytes) +
+  FUZZ_CHECK(plain == NormalisedBreaks(bytes), "plain reading of " + Quoted(bytes) +
                                                          " gave " + Quoted(plain));
   FUZZ_CHECK(PlainTextOf(plain) == plain, "a CR LF text changed: " + Quoted(plain));
   FUZZ_CHECK(DocumentBytesOf(plain, DocumentFormat::Plain) == plain,
@@ -77,5 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string workspaceAgain = StripHeaderLines(PlainTextOf(workspaceBytes));
   FUZZ_CHECK(workspaceAgain == workspace, "workspace text " + Quoted(workspace) +
                                               " read back as " + Quoted(workspaceAgain));
-  return 0;
 }
+
+}  // namespace quillarde::fuzz

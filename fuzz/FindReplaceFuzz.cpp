@@ -21,15 +21,6 @@ std::size_t Search(std::string_view text, std::size_t from, std::string_view fin
   return it == text.end() ? kNone : static_cast<std::size_t>(it - text.begin());
 }
 
-// Only CR LF breaks: the line of a position is the count of breaks before it.
-bool CrLfOnly(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) return false;
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) return false;
-  }
-  return true;
-}
-
 std::size_t BreaksBefore(std::string_view text, std::size_t position) {
   return static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(position), '\n'));
 }
@@ -62,12 +53,7 @@ std::vector<std::string> Seeds() {
   return seeds;
 }
 
-}  // namespace quillarde::fuzz
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace quillarde;
-  using namespace quillarde::fuzz;
-  FuzzInput input(data, size);
+void TestOneInput(FuzzInput& input) {
   TextSelection selection;
   selection.start = input.Byte();
   selection.start |= static_cast<std::size_t>(input.Byte()) << 8;
@@ -140,5 +126,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t end = r.changed ? r.text.size() : text.size();
     FUZZ_CHECK((r.caret == TextSelection{end, 0}), where);
   }
-  return 0;
 }
+
+}  // namespace quillarde::fuzz

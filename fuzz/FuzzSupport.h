@@ -2,9 +2,9 @@
 // What every fuzz target shares: the input read as a few pieces, the check that stops a run
 // with the property that failed, and the seeds a target makes from the awkward-text table.
 //
-// Each target defines LLVMFuzzerTestOneInput and quillarde::fuzz::Seeds(). Built with clang and
-// libFuzzer it is a fuzzer (`make fuzz`); built with the project's compiler, ReplayMain.cpp
-// replays its seeds and saved crash inputs (ctest's fuzz_replay_<name>).
+// Each target defines quillarde::fuzz::TestOneInput and Seeds(); FuzzEntry.cpp hands it every
+// input. Built with clang and libFuzzer it is a fuzzer (`make fuzz`); built with the project's
+// compiler, ReplayMain.cpp replays its seeds and saved crash inputs (ctest's fuzz_replay_<name>).
 
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +31,15 @@ inline std::string Quoted(std::string_view bytes, std::size_t limit = 200) {
   }
   if (bytes.size() > limit) out += "...";
   return out + "\"";
+}
+
+// True when every line break of `text` is CR LF.
+inline bool CrLfOnly(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) return false;
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) return false;
+  }
+  return true;
 }
 
 [[noreturn]] inline void Fail(const char* file, int line, const char* condition,
@@ -107,6 +116,9 @@ class SeedWriter {
 // The target's own seeds, made from the awkward-text table (the files under fuzz/seeds/<name>/
 // come on top).
 [[nodiscard]] std::vector<std::string> Seeds();
+
+// Checks the target's properties on one input; a property that fails stops the run.
+void TestOneInput(FuzzInput& input);
 
 }  // namespace quillarde::fuzz
 

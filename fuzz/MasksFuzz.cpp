@@ -27,12 +27,7 @@ std::vector<std::string> Seeds() {
   return seeds;
 }
 
-}  // namespace quillarde::fuzz
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace quillarde;
-  using namespace quillarde::fuzz;
-  FuzzInput input(data, size);
+void TestOneInput(FuzzInput& input) {
   const std::string mask = input.Text(80);
   std::string subject = input.Rest();
   if (subject.size() > 300) subject.resize(300);
@@ -50,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(e.what() == expected, "mask " + Quoted(mask) + " failed with " +
                                            Quoted(e.what()) + ", not " + Quoted(expected));
     }
-    return 0;
+    return;
   }
   const auto& elements = std::get<std::vector<reference::Element>>(compiled);
   bool matches = false;
@@ -63,5 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(matches == expected, "mask " + Quoted(mask) + " against " + Quoted(subject) +
                                       (expected ? " should match" : " should not match"));
   FUZZ_CHECK(MatchesMask(mask, subject) == expected, Quoted(mask) + " " + Quoted(subject));
-  return 0;
 }
+
+}  // namespace quillarde::fuzz

@@ -120,12 +120,7 @@ std::vector<std::string> Seeds() {
   return seeds;
 }
 
-}  // namespace quillarde::fuzz
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace quillarde;
-  using namespace quillarde::fuzz;
-  FuzzInput input(data, size);
+void TestOneInput(FuzzInput& input) {
   const std::string pattern = input.Text(40);
   const std::string filter = input.Text(60);
   std::string path = input.Rest();
@@ -147,5 +142,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Verdict file = Run([&] { return FileEntrySelected(pieces, path, PathStyle::Windows()); });
   FUZZ_CHECK(file == FileSelected(pieces, path),
              where + ": the file entry is " + Said(file) + ", not " + Said(FileSelected(pieces, path)));
-  return 0;
 }
+
+}  // namespace quillarde::fuzz

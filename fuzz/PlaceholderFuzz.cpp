@@ -22,14 +22,6 @@ bool SameLetters(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool CrLfOnly(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) return false;
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::vector<std::string> Seeds() {
@@ -47,12 +39,7 @@ std::vector<std::string> Seeds() {
   return seeds;
 }
 
-}  // namespace quillarde::fuzz
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace quillarde;
-  using namespace quillarde::fuzz;
-  FuzzInput input(data, size);
+void TestOneInput(FuzzInput& input) {
   const std::string placeholder = input.Text(32);
   const std::string value = input.Text(64);
   std::string base = input.Rest();
@@ -98,5 +85,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                       : base + "\r\n" + copy;
     FUZZ_CHECK(appended == reference, where + ": appended " + Quoted(appended));
   }
-  return 0;
 }
+
+}  // namespace quillarde::fuzz

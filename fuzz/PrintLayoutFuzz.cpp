@@ -65,12 +65,7 @@ std::vector<std::string> Seeds() {
   return seeds;
 }
 
-}  // namespace quillarde::fuzz
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace quillarde;
-  using namespace quillarde::fuzz;
-  FuzzInput input(data, size);
+void TestOneInput(FuzzInput& input) {
   const PageGrid grid{input.Byte() % 201, input.Byte() % 101};
   std::string text = input.Rest();
   if (text.size() > 3000) text.resize(3000);
@@ -80,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (grid.columns == 0 || grid.rows == 0) {
     const LaidOutPage page = LayOutPage(text, 0, grid);
     FUZZ_CHECK(page.rows.empty() && page.next == 0, where + ": a page without room");
-    return 0;
+    return;
   }
   std::vector<std::string> rows;
   std::size_t from = 0;
@@ -114,12 +109,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       return out;
     };
     FUZZ_CHECK(visible(rows) == visible(expected), where + ": characters lost or moved");
-    return 0;
+    return;
   }
   for (std::size_t r = 0; r < std::max(rows.size(), expected.size()); ++r)
     FUZZ_CHECK(r < rows.size() && r < expected.size() && rows[r] == expected[r],
                where + ": row " + std::to_string(r) + " is " +
                    (r < rows.size() ? Quoted(rows[r]) : "missing") + ", not " +
                    (r < expected.size() ? Quoted(expected[r]) : "there"));
-  return 0;
 }
+
+}  // namespace quillarde::fuzz

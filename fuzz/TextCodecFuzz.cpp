@@ -125,12 +125,8 @@ std::vector<std::string> Seeds() {
   return seeds;
 }
 
-}  // namespace quillarde::fuzz
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace quillarde;
-  using namespace quillarde::fuzz;
-  const std::string text(reinterpret_cast<const char*>(data), size);
+void TestOneInput(FuzzInput& input) {
+  const std::string text = input.Rest();
 
   // The bytes as a Windows-1252 text: UTF-8 and UTF-16 forms, and back.
   const std::string utf8 = ToUtf8(text);
@@ -216,5 +212,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(OemToAnsi(AnsiToOem(read)) == read,
                "OEM " + Quoted(text.substr(i, 1)) + " read, written and read again moved");
   }
-  return 0;
 }
+
+}  // namespace quillarde::fuzz

@@ -67,12 +67,7 @@ std::vector<std::string> Seeds() {
   return seeds;
 }
 
-}  // namespace quillarde::fuzz
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace quillarde;
-  using namespace quillarde::fuzz;
-  FuzzInput input(data, size);
+void TestOneInput(FuzzInput& input) {
   const std::uint8_t mode = input.Byte() % 3;
   if (mode == 0) {
     const std::string path = input.Text(100);
@@ -80,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Exactly the bytes there are, on the heap, so that a read past them is seen.
     const std::vector<std::uint8_t> bytes(rest.begin(), rest.end());
     ReadAll(VersionBlock(bytes.data(), bytes.size()), path);
-    return 0;
+    return;
   }
 
   VersionDescription d;
@@ -115,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::uint8_t> exact(block.begin(), block.end());
     ReadAll(VersionBlock(exact.data(), exact.size()), "\\StringFileInfo\\" +
                                                           (d.stringTables.empty() ? "" : d.stringTables[0].key));
-    return 0;
+    return;
   }
 
   const auto fixed = ReadFixedVersions(view);
@@ -146,5 +141,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   FUZZ_CHECK(FileVersionText(view) == expected,
              "file version " + Quoted(FileVersionText(view)) + ", not " + Quoted(expected));
-  return 0;
 }
+
+}  // namespace quillarde::fuzz
