@@ -48,9 +48,21 @@ constexpr GenOption kOptions[] = {
      "écrit le script final dans ce fichier (par défaut la sortie standard)", kGenerate, ""},
     {"lossy", 0, kFlag, "", "écrit en batch même les caractères que la page de codes DOS change",
      kGenerate, ""},
+    {"protect", 0, kChoice, "CIBLE",
+     "protège les valeurs pour l'interpréteur du script : none (par défaut, telles quelles), "
+     "batch (cmd : % doublé, ^ & | < > échappés hors guillemets) ou sh (guillemets et barres "
+     "obliques inverses selon les guillemets où la valeur se trouve)",
+     kGenerate, "none batch sh"},
+    {"derived", 0, kFlag, "",
+     "formes dérivées : la valeur à remplacer suivie de ~n (nom sans extension), ~x (extension), "
+     "~nx (dernier élément), ~p (chemin avant lui), ~f (chemin complet) ou ~i, ~i3 (numéro de la "
+     "copie, sur 3 chiffres)",
+     kGenerate, ""},
     {"dry-run", 0, kFlag, "",
-     "n'écrit rien ; affiche chaque valeur et le nombre de remplacements de sa copie", kGenerate,
-     ""},
+     "n'écrit rien ; affiche une ligne d'en-tête puis, par valeur, séparés par des tabulations : "
+     "son numéro, la valeur, sa forme écrite et ses indicateurs (vide, doublon, caractères perdus, "
+     "caractères spéciaux, espaces au bord, tiret au début, modifiée par la protection)",
+     kGenerate, ""},
     {"files", 0, kFlag, "", "les fichiers trouvés (par défaut)", kList, ""},
     {"folders", 0, kFlag, "", "les dossiers trouvés", kList, ""},
     {"depth", 0, kNumber, "N", "profondeur de 0 (par défaut) à 100", kList, ""},
@@ -181,6 +193,13 @@ std::string Text(const std::string& utf8, std::string_view option) {
   return text;
 }
 
+ValueProtection ParseProtection(const std::string& value) {
+  if (value == "none") return ValueProtection::None;
+  if (value == "batch") return ValueProtection::Batch;
+  if (value == "sh") return ValueProtection::Shell;
+  throw BadUsage("protection inconnue : " + value + " (none, batch ou sh)");
+}
+
 OutputFormat ParseFormat(const std::string& value) {
   if (value == "plain") return OutputFormat::Plain;
   if (value == "batch") return OutputFormat::Batch;
@@ -216,6 +235,8 @@ std::optional<GenCommand::Kind> ParseGenerate(const std::vector<std::string>& ar
       {"output", [&](const std::string& v) { r.outputFile = Text(v, "output"); }},
       {"quiet", flag(r.quiet)},
       {"dry-run", flag(r.dryRun)},
+      {"protect", [&](const std::string& v) { r.protection = ParseProtection(v); }},
+      {"derived", flag(r.derived)},
       {"lossy", flag(r.lossy)},
   };
   std::vector<std::string> operands;

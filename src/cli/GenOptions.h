@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "documents/FileFormats.h"
+#include "generation/CopyOptions.h"
 #include "values/ListExtraction.h"
 
 namespace quillarde {
@@ -34,6 +35,8 @@ struct GenRequest {
   bool quiet = false;
   bool dryRun = false;
   bool lossy = false;
+  ValueProtection protection = ValueProtection::None;  // --protect
+  bool derived = false;                                // --derived
 };
 
 // `quillarde-gen list DIR ...`: the list builder's settings.

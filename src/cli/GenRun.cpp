@@ -13,6 +13,7 @@
 #include "common/TextLines.h"
 #include "generation/FolderValues.h"
 #include "generation/GenerationEngine.h"
+#include "generation/ValuePreview.h"
 #include "platform/CodePage.h"
 #include "values/ValueListHost.h"
 
@@ -153,6 +154,27 @@ std::string AsTyped(const std::string& list, const std::string& absolute, const 
   return out;
 }
 
+// The preview of the run instead of the run: its table on standard output, its totals and
+// the placeholder found inside a word on standard error. Nothing is written.
+int DryRun(const GenRequest& r, const GenerationRequest& request, ValueSource& folderValues,
+           Console& console) {
+  ValuePreviewRequest preview{request, PreviewEncoding::Windows1252};
+  if (r.format == OutputFormat::Batch || r.protection == ValueProtection::Batch)
+    preview.encoding = PreviewEncoding::DosCodePage;
+  const ValuePreview result = PreviewGeneration(preview, NativeFileSystem(), folderValues);
+  if (result.checkMessage) {
+    Fail(console, *result.checkMessage);
+    return kExitFailure;
+  }
+  WriteToStandardOutput(console, TerminalText(PreviewTable(result)));
+  const std::string inWord = PlaceholderInWordText(result.summary, request.placeholder);
+  if (!inWord.empty()) Fail(console, inWord);
+  const std::string notice = folderValues.Notice();
+  if (!notice.empty()) Fail(console, notice);
+  if (!r.quiet) console.WriteStandardError(TerminalText(PreviewSummaryText(result.summary)) + "\n");
+  return kExitSuccess;
+}
+
 int Generate(const GenRequest& r, Console& console) {
   GenerationRequest request;
   request.listMode = r.listFile.has_value();
@@ -165,6 +187,8 @@ int Generate(const GenRequest& r, Console& console) {
   request.appendOption = r.appendFile.has_value();
   if (r.appendFile) request.finalScript = ReadScript(*r.appendFile, console);
   request.sortAtRun = r.sort;
+  request.protection = r.protection;
+  request.derivedForms = r.derived;
 
   // The main window's folder values, set as its parameter controls set them.
   FolderValues folderValues;
@@ -172,7 +196,9 @@ int Generate(const GenRequest& r, Console& console) {
   folderValues.SetFilterOption(request.filterOption);
   if (request.filterOption) folderValues.SetFilterFileName(request.filterFileName);
 
-  HeadlessGenerationWindow window(request, r.dryRun);
+  if (r.dryRun) return DryRun(r, request, folderValues, console);
+
+  HeadlessGenerationWindow window(request, false);
   ConsolePrompts prompts;
   GenerateFinalScript(window, prompts, folderValues, NativeFileSystem());
   if (prompts.message) {
@@ -188,16 +214,7 @@ int Generate(const GenRequest& r, Console& console) {
     }
   }
 
-  if (r.dryRun) {
-    const std::string count =
-        std::to_string(CountOccurrences(request.baseScript, request.placeholder));
-    std::string listing;
-    for (const auto& value : window.usedValues)
-      listing += TerminalText(value) + "\t" + count + "\n";
-    WriteToStandardOutput(console, listing);
-  } else {
-    WriteText(r.outputFile, window.finalScript, r.format, console);
-  }
+  WriteText(r.outputFile, window.finalScript, r.format, console);
   Report(console, r.quiet, window.statusText, prompts);
   return kExitSuccess;
 }

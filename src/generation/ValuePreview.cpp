@@ -221,11 +221,7 @@ std::vector<std::string> RowFlagTexts(const PreviewRow& row) {
     texts.push_back(Text("non protégeable, écrite telle quelle :") + quoted(row.unsafeCharacters));
   if (row.Has(ValueFlag::Spaces)) texts.push_back(Text("espaces au début ou à la fin"));
   if (row.Has(ValueFlag::LeadingDash)) texts.push_back(Text("commence par « - » : une commande peut la prendre pour une option"));
-  if (row.Has(ValueFlag::Changed)) {
-    std::string forms;
-    for (const std::string& w : row.written) forms += (forms.empty() ? "" : " | ") + w;
-    texts.push_back(Text("écrite : ") + forms);
-  }
+  if (row.Has(ValueFlag::Changed)) texts.push_back(Text("modifiée par la protection"));
   return texts;
 }
 
@@ -260,7 +256,6 @@ std::string Field(std::string_view text) {
       case '\t': field += "\\t"; break;
       case '\n': field += "\\n"; break;
       case '\r': field += "\\r"; break;
-      case '\\': field += "\\\\"; break;
       default: field += c;
     }
   }

@@ -97,7 +97,7 @@ struct ValuePreview {
 [[nodiscard]] std::string ProtectionName(ValueProtection protection);  // "pour un fichier batch (cmd)"
 [[nodiscard]] std::string EncodingName(PreviewEncoding encoding);      // "page de codes DOS 850"
 [[nodiscard]] std::string ValueFlagName(ValueFlag flag);               // short: "vide", "doublon"
-// One text per flag of the row, in ValueFlag order ("doublon de la valeur 3", "écrite : 50%%").
+// One text per flag of the row, in ValueFlag order ("doublon de la valeur 3").
 [[nodiscard]] std::vector<std::string> RowFlagTexts(const PreviewRow& row);
 // The line above the table: copies, lines, occurrences, protection, rows per flag.
 [[nodiscard]] std::string PreviewSummaryText(const PreviewSummary& summary);
@@ -105,8 +105,9 @@ struct ValuePreview {
 [[nodiscard]] std::string PlaceholderInWordText(const PreviewSummary& summary,
                                                 const std::string& placeholder);
 
-// quillarde-gen --dry-run's table: a header line, then one line per row, tab-separated (tab,
-// line feed, carriage return and backslash inside a field written \t \n \r \\), LF breaks.
+// quillarde-gen --dry-run's table: a header line, then one line per row, tab-separated: number,
+// value, written forms (joined by " | "), flag texts (joined by " ; "). A tab, line feed or
+// carriage return inside a field is written \t, \n, \r. LF breaks.
 [[nodiscard]] std::string PreviewTable(const ValuePreview& preview);
 
 }  // namespace quillarde

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/DerivedFormsTable.h"
 #include "../core/TempTree.h"
 #include "common/BusyPointer.h"
 #include "documents/Documents.h"
@@ -574,17 +575,34 @@ TEST(GenCommand, BashCompletionOffersTheOptionsAndTheirValues) {
   }
 }
 
-TEST(GenCommand, DryRunListsEachValueWithItsReplacementsAndWritesNothing) {
+TEST(GenCommand, DryRunListsEachValueWithItsFlagsAndWritesNothing) {
   TempTree tree;
-  tree.Folder("P/beta");
-  tree.Folder("P/Alpha");
-  WriteAll(tree.Root() / "base.txt", kBase);
-  const Result r = Gen(tree, {"--base", "base.txt", "--placeholder", "nomrep", "--folder", "P",
-                              "--dry-run", "--output", "final.txt"});
+  tree.Folder("P");
+  WriteAll(tree.Root() / "values.txt", "-rf\r\nAlpha\r\nbeta\r\nR&D 50%\r\n");
+  WriteAll(tree.Root() / "base.txt", kBase + "S\r\necho \"nomrep\"");
+  const Result r = Gen(tree, {"--base", "base.txt", "--placeholder", "nomrep", "--list", "values.txt",
+                              "--dry-run", "--output", "final.txt", "--protect", "batch"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "Alpha\t3\nbeta\t3\n");
+  EXPECT_EQ(r.out,
+            "numéro\tvaleur\técrite\tindicateurs\n"
+            "1\t-rf\t-rf\tcommence par « - » : une commande peut la prendre pour une option\n"
+            "2\tAlpha\tAlpha\t\n"
+            "3\tbeta\tbeta\t\n"
+            "4\tR&D 50%\tR^&D 50%% | R&D 50%%\tcaractères spéciaux protégés : « &% » ; modifiée par "
+            "la protection\n");
   EXPECT_FALSE(std::filesystem::exists(tree.Root() / "final.txt"));
-  EXPECT_EQ(r.err, "Le script a été reproduit 2 fois et compte 4 lignes\n");
+  EXPECT_EQ(r.err,
+            "quillarde-gen: La valeur à remplacer « nomrep » fait partie d'un mot plus long à la "
+            "ligne 2 : copy C:\\travail\\nomrep\\liste.txt D:\\copie\\NOMREPS\n"
+            "4 copies, 12 lignes dans le script final, la valeur à remplacer figure 4 fois dans le "
+            "script de base ; protection : pour un fichier batch (cmd) ; caractères spéciaux "
+            "protégés : 1 ; commence par - : 1 ; modifiée : 1\n");
+  // A check that would stop the run stops the dry run with its message.
+  const Result stopped = Gen(tree, {"--base", "base.txt", "--placeholder", "abc", "--folder", "P", "--dry-run"});
+  EXPECT_EQ(stopped.status, 1);
+  EXPECT_EQ(stopped.out, "");
+  EXPECT_EQ(stopped.err.rfind("quillarde-gen: La valeur à remplacer dans le script est absente\n", 0), 0u)
+      << stopped.err;
 }
 
 // In list mode the values come in the list's order, sorted only with --sort, as the copies do.
@@ -597,8 +615,8 @@ TEST(GenCommand, DryRunOfAListFollowsTheOrderOfTheCopies) {
     std::vector<std::string> extra;
     const char* listing;
   } rows[] = {
-      {"as listed", {}, "zeta\t3\n\xC5\x93uvre\t3\nalpha\t3\n"},
-      {"sorted", {"--sort"}, "alpha\t3\n\xC5\x93uvre\t3\nzeta\t3\n"},
+      {"as listed", {}, "1\tzeta\tzeta\t\n2\t\xC5\x93uvre\t\xC5\x93uvre\t\n3\talpha\talpha\t\n"},
+      {"sorted", {"--sort"}, "1\talpha\talpha\t\n2\t\xC5\x93uvre\t\xC5\x93uvre\t\n3\tzeta\tzeta\t\n"},
   };
   for (const auto& row : rows) {
     std::vector<std::string> args = {"--base", "base.txt", "--placeholder", "nomrep",
@@ -606,8 +624,60 @@ TEST(GenCommand, DryRunOfAListFollowsTheOrderOfTheCopies) {
     args.insert(args.end(), row.extra.begin(), row.extra.end());
     const Result r = Gen(tree, args);
     ASSERT_EQ(r.status, 0) << row.name << ": " << r.err;
-    EXPECT_EQ(r.out, row.listing) << row.name;
+    EXPECT_EQ(r.out, "numéro\tvaleur\técrite\tindicateurs\n" + std::string(row.listing)) << row.name;
   }
+}
+
+// The engine's table of derived forms, through the real command.
+TEST(GenCommand, DerivedFormsGiveTheEnginesTable) {
+  TempTree tree;
+  WriteAll(tree.Root() / "base.txt", testing::kDerivedFormsBase + "|NOMREP~i3");
+  std::string list;
+  std::string expected;
+  std::size_t number = 0;
+  for (const auto& row : testing::DerivedFormsRows()) {
+    list += row.value + "\r\n";
+    char counter[8];
+    std::snprintf(counter, sizeof counter, "%03zu", ++number);
+    expected += testing::DerivedFormsLine(row) + "|" + counter + "\r\n";
+  }
+  WriteAll(tree.Root() / "values.txt", list);
+  const Result r = Gen(tree, {"--base", "base.txt", "--placeholder", "nomrep", "--list", "values.txt",
+                              "--derived", "--quiet", "--output", "final.txt"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(PlainTextOf(ReadAll(tree.Root() / "final.txt")), expected);
+  // Numbering starts again for a run appended to the script of the first.
+  const Result again = Gen(tree, {"--base", "base.txt", "--placeholder", "nomrep", "--list", "values.txt",
+                                  "--derived", "--quiet", "--append", "final.txt", "--output", "final.txt"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(PlainTextOf(ReadAll(tree.Root() / "final.txt")), expected + expected);
+  // Without the option a code is text.
+  const Result off = Gen(tree, {"--base", "base.txt", "--placeholder", "nomrep", "--list", "values.txt",
+                                "--quiet"});
+  EXPECT_EQ(off.out.rfind("a.tar.gz~n|a.tar.gz~x|a.tar.gz~nx|a.tar.gz~p|a.tar.gz|a.tar.gz~i3\r\n", 0), 0u);
+}
+
+// sh runs what --protect sh wrote and prints back each value, options look-alikes included.
+TEST(GenCommand, ProtectedForShTheShellReadsTheValuesBack) {
+  TempTree tree;
+  const std::vector<std::string> values = {"--help", "-v", "it's", "$HOME", "a b", "`id`", "*", "R&D", ""};
+  std::string list;
+  std::string printed;
+  for (const auto& v : values) {
+    list += v + "\n";
+    printed += "[" + v + "][" + v + "][" + v + "]\n";
+  }
+  WriteAll(tree.Root() / "values.txt", list);
+  WriteAll(tree.Root() / "base.txt", "printf '[%s]' NOMREP \"NOMREP\" 'NOMREP'; echo");
+  const Result r = Gen(tree, {"--base", "base.txt", "--placeholder", "NOMREP", "--list", "values.txt",
+                              "--protect", "sh", "--quiet", "--output", "copies.sh"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string out = (tree.Root() / "out").string();
+  // The script's CR LF breaks turned into sh's.
+  const std::string command = "tr -d '\\r' <" + Quote((tree.Root() / "copies.sh").string()) + " | sh >" + Quote(out);
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::string shown = ReadAll(out);
+  EXPECT_EQ(shown, printed);
 }
 
 TEST(GenCommand, ListBuildsTheListTheDialogBuilds) {

@@ -179,3 +179,40 @@ TEST(GenOptions, ListOptionsBecomeTheDialogsSettings) {
 
 }  // namespace
 }  // namespace quillarde
+
+namespace quillarde {
+namespace {
+
+TEST(GenOptions, ProtectionAndDerivedForms) {
+  const struct {
+    std::vector<std::string> extra;
+    Kind kind;
+    ValueProtection protection;
+    bool derived;
+  } rows[] = {
+      {{}, Kind::Generate, ValueProtection::None, false},
+      {{"--protect", "none"}, Kind::Generate, ValueProtection::None, false},
+      {{"--protect=batch"}, Kind::Generate, ValueProtection::Batch, false},
+      {{"--protect", "sh", "--derived"}, Kind::Generate, ValueProtection::Shell, true},
+      {{"--pro", "sh", "--der"}, Kind::Generate, ValueProtection::Shell, true},
+      {{"--protect", "--derived"}, Kind::BadUsage, ValueProtection::None, false},
+      {{"--protect", "cmd"}, Kind::BadUsage, ValueProtection::None, false},
+      {{"--protect"}, Kind::BadUsage, ValueProtection::None, false},
+      {{"--derived=yes"}, Kind::BadUsage, ValueProtection::None, false},
+      {{"--d"}, Kind::BadUsage, ValueProtection::None, false},  // --derived or --dry-run
+  };
+  for (const auto& r : rows) {
+    std::vector<std::string> args = {"--base", "b", "--list", "l"};
+    args.insert(args.end(), r.extra.begin(), r.extra.end());
+    const GenCommand c = ParseGenCommand(args);
+    EXPECT_EQ(c.kind, r.kind) << testing::PrintToString(r.extra) << c.usageError;
+    if (c.kind != Kind::Generate) continue;
+    EXPECT_EQ(c.generate.protection, r.protection) << testing::PrintToString(r.extra);
+    EXPECT_EQ(c.generate.derived, r.derived) << testing::PrintToString(r.extra);
+  }
+  EXPECT_EQ(ParseGenCommand({"--base", "b", "--list", "l", "--protect", "cmd"}).usageError,
+            "protection inconnue : cmd (none, batch ou sh)");
+}
+
+}  // namespace
+}  // namespace quillarde

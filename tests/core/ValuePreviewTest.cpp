@@ -1,0 +1,214 @@
+// The value preview: the flags of each value, the totals, and the check that would stop a run.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "generation/ValuePreview.h"
+#include "platform/CodePage.h"
+#include "platform/DirectoryListing.h"
+
+namespace quillarde {
+namespace {
+
+std::string T(std::string_view utf8) { return FromUtf8(utf8); }
+
+ValuePreviewRequest ListRequest(std::string base, std::string list,
+                                ValueProtection protection = ValueProtection::None) {
+  ValuePreviewRequest r;
+  r.generation.listMode = true;
+  r.generation.placeholder = "NOMREP";
+  r.generation.baseScript = std::move(base);
+  r.generation.valueList = std::move(list);
+  r.generation.protection = protection;
+  return r;
+}
+
+class Folders final : public ValueSource {
+ public:
+  explicit Folders(std::vector<std::string> names) : names_(std::move(names)) {}
+  void Collect(std::vector<std::string>& values) override { values = names_; }
+
+ private:
+  std::vector<std::string> names_;
+};
+
+std::uint32_t Flags(std::initializer_list<ValueFlag> flags) {
+  std::uint32_t bits = 0;
+  for (const ValueFlag f : flags) bits |= 1U << static_cast<unsigned>(f);
+  return bits;
+}
+
+using F = ValueFlag;
+
+TEST(ValuePreview, FlagsOfEachValue) {
+  const struct {
+    const char* name;
+    ValueProtection protection;
+    PreviewEncoding encoding;
+    std::string value;
+    std::uint32_t flags;
+    std::vector<std::string> written;
+  } rows[] = {
+      {"plain", ValueProtection::None, PreviewEncoding::Windows1252, "Alpha", 0, {"Alpha"}},
+      {"empty", ValueProtection::None, PreviewEncoding::Windows1252, "", Flags({F::Empty}), {""}},
+      {"spaces", ValueProtection::None, PreviewEncoding::Windows1252, " a", Flags({F::Spaces}), {" a"}},
+      {"trailing no-break space", ValueProtection::None, PreviewEncoding::Windows1252, T("a\xC2\xA0"),
+       Flags({F::Spaces}), {T("a\xC2\xA0")}},
+      {"option-like", ValueProtection::Shell, PreviewEncoding::Windows1252, "--help", Flags({F::LeadingDash}),
+       {"--help"}},
+      {"lost in the DOS code page", ValueProtection::None, PreviewEncoding::DosCodePage, T("œuvre²"),
+       Flags({F::Lost}), {T("œuvre²")}},
+      {"kept in Windows-1252", ValueProtection::None, PreviewEncoding::Windows1252, T("œuvre²"), 0, {T("œuvre²")}},
+      {"no protection, no special", ValueProtection::None, PreviewEncoding::Windows1252, "R&D", 0, {"R&D"}},
+      {"batch handles % and &", ValueProtection::Batch, PreviewEncoding::DosCodePage, "50% R&D",
+       Flags({F::Special, F::Changed}), {"50%% R^&D", "50%% R&D"}},
+      {"batch cannot handle a quote", ValueProtection::Batch, PreviewEncoding::DosCodePage, "say \"50%\"",
+       Flags({F::Unsafe}), {"say \"50%\""}},
+      {"sh quotes", ValueProtection::Shell, PreviewEncoding::Windows1252, "it's",
+       Flags({F::Special, F::Changed}), {"'it'\\''s'", "it's"}},
+      {"sh leaves a plain word", ValueProtection::Shell, PreviewEncoding::Windows1252, "a-b.c", 0, {"a-b.c"}},
+  };
+  for (const auto& r : rows) {
+    // Once outside quotes, once inside double quotes.
+    ValuePreviewRequest request = ListRequest("echo NOMREP \"NOMREP\"", r.value + "\r\n", r.protection);
+    request.encoding = r.encoding;
+    const ValuePreview preview = PreviewValues(request, {r.value});
+    ASSERT_EQ(preview.rows.size(), 1u) << r.name;
+    EXPECT_EQ(preview.rows[0].flags, r.flags) << r.name;
+    EXPECT_EQ(preview.rows[0].written, r.written) << r.name;
+  }
+}
+
+TEST(ValuePreview, CharactersOfTheFlags) {
+  ValuePreviewRequest request = ListRequest("echo NOMREP", "", ValueProtection::Batch);
+  request.encoding = PreviewEncoding::DosCodePage;
+  const ValuePreview preview = PreviewValues(request, {T("œ&%&€"), "a!%", "x", "X"});
+  EXPECT_EQ(preview.rows[0].specialCharacters, "&%");
+  EXPECT_EQ(preview.rows[0].lostCharacters, T("œ€"));
+  EXPECT_EQ(preview.rows[1].unsafeCharacters, "!%");
+  EXPECT_EQ(preview.rows[1].specialCharacters, "");
+  EXPECT_EQ(preview.rows[3].duplicateOf, 3u);
+  EXPECT_EQ(RowFlagTexts(preview.rows[3]), std::vector<std::string>{"doublon de la valeur 3"});
+}
+
+TEST(ValuePreview, DuplicatesIgnoreCaseAsTheSearchDoes) {
+  const ValuePreview preview =
+      PreviewValues(ListRequest("NOMREP", ""), {T("École"), T("éCOLE"), "ecole", T("ÉCOLE"), ""});
+  std::vector<std::size_t> duplicateOf;
+  for (const auto& row : preview.rows) duplicateOf.push_back(row.duplicateOf);
+  EXPECT_EQ(duplicateOf, (std::vector<std::size_t>{0, 1, 0, 1, 0}));
+  EXPECT_EQ(preview.summary.flagCounts[static_cast<std::size_t>(F::Duplicate)], 2u);
+}
+
+// The line count is the one the run reports, fresh or appended, whatever the copies end with.
+TEST(ValuePreview, TotalsAreThoseOfTheRun) {
+  const struct {
+    const char* name;
+    std::string base;
+    std::string finalScript;
+    bool append;
+    std::vector<std::string> values;
+  } rows[] = {
+      {"one line", "echo NOMREP", "", false, {"a", "b", "c"}},
+      {"base ends with a break", "a NOMREP\r\nb\r\n", "", false, {"x", "y"}},
+      {"append after a break", "NOMREP", "1\r\n2\r\n3\r\n", true, {"x", "y"}},
+      {"append inside a line", "NOMREP", "1\r\n2", true, {"x", "y"}},
+      {"empty copies", "NOMREP", "", false, {"", ""}},
+      {"empty copies inside a line", "NOMREP", "z", true, {"", "", "q"}},
+      {"values with breaks", "<NOMREP>", "", false, {"a\r\nb", "\r\n", "c\r"}},
+  };
+  for (const auto& r : rows) {
+    ValuePreviewRequest request = ListRequest(r.base, "");
+    request.generation.appendOption = r.append;
+    request.generation.finalScript = r.finalScript;
+    const ValuePreview preview = PreviewValues(request, r.values);
+    std::string finalScript = r.append ? r.finalScript : "";
+    for (const auto& v : r.values) AppendLine(finalScript, MakeCopy(r.base, "NOMREP", v));
+    EXPECT_EQ(preview.summary.finalLines, CountLines(finalScript)) << r.name;
+    EXPECT_EQ(preview.summary.copies, r.values.size()) << r.name;
+  }
+}
+
+TEST(ValuePreview, PlaceholderInsideALongerWord) {
+  const std::string base = T("md NOMREP\r\ncopy NOMREPS x\r\necho éNOMREP NOMREP2\r\necho \"NOMREP\" NOMREP~n");
+  const ValuePreview preview = PreviewValues(ListRequest(base, ""), {"v"});
+  ASSERT_EQ(preview.summary.inWord.size(), 2u);
+  EXPECT_EQ(preview.summary.inWord[0].line, 2u);
+  EXPECT_EQ(preview.summary.inWord[0].text, "copy NOMREPS x");
+  EXPECT_EQ(preview.summary.inWord[1].line, 3u);
+  EXPECT_EQ(preview.summary.occurrences, 6u);
+  EXPECT_EQ(PlaceholderInWordText(preview.summary, "NOMREP"),
+            T("La valeur à remplacer « NOMREP » fait partie d'un mot plus long à la ligne 2 : copy "
+              "NOMREPS x (et 1 autres lignes)"));
+  EXPECT_EQ(PlaceholderInWordText(PreviewValues(ListRequest("a NOMREP-b", ""), {"v"}).summary, "NOMREP"), "");
+}
+
+TEST(ValuePreview, ACheckThatWouldStopGivesItsMessage) {
+  const struct {
+    const char* name;
+    GenerationRequest request;
+  } rows[] = {
+      {"no parent folder", {}},
+      {"short placeholder", [] {
+         GenerationRequest r;
+         r.listMode = true;
+         r.placeholder = "abc";
+         return r;
+       }()},
+      {"empty first line of the list", [] {
+         GenerationRequest r;
+         r.listMode = true;
+         r.placeholder = "NOMREP";
+         r.baseScript = "NOMREP";
+         r.valueList = "\r\nb";
+         return r;
+       }()},
+  };
+  Folders none({});
+  for (const auto& r : rows) {
+    ValuePreviewRequest request;
+    request.generation = r.request;
+    const ValuePreview preview = PreviewGeneration(request, NativeFileSystem(), none);
+    EXPECT_EQ(preview.checkMessage, CheckGenerationRequest(r.request, NativeFileSystem())) << r.name;
+    EXPECT_TRUE(preview.checkMessage.has_value()) << r.name;
+    EXPECT_TRUE(preview.rows.empty()) << r.name;
+  }
+}
+
+TEST(ValuePreview, ValuesInTheOrderOfTheCopies) {
+  ValuePreviewRequest request;
+  request.generation.parentFolder = "/";
+  request.generation.placeholder = "NOMREP";
+  request.generation.baseScript = "cd NOMREP~f";
+  request.generation.derivedForms = true;
+  Folders folders({"gamma", "Alpha", "beta"});
+  const ValuePreview preview = PreviewGeneration(request, NativeFileSystem(), folders);
+  ASSERT_FALSE(preview.checkMessage) << *preview.checkMessage;
+  std::vector<std::string> values;
+  for (const auto& row : preview.rows) values.push_back(row.value);
+  EXPECT_EQ(values, (std::vector<std::string>{"Alpha", "beta", "gamma"}));
+  EXPECT_EQ(PreviewCopy(request, preview.rows[1]), "cd /beta");
+
+  const ValuePreview list = PreviewGeneration(ListRequest("NOMREP~i2", "c\r\na\r\nb"), NativeFileSystem(), folders);
+  ASSERT_EQ(list.rows.size(), 3u);
+  EXPECT_EQ(list.rows[2].value, "b");
+}
+
+TEST(ValuePreview, TableForTheCommandLine) {
+  ValuePreviewRequest request = ListRequest("echo NOMREP \"NOMREP\"", "", ValueProtection::Batch);
+  const ValuePreview preview = PreviewValues(request, {"R&D", "a\tb", "-x"});
+  EXPECT_EQ(PreviewTable(preview),
+            T("numéro\tvaleur\técrite\tindicateurs\n"
+              "1\tR&D\tR^&D | R&D\tcaractères spéciaux protégés : « & » ; modifiée par la protection\n"
+              "2\ta\\tb\ta\\tb\t\n"
+              "3\t-x\t-x\tcommence par « - » : une commande peut la prendre pour une option\n"));
+  EXPECT_EQ(PreviewSummaryText(preview.summary),
+            T("3 copies, 3 lignes dans le script final, la valeur à remplacer figure 2 fois dans le "
+              "script de base ; protection : pour un fichier batch (cmd) ; caractères spéciaux "
+              "protégés : 1 ; commence par - : 1 ; modifiée : 1"));
+}
+
+}  // namespace
+}  // namespace quillarde
