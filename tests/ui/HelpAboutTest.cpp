@@ -22,6 +22,9 @@
 #include "app/QtHelpWindow.h"
 #include "app/Unit1.h"
 #include "app/Unit2.h"
+#include "common/QtText.h"
+#include "documents/Documents.h"
+#include "documents/FileFormats.h"
 #include "support/ScriptedPrompts.h"
 #include "WindowTestSupport.h"
 
@@ -297,6 +300,26 @@ class HelpAboutTest : public QObject, public MainWindowFixture {
       }
     }
     QVERIFY(named >= 20);
+  }
+
+  // The guide quotes the program's own questions, word for word, and says what it does at start.
+  void guideQuotesTheProgram() {
+    QFile file(kGuideDir + U("/Aide.html"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    // Lines of the HTML and no-break spaces count as spaces.
+    const auto plain = [](QString text) {
+      return text.replace(QChar(0xA0), u' ').replace(QChar(0x202F), u' ').simplified();
+    };
+    const QString guide = plain(QString::fromUtf8(file.readAll()));
+    const QStringList loss =
+        ToQt(OemLossQuestion({{0x80, '?', 1}, {0x9C, 'o', 2}})).split(QStringLiteral("\r\n"));
+    const QString quoted[] = {loss.front(), loss.back(), ToQt(OverwriteQuestion(DocumentTab::BaseScript))
+                                                             .replace(QStringLiteral("\r\n"), QStringLiteral(" "))};
+    for (const QString& text : quoted)
+      QVERIFY2(guide.contains(plain(text)), qPrintable(text));
+    // The window opens maximised, which is not full screen.
+    QVERIFY(guide.contains(U("s'ouvre agrandie")));
+    QVERIFY(!guide.contains(U("plein écran")));
   }
 
   // Every link of the guide leads somewhere and every picture it shows is there.
