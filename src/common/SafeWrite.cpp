@@ -70,13 +70,17 @@ extern "C" void RemoveTemporariesAndEnd(int signal) {
   raise(signal);
 }
 
+// The signals that remove the named temporaries before they end the program.
+constexpr int kCleanupSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
 // Signals held back while a named temporary exists but is not yet remembered.
 class SignalsHeld {
  public:
   SignalsHeld() {
-    sigset_t all;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &saved_);
+    sigset_t cleanup;
+    sigemptyset(&cleanup);
+    for (const int signal : kCleanupSignals) sigaddset(&cleanup, signal);
+    pthread_sigmask(SIG_BLOCK, &cleanup, &saved_);
   }
   ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
   SignalsHeld(const SignalsHeld&) = delete;
@@ -456,7 +460,7 @@ void PrepareSaving() {
 }
 
 void RemoveTemporariesOnSignals() {
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+  for (const int signal : kCleanupSignals) {
     struct sigaction current {};
     // A signal the caller chose to ignore (nohup, a background job) stays ignored.
     if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
