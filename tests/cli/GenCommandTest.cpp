@@ -506,6 +506,30 @@ TEST(GenCommand, PipesAndDevicesAreReadAndWrittenDirectly) {
   EXPECT_EQ(twice.status, 2) << twice.err;
 }
 
+// The order of a sorted list follows the user's locale: Danish puts Æ after Z, French reads it
+// as "ae"; a soft hyphen stays beside the plain word in both.
+TEST(GenCommand, SortedListFollowsTheLocale) {
+  TempTree tree;
+  WriteAll(tree.Root() / "base.txt", "VALEUR\r\n");
+  WriteAll(tree.Root() / "liste.txt", FromUtf8("zebra\r\nÆble\r\nco-op\r\nco\u00ADop\r\nafrique\r\ncoop\r\n"));
+  struct Case {
+    const char* locale;
+    std::vector<std::string> order;  // UTF-8
+  };
+  for (const Case& c : std::vector<Case>{
+           {"fr_FR.UTF-8", {"Æble", "afrique", "coop", "co\u00ADop", "co-op", "zebra"}},
+           {"da_DK.UTF-8", {"afrique", "coop", "co\u00ADop", "co-op", "zebra", "Æble"}},
+       }) {
+    const Result r = Bash(tree, std::string("LC_ALL=") + c.locale +
+                                    " $G --base base.txt --placeholder VALEUR --list liste.txt "
+                                    "--sort --quiet");
+    std::string copies;
+    for (const std::string& value : c.order) copies += FromUtf8(value) + "\r\n\r\n";
+    EXPECT_EQ(r.status, 0) << c.locale << r.err;
+    EXPECT_EQ(r.out, copies) << c.locale;
+  }
+}
+
 // "." and ".." name folders, never values: the parent's own name is that of the folder named.
 TEST(GenCommand, FolderTextsEndingInDotsGiveTheNamesOfTheirFolders) {
   TempTree tree;
