@@ -5,6 +5,7 @@
 #include "cli/Console.h"
 #include "cli/GenStreams.h"
 #include "common/Failure.h"
+#include "common/SafeWrite.h"
 #include "common/TextLines.h"
 #include "documents/DocumentFiles.h"
 #include "documents/FileFormats.h"
@@ -72,6 +73,49 @@ void WriteText(const std::string& path, std::string_view text, OutputFormat form
     return;
   }
   WriteDocument(path, text, format);
+}
+
+StreamedOutput::StreamedOutput(std::string path, OutputFormat format, Console& console)
+    : path_(std::move(path)), format_(format), console_(console) {}
+
+StreamedOutput::~StreamedOutput() = default;
+
+void StreamedOutput::Open() {
+  if (opened_) return;
+  opened_ = true;
+  toConsole_ = path_ == kStandardStream || IsStandardOutput(path_);
+  if (!toConsole_ && IsStream(path_))
+    streamWriter_ = std::make_unique<StreamWriter>(path_);
+  else if (!toConsole_)
+    writer_ = std::make_unique<SafeWriter>(path_);
+  if (format_ == OutputFormat::Workspace) Put(WorkspaceBytesOf({}));
+}
+
+void StreamedOutput::Put(std::string_view bytes) {
+  if (toConsole_)
+    WriteToStandardOutput(console_, bytes);
+  else if (streamWriter_)
+    streamWriter_->Append(bytes);
+  else
+    writer_->Append(bytes);
+}
+
+void StreamedOutput::Write(std::string_view text) {
+  if (text.empty()) return;
+  Open();
+  if (format_ == OutputFormat::Batch)
+    Put(WindowsToOemLine(text));
+  else
+    Put(text);
+  tail_ = text.size() >= 2 ? std::string(text.substr(text.size() - 2)) : tail_ + std::string(text);
+  if (tail_.size() > 2) tail_.erase(0, tail_.size() - 2);
+}
+
+void StreamedOutput::Finish() {
+  Open();
+  if (format_ == OutputFormat::Batch && !tail_.empty() && !EndsWithLineBreak(tail_)) Put(kLineBreak);
+  if (streamWriter_) streamWriter_->Close();
+  if (writer_) writer_->Commit();
 }
 
 }  // namespace quillarde

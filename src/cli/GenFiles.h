@@ -3,11 +3,13 @@
 // command writes them. Paths are Windows-1252 texts; "-" is a standard stream. Failures are
 // Failures carrying the error box's message.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/GenOptions.h"
+#include "generation/GenerationEngine.h"
 
 namespace quillarde {
 
@@ -29,5 +31,36 @@ void WriteToStandardOutput(Console& console, std::string_view bytes);
 // Writes the text in the format, replacing a file as a whole or onto standard output.
 void WriteText(const std::string& path, std::string_view text, OutputFormat format,
                Console& console);
+
+class SafeWriter;
+class StreamWriter;
+
+// The final script written as the copies are made, in the format's bytes: onto standard output,
+// directly into a pipe or a terminal, or into a file through the atomic (or in-place) writer,
+// which takes its new bytes at Finish. Nothing is opened before the first bytes or Finish.
+class StreamedOutput final : public FinalScriptStream {
+ public:
+  StreamedOutput(std::string path, OutputFormat format, Console& console);
+  ~StreamedOutput() override;
+  StreamedOutput(const StreamedOutput&) = delete;
+  StreamedOutput& operator=(const StreamedOutput&) = delete;
+
+  void Write(std::string_view text) override;
+  // A batch text ends with a line break, as the save writes it; a file takes its bytes.
+  void Finish();
+
+ private:
+  void Open();
+  void Put(std::string_view bytes);
+
+  std::string path_;
+  OutputFormat format_;
+  Console& console_;
+  bool opened_ = false;
+  bool toConsole_ = false;
+  std::unique_ptr<SafeWriter> writer_;        // a file
+  std::unique_ptr<StreamWriter> streamWriter_;  // a pipe, a terminal, a device
+  std::string tail_;  // the text's last two characters
+};
 
 }  // namespace quillarde

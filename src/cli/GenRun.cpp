@@ -73,7 +73,9 @@ class HeadlessGenerationWindow final : public GenerationWindow {
   void ValuesUsed(std::vector<std::string> values) override {
     if (keepValues_) usedValues = std::move(values);
   }
+  FinalScriptStream* FinalScriptStreamed() override { return stream; }
 
+  FinalScriptStream* stream = nullptr;  // the copies go there as they are made
   std::string finalScript;
   std::optional<std::string> statusText;
   std::vector<std::string> usedValues;
@@ -199,6 +201,11 @@ int Generate(const GenRequest& r, Console& console) {
   if (r.dryRun) return DryRun(r, request, folderValues, console);
 
   HeadlessGenerationWindow window(request, false);
+  // The copies are written as they are made, unless a batch text must first be looked at whole
+  // for characters the DOS code page lacks ("Rien n'a été écrit").
+  const bool streamed = r.format != OutputFormat::Batch || r.lossy;
+  StreamedOutput output(r.outputFile, r.format, console);
+  if (streamed) window.stream = &output;
   ConsolePrompts prompts;
   GenerateFinalScript(window, prompts, folderValues, NativeFileSystem());
   if (prompts.message) {
@@ -206,7 +213,7 @@ int Generate(const GenRequest& r, Console& console) {
     return kExitFailure;
   }
 
-  if (!r.lossy) {
+  if (!streamed) {
     const std::string lossy = LossyCharactersMessage(window.finalScript, r.format);
     if (!lossy.empty()) {
       Fail(console, lossy);
@@ -214,7 +221,10 @@ int Generate(const GenRequest& r, Console& console) {
     }
   }
 
-  WriteText(r.outputFile, window.finalScript, r.format, console);
+  if (streamed)
+    output.Finish();
+  else
+    WriteText(r.outputFile, window.finalScript, r.format, console);
   Report(console, r.quiet, window.statusText, prompts);
   return kExitSuccess;
 }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "common/Failure.h"
 #include "common/SafeWrite.h"
@@ -54,15 +55,31 @@ std::string ReadStreamBytes(const std::string& path) {
 }
 
 void WriteStreamBytes(const std::string& path, std::string_view bytes) {
+  StreamWriter writer(path);
+  writer.Append(bytes);
+  writer.Close();
+}
+
+StreamWriter::StreamWriter(const std::string& path) : path_(path) {
   std::string native;
   if (!NativeName(path, native)) FailWrite(path, ENOENT);
   // It exists, and a pipe or a device has nothing to replace: written as it is.
-  File file(std::fopen(native.c_str(), "wbe"), &std::fclose);
-  if (!file) FailWrite(path, errno);
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
-      std::fflush(file.get()) != 0)
-    FailWrite(path, errno);
-  if (std::fclose(file.release()) != 0) FailWrite(path, errno);
+  file_ = std::fopen(native.c_str(), "wbe");
+  if (file_ == nullptr) FailWrite(path, errno);
+}
+
+StreamWriter::~StreamWriter() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+void StreamWriter::Append(std::string_view bytes) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) FailWrite(path_, errno);
+}
+
+void StreamWriter::Close() {
+  if (std::fflush(file_) != 0) FailWrite(path_, errno);
+  std::FILE* file = std::exchange(file_, nullptr);
+  if (std::fclose(file) != 0) FailWrite(path_, errno);
 }
 
 }  // namespace quillarde

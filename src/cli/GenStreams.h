@@ -4,6 +4,7 @@
 // a shell tool does; the window refuses them, since its open dialog would hang on them. Paths
 // are Windows-1252 texts.
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,21 @@ namespace quillarde {
 
 // The bytes written to the stream as they are; "Impossible d'écrire dans \"%s\". %s".
 void WriteStreamBytes(const std::string& path, std::string_view bytes);
+
+// The same, piece by piece, for output written as it is made.
+class StreamWriter {
+ public:
+  explicit StreamWriter(const std::string& path);
+  ~StreamWriter();
+  StreamWriter(const StreamWriter&) = delete;
+  StreamWriter& operator=(const StreamWriter&) = delete;
+  void Append(std::string_view bytes);
+  // Flushed and closed; a failure names the system's reason.
+  void Close();
+
+ private:
+  std::string path_;
+  std::FILE* file_ = nullptr;
+};
 
 }  // namespace quillarde

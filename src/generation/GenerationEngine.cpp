@@ -98,6 +98,36 @@ void AppendCopies(GenerationWindow& window, std::string& finalScript, CopyTempla
   }
 }
 
+// Writes `text` (the script appended to) and then one copy per value to `stream`, as they are
+// made; holds no more than a piece. Returns the final script's line count.
+std::size_t StreamCopies(FinalScriptStream& stream, std::string text, const Template& t,
+                         const std::vector<std::string>& values) {
+  const std::size_t pieceSize = std::max<std::size_t>(stream.PieceSize(), 1);
+  std::size_t breaks = 0;
+  bool lastWasCr = false;
+  bool written = false;
+  // Writes all but the last `keep` bytes: what stays tells the next copy how the text ends.
+  const auto flush = [&](std::size_t keep) {
+    if (text.size() <= keep) return;
+    const std::string_view out(text.data(), text.size() - keep);
+    for (std::size_t at = out.find('\n'); at != std::string_view::npos; at = out.find('\n', at + 1))
+      breaks += at == 0 ? lastWasCr : out[at - 1] == '\r';
+    lastWasCr = out.back() == '\r';
+    stream.Write(out);
+    written = true;
+    text.erase(0, out.size());
+  };
+  flush(kLineBreak.size());
+  for (const auto& value : values) {
+    AppendLineWith(text, [&](std::string& out) { AppendTemplateCopy(out, t, value); });
+    if (text.size() >= pieceSize) flush(kLineBreak.size());
+  }
+  const bool empty = !written && text.empty();
+  const bool endsWithBreak = EndsWithLineBreak(text);
+  flush(0);
+  return breaks + (!empty && !endsWithBreak ? 1 : 0);
+}
+
 }  // namespace
 
 std::string MakeCopy(std::string_view baseScript, std::string_view placeholder,
@@ -185,6 +215,17 @@ void GenerateFinalScript(GenerationWindow& window, Prompts& prompts, ValueSource
     copies = values.size();
   } else {
   const Template t = CutAtOccurrences(baseScript, placeholder);
+  if (FinalScriptStream* stream = window.FinalScriptStreamed()) {
+    const std::size_t lines = StreamCopies(*stream, std::move(finalScript), t, values);
+    const std::size_t copies = values.size();
+    window.ValuesUsed(std::move(values));
+    window.SetStatusText(GenerationStatusText(copies, lines));
+    if (!request.listMode) {
+      const std::string notice = folderValues.Notice();
+      if (!notice.empty()) prompts.Information(notice);
+    }
+    return;
+  }
   std::size_t total = finalScript.size();
   for (const auto& value : values) total += CopySize(t, value) + kLineBreak.size();
   finalScript.reserve(std::min(total, maxLength));
@@ -203,8 +244,12 @@ void GenerateFinalScript(GenerationWindow& window, Prompts& prompts, ValueSource
   window.ValuesUsed(std::move(values));
 
   const std::size_t lines = CountLines(finalScript);
-  window.SetFinalScript(finalScript);
-  window.Redraw();
+  if (FinalScriptStream* stream = window.FinalScriptStreamed()) {
+    stream->Write(finalScript);  // the copies made whole, as the options need
+  } else {
+    window.SetFinalScript(finalScript);
+    window.Redraw();
+  }
   window.SetStatusText(GenerationStatusText(copies, lines));
   if (!request.listMode) {
     const std::string notice = folderValues.Notice();

@@ -65,6 +65,15 @@ class ValueSource {
 // The lines of the value list, in order (list mode).
 void CollectListValues(std::string_view valueList, std::vector<std::string>& values);
 
+// Where a run writes its final script as the copies are made, instead of holding it whole: the
+// bytes in order, in pieces of about PieceSize().
+class FinalScriptStream {
+ public:
+  virtual ~FinalScriptStream() = default;
+  virtual void Write(std::string_view bytes) = 0;
+  [[nodiscard]] virtual std::size_t PieceSize() const { return std::size_t{1} << 20; }
+};
+
 // What a run reads from and writes to in the window.
 class GenerationWindow {
  public:
@@ -82,6 +91,9 @@ class GenerationWindow {
   // The values of the run in the order of their copies, handed over once every copy is
   // appended; a window that keeps nothing lets them go.
   virtual void ValuesUsed(std::vector<std::string> values) { (void)values; }
+  // A window that takes the final script as it is made (the command line) gives a stream: no
+  // whole text is then held, set or limited in length. Null: the whole text in one step.
+  [[nodiscard]] virtual FinalScriptStream* FinalScriptStreamed() { return nullptr; }
 };
 
 // The whole command. In folder mode `folderValues` gathers the values; in list mode the value

@@ -58,6 +58,23 @@ class FakeWindow : public GenerationWindow {
   }
   void Redraw() override {}
   void SetStatusText(const std::string& text) override { status = text; }
+  FinalScriptStream* FinalScriptStreamed() override { return stream; }
+  FinalScriptStream* stream = nullptr;
+};
+
+// Keeps what a streamed run writes, in pieces of a given size.
+class CollectingStream : public FinalScriptStream {
+ public:
+  explicit CollectingStream(std::size_t pieceSize) : pieceSize_(pieceSize) {}
+  void Write(std::string_view bytes) override {
+    EXPECT_FALSE(bytes.empty());
+    text.append(bytes);
+  }
+  std::size_t PieceSize() const override { return pieceSize_; }
+  std::string text;
+
+ private:
+  std::size_t pieceSize_;
 };
 
 // Counts the busy pointers shown, and how many are up at the moment.
@@ -249,18 +266,28 @@ TEST(GenerateFinalScript, LineCountsAndOrderInListMode) {
        "2 fois et compte 3 lignes"},
       {"empty line is a value", "<NOMREP>", "a\r\n\r\nb", false, "", "<a>\r\n<>\r\n<b>\r\n",
        "3 fois et compte 3 lignes"},
+      {"append after a lone CR", "NOMREP", "d", true, "a\r", "a\r\r\nd", "1 fois et compte 2 lignes"},
+      {"base with lone CR and LF", "\rNOMREP\n", "a\r\nb", false, "", "\ra\n\r\n\rb\n\r\n",
+       "2 fois et compte 2 lignes"},
   };
   for (const auto& c : cases) {
-    GenerationRun run;
-    run.window.request.listMode = true;
-    run.window.request.placeholder = "NOMREP";
-    run.window.request.baseScript = c.base;
-    run.window.request.valueList = c.values;
-    run.window.request.appendOption = c.append;
-    run.window.finalScript = c.before;
-    run.Generate();
-    EXPECT_EQ(run.window.finalScript, c.finalScript) << c.name;
-    EXPECT_EQ(ToUtf8(run.window.status), std::string("Le script a été reproduit ") + c.status) << c.name;
+    // The whole text in one step, then written as it is made, in pieces of every size.
+    for (const std::size_t piece : {0u, 1u, 2u, 3u, 1u << 20}) {
+      GenerationRun run;
+      run.window.request.listMode = true;
+      run.window.request.placeholder = "NOMREP";
+      run.window.request.baseScript = c.base;
+      run.window.request.valueList = c.values;
+      run.window.request.appendOption = c.append;
+      run.window.finalScript = c.before;
+      CollectingStream stream(piece);
+      if (piece != 0) run.window.stream = &stream;
+      run.Generate();
+      EXPECT_EQ(piece != 0 ? stream.text : run.window.finalScript, c.finalScript)
+          << c.name << ", pieces of " << piece;
+      EXPECT_EQ(ToUtf8(run.window.status), std::string("Le script a été reproduit ") + c.status)
+          << c.name << ", pieces of " << piece;
+    }
   }
 }
 
