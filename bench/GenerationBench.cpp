@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include "generation/GenerationEngine.h"
+#include "platform/DirectoryListing.h"
+#include "support/ScriptedPrompts.h"
 
 namespace quillarde {
 namespace {
@@ -22,6 +24,61 @@ void BM_AppendCopies(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_AppendCopies)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace quillarde
+
+namespace quillarde {
+namespace {
+
+// A whole list-mode run of 1,000,000 values, plain and with each option: derived forms must
+// stay within 1.2x of the plain run on the same base script (its codes are then plain text).
+class ListRun final : public GenerationWindow {
+ public:
+  GenerationRequest request;
+  std::string finalScript;
+  GenerationRequest ReadRequest() override { return request; }
+  std::string ReadBaseScript() override { return request.baseScript; }
+  std::string ReadFinalScript() override { return finalScript; }
+  void ClearFinalScript() override { finalScript.clear(); }
+  void ShowFinalScriptTab() override {}
+  void SetFinalScript(const std::string& text) override { finalScript = text; }
+  void Redraw() override {}
+  void SetStatusText(const std::string&) override {}
+};
+
+class NoFolders final : public ValueSource {
+ public:
+  void Collect(std::vector<std::string>&) override {}
+};
+
+void BM_GenerateWithOptions(benchmark::State& state) {
+  static const std::string values = [] {
+    std::string list;
+    for (int i = 1; i <= 1000000; ++i) list += "R&D_" + std::to_string(10000000 + i) + ".tar.gz\r\n";
+    return list;
+  }();
+  ListRun window;
+  window.request.listMode = true;
+  window.request.placeholder = "NOMREP";
+  window.request.baseScript =
+      "md \"D:\\copie\\NOMREP~n\"\r\ncopy C:\\travail\\nomrep~nx\\liste.txt D:\\copie\\NOMREP~x & echo NOMREP~i6";
+  window.request.valueList = values;
+  window.request.derivedForms = state.range(0) == 1 || state.range(0) == 4;
+  window.request.protection = state.range(0) == 2 || state.range(0) == 4 ? ValueProtection::Batch
+                              : state.range(0) == 3                    ? ValueProtection::Shell
+                                                                       : ValueProtection::None;
+  static const char* const names[] = {"plain", "derived", "batch", "sh", "derived+batch"};
+  state.SetLabel(names[state.range(0)]);
+  ScriptedPrompts prompts;
+  NoFolders folders;
+  for (auto _ : state) {
+    GenerateFinalScript(window, prompts, folders, NativeFileSystem());
+    benchmark::DoNotOptimize(window.finalScript.data());
+  }
+  state.SetItemsProcessed(state.iterations() * 1000000);
+}
+BENCHMARK(BM_GenerateWithOptions)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 }  // namespace quillarde

@@ -63,6 +63,43 @@ class QuoteReader {
   bool takeNext_ = false;
 };
 
+// The value with `escape(c)` before each of `specials`, copied a run at a time: most values
+// hold none.
+struct CharacterSet {
+  explicit constexpr CharacterSet(std::string_view characters) {
+    for (const char c : characters) holds[static_cast<unsigned char>(c)] = true;
+  }
+  [[nodiscard]] constexpr bool operator()(char c) const { return holds[static_cast<unsigned char>(c)]; }
+  bool holds[256] = {};
+};
+constexpr CharacterSet kBatchOutside("%^&|<>");
+constexpr CharacterSet kBatchInside("%");
+constexpr CharacterSet kBatchUnsafe("\"!\r\n");
+constexpr CharacterSet kShellDouble("\\$`\"");
+
+template <class Escape>
+void AppendEscaped(std::string& out, std::string_view value, const CharacterSet& specials, Escape escape) {
+  std::size_t from = 0;
+  for (std::size_t at = 0; at < value.size(); ++at) {
+    if (!specials(value[at])) continue;
+    out.append(value, from, at - from);
+    out += escape(value[at]);
+    from = at;
+  }
+  out.append(value, from);
+}
+
+// Inside sh's single quotes only the quote itself needs care: close, an escaped quote, reopen.
+void AppendInSingleQuotes(std::string& out, std::string_view value) {
+  std::size_t from = 0;
+  for (std::size_t at = value.find('\''); at != std::string_view::npos; at = value.find('\'', at + 1)) {
+    out.append(value, from, at - from);
+    out += "'\\''";
+    from = at + 1;
+  }
+  out.append(value, from);
+}
+
 void AddOnce(std::string& out, char c) {
   if (out.find(c) == std::string::npos) out += c;
 }
@@ -86,7 +123,7 @@ std::vector<QuoteContext> QuoteContextsAt(std::string_view text, const std::vect
 }
 
 bool BatchCannotProtect(std::string_view value) {
-  return value.find_first_of("\"!\r\n") != std::string_view::npos;
+  return std::any_of(value.begin(), value.end(), kBatchUnsafe);
 }
 
 void AppendProtected(std::string& out, std::string_view value, ValueProtection protection,
@@ -100,11 +137,8 @@ void AppendProtected(std::string& out, std::string_view value, ValueProtection p
         out += value;
         return;
       }
-      for (const char c : value) {
-        if (c == '%') out += '%';
-        else if (context == QuoteContext::Outside && BatchEscapedOutside(c)) out += '^';
-        out += c;
-      }
+      AppendEscaped(out, value, context == QuoteContext::Outside ? kBatchOutside : kBatchInside,
+                    [](char c) { return c == '%' ? '%' : '^'; });
       return;
     case ValueProtection::Shell:
       switch (context) {
@@ -114,23 +148,14 @@ void AppendProtected(std::string& out, std::string_view value, ValueProtection p
             return;
           }
           out += '\'';
-          for (const char c : value) {
-            if (c == '\'') out += "'\\''";
-            else out += c;
-          }
+          AppendInSingleQuotes(out, value);
           out += '\'';
           return;
         case QuoteContext::Double:
-          for (const char c : value) {
-            if (ShellSpecialInDouble(c)) out += '\\';
-            out += c;
-          }
+          AppendEscaped(out, value, kShellDouble, [](char) { return '\\'; });
           return;
         case QuoteContext::Single:
-          for (const char c : value) {
-            if (c == '\'') out += "'\\''";
-            else out += c;
-          }
+          AppendInSingleQuotes(out, value);
           return;
       }
   }
