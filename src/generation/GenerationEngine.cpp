@@ -1,6 +1,7 @@
 #include "generation/GenerationEngine.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "common/Failure.h"
@@ -80,7 +81,7 @@ std::size_t CopySize(const Template& t, std::string_view value) {
 }
 
 // The copy loop of a run whose copies protect the value or derive its forms.
-void AppendCopies(GenerationWindow& window, std::string& finalScript, CopyTemplate t,
+void AppendCopies(GenerationWindow& window, std::string& finalScript, CopyTemplate& t,
                   const std::vector<std::string>& values, std::size_t maxLength) {
   std::size_t total = finalScript.size();
   for (const auto& value : values) total += t.ApproximateSize(value) + kLineBreak.size();
@@ -100,8 +101,9 @@ void AppendCopies(GenerationWindow& window, std::string& finalScript, CopyTempla
 
 // Writes `text` (the script appended to) and then one copy per value to `stream`, as they are
 // made; holds no more than a piece. Returns the final script's line count.
-std::size_t StreamCopies(FinalScriptStream& stream, std::string text, const Template& t,
-                         const std::vector<std::string>& values) {
+template <class WriteCopy>
+std::size_t StreamCopies(FinalScriptStream& stream, std::string text,
+                         const std::vector<std::string>& values, WriteCopy&& writeCopy) {
   const std::size_t pieceSize = std::max<std::size_t>(stream.PieceSize(), 1);
   std::size_t breaks = 0;
   bool lastWasCr = false;
@@ -118,8 +120,10 @@ std::size_t StreamCopies(FinalScriptStream& stream, std::string text, const Temp
     text.erase(0, out.size());
   };
   flush(kLineBreak.size());
+  std::size_t number = 0;
   for (const auto& value : values) {
-    AppendLineWith(text, [&](std::string& out) { AppendTemplateCopy(out, t, value); });
+    ++number;
+    AppendLineWith(text, [&](std::string& out) { writeCopy(out, value, number); });
     if (text.size() >= pieceSize) flush(kLineBreak.size());
   }
   const bool empty = !written && text.empty();
@@ -210,22 +214,33 @@ void GenerateFinalScript(GenerationWindow& window, Prompts& prompts, ValueSource
   options.protection = request.protection;
   options.derivedForms = request.derivedForms;
   if (!request.listMode) options.parentFolder = request.parentFolder;
-  if (!options.Plain()) {
-    AppendCopies(window, finalScript, CopyTemplate(baseScript, placeholder, options), values, maxLength);
-    copies = values.size();
-  } else {
-  const Template t = CutAtOccurrences(baseScript, placeholder);
+  // Protection and derived forms take their own template; without them the copy is today's.
+  const Template t = options.Plain() ? CutAtOccurrences(baseScript, placeholder) : Template{};
+  std::optional<CopyTemplate> withOptions;
+  if (!options.Plain()) withOptions.emplace(baseScript, placeholder, options);
   if (FinalScriptStream* stream = window.FinalScriptStreamed()) {
-    const std::size_t lines = StreamCopies(*stream, std::move(finalScript), t, values);
-    const std::size_t copies = values.size();
+    const std::size_t lines =
+        withOptions ? StreamCopies(*stream, std::move(finalScript), values,
+                                   [&](std::string& out, const std::string& value, std::size_t number) {
+                                     withOptions->AppendCopy(out, value, number);
+                                   })
+                    : StreamCopies(*stream, std::move(finalScript), values,
+                                   [&](std::string& out, const std::string& value, std::size_t) {
+                                     AppendTemplateCopy(out, t, value);
+                                   });
+    const std::size_t made = values.size();
     window.ValuesUsed(std::move(values));
-    window.SetStatusText(GenerationStatusText(copies, lines));
+    window.SetStatusText(GenerationStatusText(made, lines));
     if (!request.listMode) {
       const std::string notice = folderValues.Notice();
       if (!notice.empty()) prompts.Information(notice);
     }
     return;
   }
+  if (withOptions) {
+    AppendCopies(window, finalScript, *withOptions, values, maxLength);
+    copies = values.size();
+  } else {
   std::size_t total = finalScript.size();
   for (const auto& value : values) total += CopySize(t, value) + kLineBreak.size();
   finalScript.reserve(std::min(total, maxLength));
@@ -244,12 +259,8 @@ void GenerateFinalScript(GenerationWindow& window, Prompts& prompts, ValueSource
   window.ValuesUsed(std::move(values));
 
   const std::size_t lines = CountLines(finalScript);
-  if (FinalScriptStream* stream = window.FinalScriptStreamed()) {
-    stream->Write(finalScript);  // the copies made whole, as the options need
-  } else {
-    window.SetFinalScript(finalScript);
-    window.Redraw();
-  }
+  window.SetFinalScript(finalScript);
+  window.Redraw();
   window.SetStatusText(GenerationStatusText(copies, lines));
   if (!request.listMode) {
     const std::string notice = folderValues.Notice();
