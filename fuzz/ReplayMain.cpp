@@ -22,6 +22,10 @@ namespace fs = std::filesystem;
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "fuzz replay: cannot read %s\n", path.c_str());
+    std::exit(1);
+  }
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -65,8 +69,10 @@ int main(int argc, char** argv) {
   std::signal(SIGABRT, PrintCurrent);
   for (std::size_t i = 0; i < seeds.size(); ++i)
     progress.Run(seeds[i], "built-in seed " + std::to_string(i));
-  for (const std::string& arg : args) {
-    const fs::path path(arg);
+  // Taken before any input runs: a target may work in a folder of its own.
+  std::vector<fs::path> paths;
+  for (const std::string& arg : args) paths.push_back(fs::absolute(arg));
+  for (const fs::path& path : paths) {
     if (fs::is_directory(path)) {
       std::vector<fs::path> files;
       for (const auto& entry : fs::recursive_directory_iterator(path))
