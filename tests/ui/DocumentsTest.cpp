@@ -486,16 +486,24 @@ class DocumentsTest : public QObject, public MainWindowFixture {
     const QString folder = dir->path();
     auto save = [&](const QList<int>& presses, const QString& name) {
       WhenModal([&, presses, name](QWidget* w) {
+        auto* dialog = qobject_cast<QDialog*>(w);
         auto* types = w->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
         auto* nameBox = w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QVERIFY(types && nameBox);
+        // Whatever goes wrong here closes the dialog: the file then missing says so.
+        if (!dialog || !types || !nameBox) {
+          w->close();
+          return;
+        }
         QApplication::setActiveWindow(w);
         types->setFocus();
         for (const int key : presses) QTest::keyClick(types, key > 0 ? Qt::Key_Down : Qt::Key_Up);
         // Typed as a user types it, into the focused box: the name last saved, which the
         // dialog shows selected, gives way to it.
         nameBox->setFocus();
-        QVERIFY(nameBox->hasFocus());
+        if (!nameBox->hasFocus()) {
+          dialog->reject();
+          return;
+        }
         nameBox->selectAll();
         QTest::keyClicks(nameBox, folder + u'/' + name);
         QTest::keyClick(nameBox, Qt::Key_Return);
