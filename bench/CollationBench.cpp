@@ -15,11 +15,11 @@ namespace {
 // names with accents, spaces, hyphens and numbers.
 std::vector<std::string> MakePaths(std::size_t count) {
   const std::vector<std::string> folders = {
-      "Projets",  "Archives", quillarde::FromUtf8("Données"),  "Clients", "photos",
-      "Factures", "src",      quillarde::FromUtf8("Été 2024"), "backup",  "l'atelier"};
+      "Projets",  "Archives", std::string("Données"),  "Clients", "photos",
+      "Factures", "src",      std::string("Été 2024"), "backup",  "l'atelier"};
   const std::vector<std::string> names = {
-      "rapport", "plan-masse", quillarde::FromUtf8("réunion"),   "Devis", "notes",
-      "image",   "coupe_A",    quillarde::FromUtf8("élévation"), "liste", "CR"};
+      "rapport", "plan-masse", std::string("réunion"),   "Devis", "notes",
+      "image",   "coupe_A",    std::string("élévation"), "liste", "CR"};
   const std::vector<std::string> extensions = {".txt", ".dwg", ".pdf", ".jpg", ".bat"};
   std::mt19937 random(42);
   std::vector<std::string> paths;

@@ -89,7 +89,7 @@ class FakeConsole final : public Console {
 struct Expected {
   bool listCommand = false;
   bool complete = false;  // a whole generation command, which must parse
-  bool spelled = true;    // every value given can be written in the texts' code page
+  bool spelled = true;    // every value given is UTF-8, as texts are
   std::optional<GenCommand::Kind> helpOrVersion;  // the first one given as an option
   bool bad = false;        // an unknown option or a missing value
   bool badFirst = false;   // ... before any help or version
@@ -168,7 +168,7 @@ std::vector<std::string> Build(FuzzInput& input, Expected& e) {
       arguments.push_back(value);
     }
     e.values[name] = value;
-    e.spelled &= ToUtf8(FromUtf8(value)) == value;
+    e.spelled &= IsValidUtf8(value);
   }
   if (e.complete && !e.values.contains("placeholder")) {
     arguments.insert(arguments.end(), {"--placeholder", "NOMREP"});
@@ -181,7 +181,7 @@ std::vector<std::string> Build(FuzzInput& input, Expected& e) {
 void CheckText(const std::optional<std::string>& field, const Expected& e, const char* name) {
   const auto it = e.values.find(name);
   if (it == e.values.end()) return;
-  FUZZ_CHECK(field && *field == FromUtf8(it->second),
+  FUZZ_CHECK(field && *field == it->second,
              std::string("--") + name + " is " + (field ? Quoted(*field) : "unset") + " in" + e.where);
 }
 
@@ -262,7 +262,7 @@ void TestOneInput(FuzzInput& input) {
     if (e.values.contains("output"))
       FUZZ_CHECK(command.list.outputFile == e.values.at("output"), "--output in" + e.where);
     if (e.values.contains("folder-filter"))
-      FUZZ_CHECK(command.list.settings.folderFilter == FromUtf8(e.values.at("folder-filter")),
+      FUZZ_CHECK(command.list.settings.folderFilter == e.values.at("folder-filter"),
                  "--folder-filter in" + e.where);
   }
 

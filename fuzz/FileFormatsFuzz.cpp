@@ -6,7 +6,9 @@
 
 #include "AwkwardText.h"
 #include "FuzzSupport.h"
+#include "common/EditorBytes.h"
 #include "documents/FileFormats.h"
+#include "platform/CodePage.h"
 
 namespace quillarde::fuzz {
 
@@ -42,13 +44,26 @@ std::vector<std::string> Seeds() {
 void TestOneInput(FuzzInput& input) {
   const std::string bytes = input.Rest();
 
-  // Plain: read, then write (plain writing is the text itself) and read again.
+  // Plain: UTF-8 with a byte-order mark, or valid UTF-8 beyond ASCII, else Windows-1252; then
+  // the line breaks. A UTF-8 text read again is itself.
   const std::string plain = PlainTextOf(bytes);
-  FUZZ_CHECK(plain == NormalisedBreaks(bytes), "plain reading of " + Quoted(bytes) +
-                                                         " gave " + Quoted(plain));
-  FUZZ_CHECK(PlainTextOf(plain) == plain, "a CR LF text changed: " + Quoted(plain));
-  FUZZ_CHECK(DocumentBytesOf(plain, DocumentFormat::Plain) == plain,
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  const bool utf8 = bytes.starts_with(kMark) || (SkipAscii(bytes) < bytes.size() && IsValidUtf8(bytes));
+  const std::string decoded = bytes.starts_with(kMark) ? ValidUtf8(std::string_view(bytes).substr(3))
+                              : utf8                   ? bytes
+                                                       : Utf8OfWindows1252(bytes);
+  FUZZ_CHECK(plain == NormalisedBreaks(decoded), "plain reading of " + Quoted(bytes) +
+                                                           " gave " + Quoted(plain));
+  FUZZ_CHECK(IsValidUtf8(plain), "plain reading of " + Quoted(bytes) + " is no UTF-8");
+  FUZZ_CHECK(PlainTextOf(plain) == plain || SkipAscii(plain) == plain.size() ||
+                 PlainEncodingOf(plain) == TextEncoding::Utf8,
+             "a CR LF text changed: " + Quoted(plain));
+  FUZZ_CHECK(DocumentBytesOf(plain, DocumentFormat::Plain) == Windows1252BytesOf(plain),
              "plain writing changed " + Quoted(plain));
+  FUZZ_CHECK(DocumentBytesOf(plain, DocumentFormat::Utf8) == plain,
+             "UTF-8 writing changed " + Quoted(plain));
+  FUZZ_CHECK(PlainTextOf(DocumentBytesOf(plain, DocumentFormat::Utf8), TextEncoding::Utf8) == plain,
+             "UTF-8 text " + Quoted(plain) + " did not come back");
 
   // Batch: what is read is written and read back unchanged, and written again to the same
   // bytes.
@@ -61,8 +76,8 @@ void TestOneInput(FuzzInput& input) {
   FUZZ_CHECK(BatchBytesOf(batchAgain) == batchBytes, "batch bytes moved: " + Quoted(batchBytes));
   // Each line ends with CR LF, and nothing but the final break is added.
   FUZZ_CHECK(batch.empty() || batch.ends_with("\r\n"), "batch text " + Quoted(batch));
-  FUZZ_CHECK(batch.size() <= plain.size() + 2,
-             "batch text " + Quoted(batch) + " longer than the plain " + Quoted(plain));
+  FUZZ_CHECK(CharactersIn(batch) <= fuzz::NormalisedBreaks(bytes).size() + 2,
+             "batch text " + Quoted(batch) + " longer than the file " + Quoted(bytes));
 
   // Workspace: read as the open command reads it (plain, without its "!" lines), written,
   // read again.
@@ -71,8 +86,10 @@ void TestOneInput(FuzzInput& input) {
   FUZZ_CHECK(workspaceBytes.starts_with(kWorkspaceHeader), Quoted(workspaceBytes));
   FUZZ_CHECK(DocumentBytesOf(workspace, DocumentFormat::Workspace) == workspaceBytes, Quoted(workspace));
   const std::string workspaceAgain = StripHeaderLines(PlainTextOf(workspaceBytes));
-  FUZZ_CHECK(workspaceAgain == workspace, "workspace text " + Quoted(workspace) +
-                                              " read back as " + Quoted(workspaceAgain));
+  if (Windows1252LossyCharacters(workspace).empty() && !HoldsCombiningAccent(workspace) &&
+      PlainEncodingOf(workspaceBytes) == TextEncoding::Windows1252)
+    FUZZ_CHECK(workspaceAgain == workspace, "workspace text " + Quoted(workspace) +
+                                                " read back as " + Quoted(workspaceAgain));
 }
 
 }  // namespace quillarde::fuzz

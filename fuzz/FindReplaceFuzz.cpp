@@ -1,5 +1,6 @@
 // Find next, replace and replace all against std::search and a naive replace loop, from any
-// selection a text box can hold.
+// selection a text box can hold. The input bytes are Windows-1252 characters, one position
+// each, given to the program as its UTF-8 texts.
 
 #include <algorithm>
 #include <string>
@@ -7,6 +8,7 @@
 #include "AwkwardText.h"
 #include "FuzzSupport.h"
 #include "documents/FindReplace.h"
+#include "platform/CodePage.h"
 
 namespace quillarde::fuzz {
 
@@ -46,9 +48,9 @@ std::vector<std::string> Seeds() {
   seed(3, 0, "a", "b", "aaa");
   seed(0, 0, "\r\n", "\r\n\r\n", "un\r\ndeux\r\n");
   for (const auto& awkward : testing::AwkwardTexts()) {
-    seed(0, 0, awkward.text.substr(0, 2), "\xE9\xA0", awkward.text);
-    seed(2, 3, awkward.text.substr(awkward.text.size() / 2, 1), awkward.text.substr(0, 3),
-         awkward.text);
+    const std::string text = Windows1252OfUtf8(awkward.text);
+    seed(0, 0, text.substr(0, 2), "\xE9\xA0", text);
+    seed(2, 3, text.substr(text.size() / 2, 1), text.substr(0, 3), text);
   }
   return seeds;
 }
@@ -70,36 +72,37 @@ void TestOneInput(FuzzInput& input) {
 
   // Find next: from the end of the selection.
   {
-    const FindResult r = FindNextInText(text, selection, find);
+    const FindResult r = FindNextInText(Utf8OfWindows1252(text), selection, Utf8OfWindows1252(find));
     const std::size_t p = find.empty() ? kNone : Search(text, selection.start + selection.length, find);
     if (find.empty()) {
       FUZZ_CHECK(r.outcome == FindOutcome::Nothing, where);
     } else if (p == kNone) {
       FUZZ_CHECK(r.outcome == FindOutcome::NotFound, where);
-      FUZZ_CHECK(r.message == NotFoundMessage(find), where + ": " + Quoted(r.message));
+      FUZZ_CHECK(r.message == NotFoundMessage(Utf8OfWindows1252(find)), where + ": " + Quoted(r.message));
     } else {
       FUZZ_CHECK(r.outcome == FindOutcome::Found, where);
       FUZZ_CHECK((r.selection == TextSelection{p, find.size()}),
                  where + ": selected " + std::to_string(r.selection.start) + "+" +
                      std::to_string(r.selection.length) + ", not " + std::to_string(p));
       if (CrLfOnly(text))
-        FUZZ_CHECK(r.firstLine == BreaksBefore(text, p) && LineAt(text, p) == r.firstLine,
+        FUZZ_CHECK(r.firstLine == BreaksBefore(text, p) && LineAt(Utf8OfWindows1252(text), p) == r.firstLine,
                    where + ": line " + std::to_string(r.firstLine));
     }
   }
 
   // Replace: from the start of the selection, so that a selected match is the one replaced.
   try {
-    const FindResult r = ReplaceNextInText(text, selection, find, replacement);
+    const FindResult r = ReplaceNextInText(Utf8OfWindows1252(text), selection, Utf8OfWindows1252(find),
+                                           Utf8OfWindows1252(replacement));
     const std::size_t p = find.empty() ? kNone : Search(text, selection.start, find);
     if (find.empty()) {
       FUZZ_CHECK(r.outcome == FindOutcome::Nothing, where);
     } else if (p == kNone) {
-      FUZZ_CHECK(r.outcome == FindOutcome::NotFound && r.message == NotFoundMessage(find), where);
+      FUZZ_CHECK(r.outcome == FindOutcome::NotFound && r.message == NotFoundMessage(Utf8OfWindows1252(find)), where);
     } else {
       const std::string expected = text.substr(0, p) + replacement + text.substr(p + find.size());
       FUZZ_CHECK(r.outcome == FindOutcome::Found, where);
-      FUZZ_CHECK(r.text == expected, where + ": replace gave " + Quoted(r.text));
+      FUZZ_CHECK(r.text == Utf8OfWindows1252(expected), where + ": replace gave " + Quoted(r.text));
       FUZZ_CHECK((r.replaced == TextSelection{p, find.size()}), where);
       FUZZ_CHECK((r.selection == TextSelection{p + replacement.size(), 0}), where);
     }
@@ -118,12 +121,13 @@ void TestOneInput(FuzzInput& input) {
       ++count;
     }
     expected.append(text, std::min(from, text.size()));
-    const ReplaceAllResult r = ReplaceAllInText(text, find, replacement);
+    const ReplaceAllResult r =
+        ReplaceAllInText(Utf8OfWindows1252(text), Utf8OfWindows1252(find), Utf8OfWindows1252(replacement));
     FUZZ_CHECK(r.replacements == count, where + ": " + std::to_string(r.replacements) +
                                             " replacements, not " + std::to_string(count));
     FUZZ_CHECK(r.changed == (count > 0), where);
-    if (r.changed) FUZZ_CHECK(r.text == expected, where + ": replace all gave " + Quoted(r.text));
-    const std::size_t end = r.changed ? r.text.size() : text.size();
+    if (r.changed) FUZZ_CHECK(r.text == Utf8OfWindows1252(expected), where + ": replace all gave " + Quoted(r.text));
+    const std::size_t end = r.changed ? expected.size() : text.size();
     FUZZ_CHECK((r.caret == TextSelection{end, 0}), where);
   }
 }

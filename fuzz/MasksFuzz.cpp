@@ -1,5 +1,6 @@
 // Masks against the plain backtracking matcher of ReferenceMask.h: both must agree on every
-// subject, and an invalid mask must fail with the same position and message.
+// subject, and an invalid mask must fail with the same position and message. The input bytes are
+// Windows-1252 characters, given to the program as its UTF-8 texts.
 
 #include <cstring>
 #include <string>
@@ -22,7 +23,8 @@ std::vector<std::string> Seeds() {
   for (const auto& mask : masks)
     for (const auto& awkward : testing::AwkwardTexts())
       if (awkward.text.size() < 100)
-        seeds.push_back(SeedWriter().Text(mask).Rest("C:\\" + awkward.text + "\\").bytes());
+        seeds.push_back(
+            SeedWriter().Text(mask).Rest("C:\\" + Windows1252OfUtf8(awkward.text) + "\\").bytes());
   seeds.push_back(SeedWriter().Text("*\\Projets\\*").Rest("C:\\Projets\\2020\\").bytes());
   return seeds;
 }
@@ -34,11 +36,11 @@ void TestOneInput(FuzzInput& input) {
 
   const auto compiled = reference::Compile(mask);
   if (const auto* position = std::get_if<std::size_t>(&compiled)) {
-    std::string expected = "'" + mask + FromUtf8("' est un masque incorrect à (") +
+    std::string expected = "'" + Utf8OfWindows1252(mask) + std::string("' est un masque incorrect à (") +
                            std::to_string(*position) + ")";
     expected.resize(std::strlen(expected.c_str()));  // what() ends at a NUL of the mask
     try {
-      const TMask accepted(mask);
+      const TMask accepted(Utf8OfWindows1252(mask));
       Fail(__FILE__, __LINE__, "invalid mask compiled", Quoted(mask) + " should fail at " +
                                                             std::to_string(*position));
     } catch (const EMaskException& e) {
@@ -50,14 +52,15 @@ void TestOneInput(FuzzInput& input) {
   const auto& elements = std::get<std::vector<reference::Element>>(compiled);
   bool matches = false;
   try {
-    matches = TMask(mask).Matches(subject);
+    matches = TMask(Utf8OfWindows1252(mask)).Matches(Utf8OfWindows1252(subject));
   } catch (const EMaskException& e) {
     Fail(__FILE__, __LINE__, "valid mask refused", Quoted(mask) + ": " + Quoted(e.what()));
   }
   const bool expected = reference::MaskMatcher(elements, subject).Match(0, 0);
   FUZZ_CHECK(matches == expected, "mask " + Quoted(mask) + " against " + Quoted(subject) +
                                       (expected ? " should match" : " should not match"));
-  FUZZ_CHECK(MatchesMask(mask, subject) == expected, Quoted(mask) + " " + Quoted(subject));
+  FUZZ_CHECK(MatchesMask(Utf8OfWindows1252(mask), Utf8OfWindows1252(subject)) == expected,
+             Quoted(mask) + " " + Quoted(subject));
 }
 
 }  // namespace quillarde::fuzz

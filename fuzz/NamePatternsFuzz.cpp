@@ -1,7 +1,8 @@
 // The two kinds of filter the list builder applies to names from any file system: search
 // patterns (the file filter, matched by the directory listing) against a glob of their own, and
 // folder filters (cut at ";", each piece wrapped into a mask and compared with the folder part
-// of a path) against a split of their own and the reference mask matcher.
+// of a path) against a split of their own and the reference mask matcher. The input bytes are
+// Windows-1252 characters, given to the program as its UTF-8 texts.
 
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "ReferenceCase.h"
 #include "ReferenceMask.h"
 #include "common/PathStyle.h"
+#include "platform/CodePage.h"
 #include "platform/DirectoryListing.h"
 #include "values/FolderFilter.h"
 #include "values/Mask.h"
@@ -113,10 +115,11 @@ std::vector<std::string> Seeds() {
   seed("*.*", "*", "C:\\fichier");
   seed("\xC9T\xC9*", " a;[x", "D:\\\xE9t\xE9\\\xE9t\xE9.doc");
   seed("*a*b*c*?", "Projets\\2020", "C:\\Projets\\2020\\abc");
-  for (const auto& awkward : testing::AwkwardTexts())
-    if (awkward.text.size() < 80)
-      seed("*" + awkward.text.substr(0, 3) + "*", awkward.text.substr(0, 4),
-           "C:\\" + awkward.text + "\\" + awkward.text);
+  for (const auto& awkward : testing::AwkwardTexts()) {
+    const std::string text = Windows1252OfUtf8(awkward.text);
+    if (text.size() < 80)
+      seed("*" + text.substr(0, 3) + "*", text.substr(0, 4), "C:\\" + text + "\\" + text);
+  }
   return seeds;
 }
 
@@ -129,17 +132,22 @@ void TestOneInput(FuzzInput& input) {
   // The file name is the path's last part, as the listing gives it.
   const std::size_t slash = path.find_last_of("\\:");
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const bool matched = MatchesSearchPattern(pattern, name);
+  const bool matched = MatchesSearchPattern(Utf8OfWindows1252(pattern), Utf8OfWindows1252(name));
   FUZZ_CHECK(matched == SearchPatternMatches(pattern, name),
              "pattern " + Quoted(pattern) + (matched ? " matches " : " does not match ") + Quoted(name));
 
-  const std::vector<std::string> pieces = SplitFolderFilter(filter);
-  FUZZ_CHECK(pieces == Split(filter), "the folder filter " + Quoted(filter) + " was cut wrong");
+  const std::vector<std::string> pieces = Split(filter);
+  std::vector<std::string> texts;
+  for (const auto& piece : pieces) texts.push_back(Utf8OfWindows1252(piece));
+  FUZZ_CHECK(SplitFolderFilter(Utf8OfWindows1252(filter)) == texts,
+             "the folder filter " + Quoted(filter) + " was cut wrong");
   const std::string where = "folder filter " + Quoted(filter) + " and path " + Quoted(path);
-  const Verdict folder = Run([&] { return FolderEntrySelected(pieces, path, PathStyle::Windows()); });
+  const Verdict folder =
+      Run([&] { return FolderEntrySelected(texts, Utf8OfWindows1252(path), PathStyle::Windows()); });
   FUZZ_CHECK(folder == FolderSelected(pieces, path),
              where + ": the folder entry is " + Said(folder) + ", not " + Said(FolderSelected(pieces, path)));
-  const Verdict file = Run([&] { return FileEntrySelected(pieces, path, PathStyle::Windows()); });
+  const Verdict file =
+      Run([&] { return FileEntrySelected(texts, Utf8OfWindows1252(path), PathStyle::Windows()); });
   FUZZ_CHECK(file == FileSelected(pieces, path),
              where + ": the file entry is " + Said(file) + ", not " + Said(FileSelected(pieces, path)));
 }

@@ -1,7 +1,8 @@
 // The placeholder's replacement against a naive one: at each position of the base script,
 // compare the placeholder's length of characters folded by a letter-case table of its own;
 // replace and jump past, or copy one character. The case mapping itself against that table,
-// and the appending of a copy to the final script.
+// and the appending of a copy to the final script. The input bytes are Windows-1252 characters,
+// given to the program as its UTF-8 texts.
 
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "ReferenceCase.h"
 #include "generation/GenerationEngine.h"
 #include "platform/CaseMapping.h"
+#include "platform/CodePage.h"
 
 namespace quillarde::fuzz {
 
@@ -34,8 +36,10 @@ std::vector<std::string> Seeds() {
   seed("\x9C" "UVR", "x", "\x8C" "uvre \x9C" "uvre");
   seed("aaaa", "aa", "aaaaaaaaa");
   seed("xxxx", "", "xxxxXXXX\r\n");
-  for (const auto& awkward : testing::AwkwardTexts())
-    seed(awkward.text.substr(0, 4), UpperText(awkward.text.substr(0, 6)), awkward.text);
+  for (const auto& awkward : testing::AwkwardTexts()) {
+    const std::string bytes = Windows1252OfUtf8(awkward.text);
+    seed(bytes.substr(0, 4), Windows1252OfUtf8(UpperText(Utf8OfWindows1252(bytes.substr(0, 6)))), bytes);
+  }
   return seeds;
 }
 
@@ -48,14 +52,17 @@ void TestOneInput(FuzzInput& input) {
                             ", base " + Quoted(base);
 
   // The case mapping: one character for one, the same letter whatever its case.
-  const std::string upper = UpperText(base);
-  const std::string lower = LowerText(base);
+  const std::string upper = Windows1252OfUtf8(UpperText(Utf8OfWindows1252(base)));
+  const std::string lower = Windows1252OfUtf8(LowerText(Utf8OfWindows1252(base)));
   FUZZ_CHECK(upper.size() == base.size() && lower.size() == base.size(), Quoted(base));
   for (std::size_t i = 0; i < base.size(); ++i) {
     const auto c = static_cast<unsigned char>(base[i]);
-    FUZZ_CHECK(static_cast<unsigned char>(lower[i]) == reference::Fold(c) && LowerChar(c) == reference::Fold(c),
+    const char32_t u = UnicodeOf(c);
+    FUZZ_CHECK(static_cast<unsigned char>(lower[i]) == reference::Fold(c) &&
+                   LowerChar(u) == UnicodeOf(reference::Fold(c)),
                "small letter of " + Quoted(base.substr(i, 1)) + ": " + Quoted(lower.substr(i, 1)));
-    FUZZ_CHECK(reference::Fold(static_cast<unsigned char>(upper[i])) == reference::Fold(c) && UpperChar(c) == static_cast<unsigned char>(upper[i]),
+    FUZZ_CHECK(reference::Fold(static_cast<unsigned char>(upper[i])) == reference::Fold(c) &&
+                   UpperChar(u) == UnicodeOf(static_cast<unsigned char>(upper[i])),
                "capital of " + Quoted(base.substr(i, 1)) + ": " + Quoted(upper.substr(i, 1)));
   }
 
@@ -70,19 +77,22 @@ void TestOneInput(FuzzInput& input) {
       expected += base[i++];
     }
   }
-  const std::string copy = MakeCopy(base, placeholder, value);
-  FUZZ_CHECK(copy == expected, where + ": the copy is " + Quoted(copy) + ", not " + Quoted(expected));
-  FUZZ_CHECK(CountOccurrences(base, placeholder) == count,
-             where + ": " + std::to_string(CountOccurrences(base, placeholder)) +
-                 " occurrences, not " + std::to_string(count));
+  const std::string copy =
+      MakeCopy(Utf8OfWindows1252(base), Utf8OfWindows1252(placeholder), Utf8OfWindows1252(value));
+  FUZZ_CHECK(copy == Utf8OfWindows1252(expected),
+             where + ": the copy is " + Quoted(copy) + ", not " + Quoted(Utf8OfWindows1252(expected)));
+  const std::size_t occurrences = CountOccurrences(Utf8OfWindows1252(base), Utf8OfWindows1252(placeholder));
+  FUZZ_CHECK(occurrences == count,
+             where + ": " + std::to_string(occurrences) + " occurrences, not " + std::to_string(count));
 
   // Appending: after a final break (or into nothing) the copy and a break, else a break first.
   if (CrLfOnly(base)) {
-    std::string appended = base;
+    const std::string text = Utf8OfWindows1252(base);
+    std::string appended = text;
     AppendLine(appended, copy);
-    const std::string reference = base.empty() || base.ends_with("\r\n")
-                                      ? base + copy + "\r\n"
-                                      : base + "\r\n" + copy;
+    const std::string reference = text.empty() || text.ends_with("\r\n")
+                                      ? text + copy + "\r\n"
+                                      : text + "\r\n" + copy;
     FUZZ_CHECK(appended == reference, where + ": appended " + Quoted(appended));
   }
 }

@@ -9,7 +9,9 @@
 
 #include "AwkwardText.h"
 #include "FuzzSupport.h"
+#include "common/EditorBytes.h"
 #include "documents/PrintLayout.h"
+#include "platform/CodePage.h"
 
 namespace quillarde::fuzz {
 
@@ -57,7 +59,7 @@ std::vector<std::string> Seeds() {
   const unsigned char grids[][2] = {{80, 60}, {8, 3}, {1, 1}, {5, 2}, {3, 7}};
   for (const auto& g : grids) {
     for (const auto& awkward : testing::AwkwardTexts())
-      seeds.push_back(SeedWriter().Byte(g[0]).Byte(g[1]).Rest(awkward.text).bytes());
+      seeds.push_back(SeedWriter().Byte(g[0]).Byte(g[1]).Rest(Windows1252OfUtf8(awkward.text)).bytes());
     for (const auto& breaks : testing::LineBreakCases())
       seeds.push_back(SeedWriter().Byte(g[0]).Byte(g[1]).Rest(breaks.bytes).bytes());
     seeds.push_back(SeedWriter().Byte(g[0]).Byte(g[1]).Rest("abc\t\r\n\tx\t\ty\r\nabcdefgh\t").bytes());
@@ -67,8 +69,10 @@ std::vector<std::string> Seeds() {
 
 void TestOneInput(FuzzInput& input) {
   const PageGrid grid{input.Byte() % 201, input.Byte() % 101};
-  std::string text = input.Rest();
-  if (text.size() > 3000) text.resize(3000);
+  // The input bytes are Windows-1252 characters, laid out as the program's UTF-8 text.
+  std::string bytes = input.Rest();
+  if (bytes.size() > 3000) bytes.resize(3000);
+  const std::string text = Utf8OfWindows1252(bytes);
   const std::string where = Quoted(text) + " on " + std::to_string(grid.columns) + "x" +
                             std::to_string(grid.rows);
 
@@ -90,14 +94,15 @@ void TestOneInput(FuzzInput& input) {
       FUZZ_CHECK(static_cast<long long>(page.rows.size()) == grid.rows,
                  where + ": page " + std::to_string(pages) + " is not full");
     for (const auto& row : page.rows) {
-      FUZZ_CHECK(static_cast<long long>(row.size()) <= grid.columns,
+      FUZZ_CHECK(static_cast<long long>(CharactersIn(row)) <= grid.columns,
                  where + ": row " + Quoted(row) + " is wider than the page");
       rows.push_back(row);
     }
     from = page.next;
     ++pages;
   }
-  const std::vector<std::string> expected = ReferenceRows(text, grid.columns);
+  std::vector<std::string> expected = ReferenceRows(bytes, grid.columns);
+  for (std::string& row : expected) row = Utf8OfWindows1252(row);
   // A page narrower than a tab: the blank rows of a tab that spans a page break are not all
   // printed (nothing is lost but blanks); the characters still come in order.
   if (grid.columns < kTabWidth) {

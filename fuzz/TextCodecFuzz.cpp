@@ -1,6 +1,7 @@
-// The text codec against tables of its own: Windows-1252 <-> UTF-8 and UTF-16 both ways, the
-// editor positions of a UTF-8 text, any bytes read as UTF-8 (malformed ones included), and the
-// DOS code page 850 conversions of every byte whose character both code pages hold.
+// The text codec against tables of its own: Windows-1252 <-> UTF-8 both ways, the one UTF-8
+// decoder against a strict one, the positions of a UTF-8 text, any bytes read as UTF-8
+// (malformed ones included), and the DOS code page 850 conversions of every byte whose
+// character both code pages hold.
 
 #include <optional>
 #include <string>
@@ -92,20 +93,6 @@ std::optional<std::vector<char32_t>> DecodeUtf8(std::string_view s,
   return out;
 }
 
-std::vector<char32_t> DecodeUtf16(std::u16string_view s) {
-  std::vector<char32_t> out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const char16_t u = s[i];
-    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-      out.push_back(0x10000 + ((u - 0xD800) << 10) + (s[i + 1] - 0xDC00));
-      ++i;
-    } else {
-      out.push_back(u);
-    }
-  }
-  return out;
-}
-
 std::string Hex(char32_t c) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(c));
@@ -128,12 +115,12 @@ std::vector<std::string> Seeds() {
 void TestOneInput(FuzzInput& input) {
   const std::string text = input.Rest();
 
-  // The bytes as a Windows-1252 text: UTF-8 and UTF-16 forms, and back.
-  const std::string utf8 = ToUtf8(text);
+  // The bytes as a Windows-1252 file: its UTF-8 text, and back.
+  const std::string utf8 = Utf8OfWindows1252(text);
   std::vector<std::size_t> starts;
   const auto decoded = DecodeUtf8(utf8, &starts);
-  FUZZ_CHECK(decoded.has_value(), "ToUtf8 of " + Quoted(text) + " is malformed: " + Quoted(utf8));
-  FUZZ_CHECK(decoded->size() == text.size(), "ToUtf8 of " + Quoted(text) + ": " + Quoted(utf8));
+  FUZZ_CHECK(decoded.has_value(), "Utf8OfWindows1252 of " + Quoted(text) + " is malformed: " + Quoted(utf8));
+  FUZZ_CHECK(decoded->size() == text.size(), "Utf8OfWindows1252 of " + Quoted(text) + ": " + Quoted(utf8));
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto b = static_cast<unsigned char>(text[i]);
     FUZZ_CHECK((*decoded)[i] == Cp1252(b), "byte " + Quoted(text.substr(i, 1)) + " became " +
@@ -141,16 +128,7 @@ void TestOneInput(FuzzInput& input) {
     FUZZ_CHECK(UnicodeOf(b) == Cp1252(b), "UnicodeOf " + Quoted(text.substr(i, 1)));
     FUZZ_CHECK(Windows1252Of(Cp1252(b)) == b, "Windows1252Of " + Hex(Cp1252(b)));
   }
-  FUZZ_CHECK(FromUtf8(utf8) == text, "FromUtf8 of " + Quoted(utf8) + " lost " + Quoted(text));
-  const std::u16string utf16 = ToUtf16(text);
-  FUZZ_CHECK(DecodeUtf16(utf16) == *decoded, "ToUtf16 of " + Quoted(text));
-  FUZZ_CHECK(FromUtf16(utf16) == text, "FromUtf16 lost " + Quoted(text));
-
-  // The editor's crossing and its positions: character k starts where the decoder says.
-  FUZZ_CHECK(Utf8SizeOf(text) == utf8.size(), Quoted(text));
-  std::string written(utf8.size(), '\0');
-  FUZZ_CHECK(WriteUtf8(text, written.data()) == written.data() + written.size(), Quoted(text));
-  FUZZ_CHECK(written == utf8, "WriteUtf8 of " + Quoted(text) + " gave " + Quoted(written));
+  // Positions in the text: character k starts where the decoder says.
   FUZZ_CHECK(Windows1252OfUtf8(utf8) == text, "Windows1252OfUtf8 lost " + Quoted(text));
   FUZZ_CHECK(CharactersIn(utf8) == text.size(), Quoted(utf8));
   // Every position of a short text; of a long one, a few spread over it (each is a walk).
@@ -166,8 +144,38 @@ void TestOneInput(FuzzInput& input) {
   }
   FUZZ_CHECK(Utf8OffsetOf(utf8, text.size() + 5) == utf8.size(), Quoted(utf8));
 
-  // The same bytes as UTF-8 from outside: one character each, "?" where Windows-1252 has none.
-  const std::string fromOutside = FromUtf8(text);
+  // The same bytes as UTF-8 from outside: the one decoder reads each character the strict one
+  // reads, and a malformed byte as U+FFFD alone.
+  {
+    std::vector<std::size_t> points;
+    const auto strict = DecodeUtf8(text, &points);
+    FUZZ_CHECK(IsValidUtf8(text) == strict.has_value(), "IsValidUtf8 of " + Quoted(text));
+    const std::string mended = ValidUtf8(text);
+    FUZZ_CHECK(IsValidUtf8(mended), "ValidUtf8 of " + Quoted(text) + " gave " + Quoted(mended));
+    if (strict) FUZZ_CHECK(mended == text, "ValidUtf8 changed " + Quoted(text));
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < text.size();) {
+      const Utf8Character c = quillarde::DecodeUtf8(text.data() + i, text.data() + text.size());
+      FUZZ_CHECK(c.size >= 1 && i + c.size <= text.size(), Quoted(text));
+      if (strict) {
+        FUZZ_CHECK(c.valid && c.value == (*strict)[k] && points[k] == i,
+                   "DecodeUtf8 at " + std::to_string(i) + " of " + Quoted(text) + " gave " + Hex(c.value));
+        ++k;
+      }
+      if (!c.valid) FUZZ_CHECK(c.size == 1 && c.value == kReplacementCharacter, Quoted(text));
+      // A valid character is one the strict decoder accepts on its own.
+      if (c.valid) {
+        const auto alone = DecodeUtf8(text.substr(i, c.size));
+        FUZZ_CHECK(alone && alone->size() == 1 && (*alone)[0] == c.value,
+                   "DecodeUtf8 accepted " + Quoted(text.substr(i, c.size)));
+      }
+      i += c.size;
+    }
+    FUZZ_CHECK(SkipAscii(text) <= text.size(), Quoted(text));
+    for (std::size_t i = 0; i < SkipAscii(text); ++i)
+      FUZZ_CHECK(static_cast<unsigned char>(text[i]) < 0x80, "SkipAscii of " + Quoted(text));
+  }
+  const std::string fromOutside = Windows1252OfUtf8(text);
   FUZZ_CHECK(fromOutside.size() <= text.size(), Quoted(text) + " -> " + Quoted(fromOutside));
   if (const auto points = DecodeUtf8(text)) {
     bool combining = false;
@@ -177,7 +185,7 @@ void TestOneInput(FuzzInput& input) {
       expected += static_cast<char>(Cp1252Byte(c).value_or('?'));
     }
     if (!combining) {
-      FUZZ_CHECK(fromOutside == expected, "FromUtf8 of " + Quoted(text) + " gave " +
+      FUZZ_CHECK(fromOutside == expected, "Windows1252OfUtf8 of " + Quoted(text) + " gave " +
                                               Quoted(fromOutside) + ", not " + Quoted(expected));
       FUZZ_CHECK(Windows1252OfUtf8(text) == expected,
                  "Windows1252OfUtf8 of " + Quoted(text) + " gave " + Quoted(Windows1252OfUtf8(text)));

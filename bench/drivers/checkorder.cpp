@@ -20,10 +20,10 @@ int main(int argc, char* argv[]) {
   for (std::size_t start = 0; start < text.size(); ++line) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    std::string value = quillarde::FromUtf8(std::string_view(text).substr(start, end - start));
+    std::string value = std::string(std::string_view(text).substr(start, end - start));
     if (line > 0 && quillarde::CompareValues(previous, value) >= 0) {
       std::printf("out of order at line %zu: \"%s\" then \"%s\"\n", line + 1,
-                  quillarde::ToUtf8(previous).c_str(), quillarde::ToUtf8(value).c_str());
+                  std::string(previous).c_str(), std::string(value).c_str());
       return 1;
     }
     previous = std::move(value);

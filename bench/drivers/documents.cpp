@@ -21,8 +21,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string mode = argv[1];
-  const std::string in = FromUtf8(argv[2]);
-  const std::string out = argc > 3 ? FromUtf8(argv[3]) : std::string();
+  const std::string in = std::string(argv[2]);
+  const std::string out = argc > 3 ? std::string(argv[3]) : std::string();
   try {
     std::string text;
     if (mode.starts_with("write-")) text = ReadPlainFile(in);
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     std::printf("%.4f\n", took.count());
     if (size == 1) std::fputs("", stderr);  // keeps the read from being optimised away
   } catch (const Failure& failure) {
-    std::fprintf(stderr, "%s\n", ToUtf8(failure.what()).c_str());
+    std::fprintf(stderr, "%s\n", std::string(failure.what()).c_str());
     return 1;
   }
   return 0;

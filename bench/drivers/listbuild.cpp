@@ -39,7 +39,7 @@ int main(int argc, char* argv[]) {
   quillarde::ListExtraction extraction(host, prompts, view, pointer);
   if (argc == 4) extraction.ScruteDossier1.Threads = static_cast<unsigned>(std::stoul(argv[3]));
   quillarde::ListExtractionSettings settings;
-  settings.folder = quillarde::FromUtf8(argv[1]);
+  settings.folder = std::string(argv[1]);
   // The folder filter stays at its initial "*".
   settings.allLevels = true;
   settings.outputMode = quillarde::OutputMode::FilesOnly;
@@ -50,7 +50,7 @@ int main(int argc, char* argv[]) {
 
   std::ofstream out(argv[2], std::ios::binary);
   quillarde::ForEachLine(host.text, [&](std::string_view line) {
-    out << quillarde::ToUtf8(line) << '\n';
+    out << std::string(line) << '\n';
   });
   std::printf("%.3f\n", elapsed.count());
   return prompts.asked.empty() ? 0 : 1;

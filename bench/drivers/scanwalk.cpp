@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   quillarde::TScruteDossier scanner;
-  scanner.Dossier = quillarde::FromUtf8(argv[1]);
+  scanner.Dossier = std::string(argv[1]);
   scanner.Filtre = "*.*";
   scanner.SousDossier = true;
   long files = 0;

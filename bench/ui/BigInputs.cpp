@@ -146,7 +146,7 @@ int main(int argc, char* argv[]) {
   std::unique_ptr<PdfPrinter> printer;
 
   if (mode == "open") {
-    prompts.openAnswers.push_back(FileDialogAnswer{FromUtf8(argv[2]), 1, true});
+    prompts.openAnswers.push_back(FileDialogAnswer{std::string(argv[2]), 1, true});
     command = [&] { form.FileOpen1->trigger(); };
   } else if (mode == "save" && argc >= 5) {
     // A sixth argument "final": from the final script's tab, where entry 4 adds its header.
@@ -156,7 +156,7 @@ int main(int argc, char* argv[]) {
     } else {
       form.RichEdit1->SetLogicText(bench::ReadFile(argv[2]));
     }
-    prompts.saveAnswers.push_back(FileDialogAnswer{FromUtf8(argv[4]), std::atoi(argv[3]), true});
+    prompts.saveAnswers.push_back(FileDialogAnswer{std::string(argv[4]), std::atoi(argv[3]), true});
     command = [&] { form.FileSaveAs1->trigger(); };
   } else if (mode == "generate") {
     const long count = std::atol(argv[2]);
@@ -195,7 +195,7 @@ int main(int argc, char* argv[]) {
                                               : form.BitBtn8;
     command = [button] { button->click(); };
   } else if (mode == "folder") {
-    form.Edit1->setText(ToQt(FromUtf8(argv[2])));
+    form.Edit1->setText(ToQt(std::string(argv[2])));
     form.Edit2->setText(QStringLiteral("NOMREP"));
     form.RichEdit1->SetLogicText("md D:\\copie\\NOMREP\r\n");
     command = [&] { form.ToolButton9->click(); };
@@ -236,11 +236,11 @@ int main(int argc, char* argv[]) {
   QCoreApplication::processEvents();
   const Measure m = Run(command);
   std::printf("%-10s command %.3fs longest-gap %.3fs peak+ %.0f MB | %s", mode.c_str(), m.seconds,
-              m.longestGap, m.peakMb, ToUtf8(FromQt(form.StatusText())).c_str());
+              m.longestGap, m.peakMb, std::string(FromQt(form.StatusText())).c_str());
   for (const auto& a : prompts.asked)
     if (a.kind != ScriptedPrompts::Kind::OpenDocument &&
         a.kind != ScriptedPrompts::Kind::SaveDocument)
-      std::printf(" | asked: %s", ToUtf8(a.text).c_str());
+      std::printf(" | asked: %s", std::string(a.text).c_str());
   std::printf("\n");
   return 0;
 }

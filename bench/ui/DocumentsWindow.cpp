@@ -34,7 +34,7 @@ void RequireNoQuestion(const ScriptedPrompts& prompts) {
   for (const auto& asked : prompts.asked)
     if (asked.kind != ScriptedPrompts::Kind::OpenDocument &&
         asked.kind != ScriptedPrompts::Kind::SaveDocument) {
-      std::fprintf(stderr, "unexpected message: %s\n", ToUtf8(asked.text).c_str());
+      std::fprintf(stderr, "unexpected message: %s\n", std::string(asked.text).c_str());
       std::exit(1);
     }
 }
@@ -49,7 +49,7 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   const std::string mode = argv[1];
-  const std::string in = FromUtf8(argv[2]);
+  const std::string in = std::string(argv[2]);
   double command = 0;
   double editor = 0;
   if (mode == "open") {
@@ -76,7 +76,7 @@ int main(int argc, char* argv[]) {
     form.show();
     form.RichEdit1->SetLogicText(ReadPlainFile(in));
     QCoreApplication::processEvents();
-    prompts.saveAnswers.push_back(FileDialogAnswer{FromUtf8(argv[3]), std::atoi(argv[4]), true});
+    prompts.saveAnswers.push_back(FileDialogAnswer{std::string(argv[3]), std::atoi(argv[4]), true});
     command = Seconds([&] { form.FileSaveAs1->trigger(); });
     RequireNoQuestion(prompts);
     std::size_t size = 0;

@@ -120,7 +120,7 @@ void BareScintilla(const std::string& finalScript) {
   editor.setUtf8(true);
   editor.setEolMode(QsciScintilla::EolWindows);
   editor.show();
-  const std::string bytes = ToUtf8(finalScript);
+  const std::string bytes = std::string(finalScript);
   QCoreApplication::processEvents();
   Meter meter;
   meter.Start();

@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
   window.resize(1000, 700);
   window.show();
   window.CheckBox3->setChecked(true);  // the value list's tab on screen
-  dialog.Edit3->setText(ToQt(FromUtf8(argv[1])));
+  dialog.Edit3->setText(ToQt(std::string(argv[1])));
   dialog.CheckBox2->setChecked(true);  // "Tous"
   dialog.show();
   QCoreApplication::processEvents();

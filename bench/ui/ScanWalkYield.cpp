@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
 
   quillarde::TScruteDossier scanner;
   QObject::connect(stop, &QPushButton::clicked, [&scanner] { scanner.Arret = true; });
-  scanner.Dossier = quillarde::FromUtf8(argv[1]);
+  scanner.Dossier = std::string(argv[1]);
   scanner.Filtre = "*.*";
   scanner.SousDossier = true;
   scanner.Yield = quillarde::WindowYield();

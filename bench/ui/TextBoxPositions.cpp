@@ -54,7 +54,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   const long megabytes = argc > 1 ? std::atol(argv[1]) : 100;
   // Lines of French with accents, œ and ², in Windows-1252 with CR LF, as the window's texts.
-  const std::string line = FromUtf8("copy C:\\travail\\NOMREP\\liste.txt D:\\copie\\élève œuvre ² NOMREP\r\n");
+  const std::string line = std::string("copy C:\\travail\\NOMREP\\liste.txt D:\\copie\\élève œuvre ² NOMREP\r\n");
   std::string text;
   text.reserve(static_cast<std::size_t>(megabytes) << 20);
   while (text.size() + line.size() <= static_cast<std::size_t>(megabytes) << 20) text += line;

@@ -1,6 +1,7 @@
 #include "app/ApplicationTitle.h"
 
 #include "platform/CaseMapping.h"
+#include "platform/CodePage.h"
 
 namespace quillarde {
 
@@ -13,7 +14,8 @@ std::string ApplicationTitle(std::string_view executablePath, PathStyle style) {
   if (cut != std::string_view::npos) name.remove_prefix(cut + 1);
   name = name.substr(0, name.find('.'));
   if (name.empty()) return {};
-  return std::string(1, name.front()) + LowerText(name.substr(1));
+  const std::size_t first = DecodeUtf8(name.data(), name.data() + name.size()).size;
+  return std::string(name.substr(0, first)) + LowerText(name.substr(first));
 }
 
 }  // namespace quillarde

@@ -10,7 +10,7 @@
 namespace quillarde {
 
 // The file name without its folder, cut at its first ".", every character after the first in
-// lower case (Windows-1252 letters): Quillarde.exe gives Quillarde, MY.TOOL.EXE gives My.
+// lower case (Windows-1252 letter case for its letters): Quillarde.exe gives Quillarde, MY.TOOL.EXE gives My.
 [[nodiscard]] std::string ApplicationTitle(std::string_view executablePath,
                                            PathStyle style = PathStyle::Native());
 

@@ -13,6 +13,7 @@
 #include "app/QtTextBoxAccessible.h"
 #include "common/EditorBytes.h"
 #include "common/TextLines.h"
+#include "platform/CodePage.h"
 
 namespace quillarde {
 
@@ -120,7 +121,9 @@ std::size_t QtTextBox::LogicLength() const { return LogicOf(ByteLength()); }
 
 bool QtTextBox::HoldsText() const { return ByteLength() > 0; }
 
-std::string QtTextBox::LogicText() const { return Windows1252OfUtf8(Bytes(0, ByteLength())); }
+// The document is the logic text's own bytes; only a byte that is not UTF-8, which the box never
+// takes from its input, would need mending.
+std::string QtTextBox::LogicText() const { return ValidUtf8(Bytes(0, ByteLength())); }
 
 void QtTextBox::SetLogicText(std::string_view text) {
   const bool readOnly = isReadOnly();
@@ -131,16 +134,9 @@ void QtTextBox::SetLogicText(std::string_view text) {
   SendScintilla(SCI_SETMODEVENTMASK, 0UL);
   SendScintilla(SCI_CLEARALL);
   // One insertion: Scintilla's work per insertion grows with the document, so slices would
-  // add up to far more than the text. An ASCII text is its own UTF-8 and goes in as it is.
-  const std::size_t size = Utf8SizeOf(text);
-  SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(size + 1));
-  if (size == text.size()) {
-    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()), text.data());
-  } else {
-    std::string bytes(size, '\0');
-    WriteUtf8(text, bytes.data());
-    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.data());
-  }
+  // add up to far more than the text.
+  SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(text.size() + 1));
+  SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()), text.data());
   SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(events));
   SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
   SendScintilla(SCI_EMPTYUNDOBUFFER);
@@ -156,14 +152,7 @@ void QtTextBox::SetLogicText(std::string_view text) {
 }
 
 void QtTextBox::ReplaceLogicText(std::string_view text) {
-  // An ASCII text is its own UTF-8 and goes in as it is.
-  std::string converted;
-  std::string_view bytes = text;
-  if (const std::size_t size = Utf8SizeOf(text); size != text.size()) {
-    converted.resize(size);
-    WriteUtf8(text, converted.data());
-    bytes = converted;
-  }
+  const std::string_view bytes = text;
   SendScintilla(SCI_BEGINUNDOACTION);
   SendScintilla(SCI_SETTARGETRANGE, 0UL, static_cast<long>(ByteLength()));
   SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(bytes.size()), bytes.data());
@@ -175,8 +164,7 @@ void QtTextBox::ReplaceLogicText(std::string_view text) {
 void QtTextBox::ReplaceLogicRange(LogicRange range, std::string_view text) {
   const std::size_t start = ByteOf(range.start);
   const std::size_t end = ByteOf(range.start + range.length);
-  std::string bytes(Utf8SizeOf(text), '\0');
-  WriteUtf8(text, bytes.data());
+  const std::string_view bytes = text;
   SendScintilla(SCI_BEGINUNDOACTION);
   SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(start), static_cast<long>(end));
   SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(bytes.size()), bytes.data());

@@ -2,7 +2,7 @@
 // The three text boxes of the main window: plain text in "Courier New" 13 px, one text line
 // per screen line, both scroll bars, the keys of a plain edit box, and a longest length beyond
 // which typing, pasting and dropping are refused. The document is UTF-8 with CR LF line
-// breaks; logic texts (Windows-1252) cross as bytes, one character per Windows-1252 byte.
+// breaks; logic texts are the same bytes, so they cross as a copy.
 
 #include <Qsci/qsciscintilla.h>
 
@@ -35,13 +35,13 @@ class QtTextBox : public QsciScintilla {
   // True when the clipboard holds text this box would paste.
   [[nodiscard]] bool CanPaste() const;
 
-  // The text as the logic holds it: Windows-1252 bytes, CR LF line breaks.
+  // The text as the logic holds it: UTF-8, CR LF line breaks.
   [[nodiscard]] std::string LogicText() const;
   // Replaces the whole text as a command does: not an undoable step; the history starts afresh.
   void SetLogicText(std::string_view text);
   // Replaces the whole text as one step that "Annuler" takes back.
   void ReplaceLogicText(std::string_view text);
-  // Replaces one stretch of the text by `text` (Windows-1252), as one step that "Annuler"
+  // Replaces one stretch of the text by `text`, as one step that "Annuler"
   // takes back; the rest of the document is left as it is, so the cost follows the stretch.
   void ReplaceLogicRange(LogicRange range, std::string_view text);
   // The selection (or the caret, with length 0) in logic positions.

@@ -14,8 +14,7 @@ namespace quillarde {
 
 namespace {
 
-// Clipboard text as the logic would hold it, back in UTF-8: characters outside Windows-1252
-// become "?", every line break CR LF.
+// Clipboard text as the logic holds it: UTF-8, every line break CR LF.
 // Line breaks are rewritten in one pass of our own: QString::replace moves the rest of the
 // text after every thousand matches, which made a 120 MB copy and paste take 24 s.
 QByteArray PastedBytes(QString text) {
@@ -32,10 +31,14 @@ QByteArray PastedBytes(QString text) {
     data[length++] = c;
   }
   text.truncate(length);
+  // Text copied from a PDF or a Mac holds accents as combining marks: pasted, they go into
+  // their letters, as typed text has them.
+  const bool combining = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+    return c.unicode() >= 0x300 && c.unicode() <= 0x36F;
+  });
+  if (combining) text = text.normalized(QString::NormalizationForm_C);
   const std::string logic = FromEditor(text);
-  QByteArray bytes(static_cast<qsizetype>(Utf8SizeOf(logic)), Qt::Uninitialized);
-  WriteUtf8(logic, bytes.data());
-  return bytes;
+  return QByteArray(logic.data(), static_cast<qsizetype>(logic.size()));
 }
 
 }  // namespace

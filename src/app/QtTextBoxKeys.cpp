@@ -179,10 +179,9 @@ QVariant QtTextBox::inputMethodQuery(Qt::InputMethodQuery query) const {
   const auto line = static_cast<unsigned long>(SendScintilla(SCI_LINEFROMPOSITION, caret));
   const auto start = static_cast<std::size_t>(SendScintilla(SCI_POSITIONFROMLINE, line));
   const auto end = static_cast<std::size_t>(SendScintilla(SCI_GETLINEENDPOSITION, line));
-  // Positions within the line in characters, as a QString counts them (every character of
-  // these texts is a single UTF-16 unit).
+  // Positions within the line in UTF-16 units, as a QString counts them.
   auto inLine = [&](std::size_t position) {
-    return static_cast<int>(CharactersIn(Bytes(start, std::clamp(position, start, end))));
+    return static_cast<int>(Utf16UnitsIn(Bytes(start, std::clamp(position, start, end))));
   };
   switch (query) {
     case Qt::ImSurroundingText: {

@@ -34,7 +34,7 @@ void TForm1::Edit1Change() { folderValues_.SetParentFolder(FromQt(Edit1->text())
 
 void TForm1::Button1Click() {
   RunCommand(*prompts_, [this] {
-    const auto chosen = prompts_->ChooseFolder(FromUtf8("Choix du dossier"));
+    const auto chosen = prompts_->ChooseFolder(std::string("Choix du dossier"));
     if (chosen) ParentFolderChosen(*chosen);
   });
 }
@@ -56,7 +56,7 @@ void TForm1::Edit3Change() { folderValues_.SetFilterFileName(FromQt(Edit3->text(
 
 void TForm1::Button2Click() {
   RunCommand(*prompts_, [this] {
-    const auto chosen = prompts_->ChooseFileToOpen(FromUtf8("Tous les fichiers (*.*)|*.*"));
+    const auto chosen = prompts_->ChooseFileToOpen(std::string("Tous les fichiers (*.*)|*.*"));
     if (!chosen) return;
     const std::size_t cut = chosen->find_last_of(PathStyle::Native().separator);
     Edit3->setText(ToQt(cut == std::string::npos ? *chosen : chosen->substr(cut + 1)));

@@ -22,7 +22,8 @@ std::string ReadScript(const std::string& path, Console& console) {
   switch (ScriptFormatOf(path)) {
     case DocumentFormat::Batch: return BatchTextOf(std::move(bytes));
     case DocumentFormat::Workspace: return StripHeaderLines(PlainTextOf(std::move(bytes)));
-    case DocumentFormat::Plain: break;
+    case DocumentFormat::Plain:
+    case DocumentFormat::Utf8: break;
   }
   return PlainTextOf(std::move(bytes));
 }
@@ -34,29 +35,30 @@ std::string ReadValueList(const std::string& path, Console& console) {
 }
 
 std::string LossyCharactersMessage(std::string_view text, OutputFormat format) {
-  if (format != OutputFormat::Batch) return {};
-  const auto lossy = OemLossyCharacters(text);
+  const auto lossy = LossyCharactersOf(text, format);
   if (lossy.empty()) return {};
   const bool one = lossy.size() == 1;
-  std::string message = FromUtf8(
-      one ? "Ce caractère n'existe pas dans la page de codes DOS (entre parenthèses, la première "
-            "ligne où il apparaît) :"
-          : "Ces caractères n'existent pas dans la page de codes DOS (entre parenthèses, la "
-            "première ligne où chacun apparaît) :");
-  for (const std::string& line : OemLossLines(lossy)) {
+  const std::string codePage = format == OutputFormat::Batch ? "DOS" : "Windows-1252";
+  std::string message =
+      one ? "Ce caractère n'existe pas dans la page de codes " + codePage +
+                " (entre parenthèses, la première ligne où il apparaît) :"
+          : "Ces caractères n'existent pas dans la page de codes " + codePage +
+                " (entre parenthèses, la première ligne où chacun apparaît) :";
+  for (const std::string& line : LossLines(lossy)) {
     message += kLineBreak;
     message += line;
   }
   message += kLineBreak;
-  message += FromUtf8(one ? "Rien n'a été écrit ; --lossy l'écrit changé."
-                          : "Rien n'a été écrit ; --lossy les écrit changés.");
+  message += one ? "Rien n'a été écrit ; --lossy l'écrit changé" : "Rien n'a été écrit ; --lossy les écrit changés";
+  if (format != OutputFormat::Batch) message += one ? ", --format utf8 l'écrit tel quel" : ", --format utf8 les écrit tous";
+  message += ".";
   return message;
 }
 
 void WriteToStandardOutput(Console& console, std::string_view bytes) {
   if (!console.WriteStandardOutput(bytes)) {
     const int error = errno;
-    throw Failure(FromUtf8("Impossible d'écrire sur la sortie standard. ") +
+    throw Failure(std::string("Impossible d'écrire sur la sortie standard. ") +
                   SystemErrorText(error));
   }
 }
@@ -103,10 +105,17 @@ void StreamedOutput::Put(std::string_view bytes) {
 void StreamedOutput::Write(std::string_view text) {
   if (text.empty()) return;
   Open();
-  if (format_ == OutputFormat::Batch)
-    Put(WindowsToOemLine(text));
-  else
+  if (format_ == OutputFormat::Utf8) {
     Put(text);
+  } else {
+    // The engine hands over whole copies: no piece ends inside a character.
+    std::string bytes;
+    if (format_ == OutputFormat::Batch)
+      AppendOemBytes(bytes, text);
+    else
+      AppendWindows1252Bytes(bytes, text);
+    Put(bytes);
+  }
   tail_ = text.size() >= 2 ? std::string(text.substr(text.size() - 2)) : tail_ + std::string(text);
   if (tail_.size() > 2) tail_.erase(0, tail_.size() - 2);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The files of quillarde-gen, read as the open command reads them and written as the save
-// command writes them. Paths are Windows-1252 texts; "-" is a standard stream. Failures are
+// command writes them. Paths are UTF-8 texts; "-" is a standard stream. Failures are
 // Failures carrying the error box's message.
 
 #include <memory>

@@ -42,11 +42,13 @@ constexpr GenOption kOptions[] = {
     {"append", 0, kFile, "FICHIER", "part de ce script final et ajoute les copies après lui",
      kGenerate, ""},
     {"format", 0, kChoice, "FORMAT",
-     "plain (texte, par défaut), batch (page de codes DOS) ou workspace", kGenerate,
-     "plain batch workspace"},
+     "plain (texte Windows-1252, par défaut), utf8 (texte UTF-8), batch (page de codes DOS) ou "
+     "workspace",
+     kGenerate, "plain utf8 batch workspace"},
     {"output", 'o', kFile, "FICHIER",
      "écrit le script final dans ce fichier (par défaut la sortie standard)", kGenerate, ""},
-    {"lossy", 0, kFlag, "", "écrit en batch même les caractères que la page de codes DOS change",
+    {"lossy", 0, kFlag, "",
+     "écrit même les caractères que la page de codes de la sortie (Windows-1252 ou DOS) change",
      kGenerate, ""},
     {"protect", 0, kChoice, "CIBLE",
      "protège les valeurs pour l'interpréteur du script : none (par défaut, telles quelles), "
@@ -183,14 +185,13 @@ std::optional<GenCommand::Kind> ParseOptions(const std::vector<std::string>& arg
   return std::nullopt;
 }
 
-// The Windows-1252 text of an argument. One that does not fit would come out with "?" in
-// place of its characters: a placeholder or a filter would then match the wrong text.
+// The text of an argument, which is UTF-8. Bytes that are not would come out as U+FFFD: a
+// placeholder or a filter would then match the wrong text.
 std::string Text(const std::string& utf8, std::string_view option) {
-  std::string text = FromUtf8(utf8);
-  if (ToUtf8(text) != utf8)
-    throw BadUsage("la valeur de --" + std::string(option) + " (" + utf8 +
-                   ") ne s'écrit pas en Windows-1252");
-  return text;
+  if (!IsValidUtf8(utf8))
+    throw BadUsage("la valeur de --" + std::string(option) + " (" + ValidUtf8(utf8) +
+                   ") n'est pas du texte UTF-8");
+  return utf8;
 }
 
 ValueProtection ParseProtection(const std::string& value) {
@@ -204,7 +205,8 @@ OutputFormat ParseFormat(const std::string& value) {
   if (value == "plain") return OutputFormat::Plain;
   if (value == "batch") return OutputFormat::Batch;
   if (value == "workspace") return OutputFormat::Workspace;
-  throw BadUsage("format inconnu : " + value + " (plain, batch ou workspace)");
+  if (value == "utf8") return OutputFormat::Utf8;
+  throw BadUsage("format inconnu : " + value + " (plain, utf8, batch ou workspace)");
 }
 
 std::int32_t ParseDepth(const std::string& value) {
@@ -288,9 +290,9 @@ std::optional<GenCommand::Kind> ParseList(const std::vector<std::string>& argume
   if (folders && files) throw BadUsage("--folders et --files s'excluent");
   if (depthGiven && s.allLevels) throw BadUsage("--depth et --all s'excluent");
   if (folders && noExtension) throw BadUsage("--no-extension ne s'emploie qu'avec --files");
-  if (ToUtf8(FromUtf8(operands.front())) != operands.front())
-    throw BadUsage("le dossier " + operands.front() + " ne s'écrit pas en Windows-1252");
-  s.folder = FromUtf8(operands.front());
+  if (!IsValidUtf8(operands.front()))
+    throw BadUsage("le dossier " + ValidUtf8(operands.front()) + " n'est pas du texte UTF-8");
+  s.folder = operands.front();
   s.includeSubFolders = true;
   s.outputMode = folders ? OutputMode::FoldersOnly : OutputMode::FilesOnly;
   // For folders, the form without the path is the dialog's "Extraire le dernier dossier".

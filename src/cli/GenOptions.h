@@ -1,6 +1,6 @@
 #pragma once
 // The command line of quillarde-gen, GNU style, turned into a request. Arguments arrive in the
-// locale's encoding (UTF-8); the request holds Windows-1252 texts, as the window's boxes do.
+// locale's encoding (UTF-8), as the request's texts and the window's boxes hold them.
 
 #include <cstdint>
 #include <optional>

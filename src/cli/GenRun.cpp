@@ -114,9 +114,9 @@ void Report(Console& console, bool quiet, const std::optional<std::string>& stat
 std::string AbsoluteFolder(const std::string& folder) {
   if (folder.empty() || folder.front() == PathStyle::Native().separator) return folder;
   std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(ToUtf8(folder), error);
+  const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
   if (error) return folder;
-  return FromUtf8(absolute.lexically_normal().string());
+  return ValidUtf8(absolute.lexically_normal().string());
 }
 
 // The folder text less one trailing separator, as the scanner joins names to it.
@@ -201,9 +201,9 @@ int Generate(const GenRequest& r, Console& console) {
   if (r.dryRun) return DryRun(r, request, folderValues, console);
 
   HeadlessGenerationWindow window(request, false);
-  // The copies are written as they are made, unless a batch text must first be looked at whole
-  // for characters the DOS code page lacks ("Rien n'a été écrit").
-  const bool streamed = r.format != OutputFormat::Batch || r.lossy;
+  // The copies are written as they are made, unless a code-page text must first be looked at
+  // whole for characters the code page lacks ("Rien n'a été écrit").
+  const bool streamed = r.format == OutputFormat::Utf8 || r.lossy;
   StreamedOutput output(r.outputFile, r.format, console);
   if (streamed) window.stream = &output;
   ConsolePrompts prompts;
@@ -261,7 +261,7 @@ std::string TerminalText(std::string_view text) {
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
     lf += text[i];
   }
-  return ToUtf8(lf);
+  return lf;
 }
 
 int RunGenCommand(const GenCommand& command, Console& console, std::string_view version) {
@@ -284,7 +284,7 @@ int RunGenCommand(const GenCommand& command, Console& console, std::string_view 
         return Generate(command.generate, console);
     }
   } catch (const std::bad_alloc&) {
-    Fail(console, FromUtf8("Mémoire insuffisante"));
+    Fail(console, std::string("Mémoire insuffisante"));
   } catch (const std::exception& failure) {
     Fail(console, failure.what());
   }

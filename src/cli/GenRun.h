@@ -18,7 +18,7 @@ inline constexpr int kExitBadUsage = 2;
 [[nodiscard]] int RunGenCommand(const GenCommand& command, Console& console,
                                 std::string_view version);
 
-// A program text (Windows-1252, CR LF breaks) as a terminal shows it: UTF-8, LF breaks.
+// A program text (UTF-8, CR LF breaks) as a terminal shows it: LF breaks.
 [[nodiscard]] std::string TerminalText(std::string_view text);
 
 }  // namespace quillarde

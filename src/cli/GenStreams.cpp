@@ -18,12 +18,12 @@ namespace {
 using File = std::unique_ptr<FILE, int (*)(FILE*)>;
 
 [[noreturn]] void FailRead(const std::string& path, int error) {
-  throw Failure(FromUtf8("Impossible d'ouvrir le fichier \"") + path + "\". " +
+  throw Failure(std::string("Impossible d'ouvrir le fichier \"") + path + "\". " +
                 SystemErrorText(error));
 }
 
 [[noreturn]] void FailWrite(const std::string& path, int error) {
-  throw Failure(FromUtf8("Impossible d'écrire dans \"") + path + "\". " + SystemErrorText(error));
+  throw Failure(std::string("Impossible d'écrire dans \"") + path + "\". " + SystemErrorText(error));
 }
 
 }  // namespace

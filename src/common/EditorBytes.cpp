@@ -1,9 +1,5 @@
 #include "common/EditorBytes.h"
 
-#include <cstring>
-
-#include "platform/CodePage.h"
-
 namespace quillarde {
 
 namespace {
@@ -12,32 +8,16 @@ bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 }  // namespace
 
-std::size_t Utf8SizeOf(std::string_view text) {
-  std::size_t size = 0;
-  for (std::size_t i = SkipAscii(text); i < text.size(); i = SkipAscii(text, i + 1))
-    size += Utf8SizeOf(UnicodeOf(static_cast<unsigned char>(text[i]))) - 1;
-  return text.size() + size;
-}
-
-char* WriteUtf8(std::string_view text, char* out) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const std::size_t ascii = SkipAscii(text, i);
-    std::memcpy(out, text.data() + i, ascii - i);
-    out += ascii - i;
-    if (ascii == text.size()) break;
-    out = WriteUtf8(UnicodeOf(static_cast<unsigned char>(text[ascii])), out);
-    i = ascii + 1;
-  }
-  return out;
-}
-
-bool IsAscii(std::string_view text) { return SkipAscii(text) == text.size(); }
-
 std::size_t CharactersIn(std::string_view utf8) {
   std::size_t continuations = 0;
   for (const char ch : utf8) continuations += IsContinuation(static_cast<unsigned char>(ch));
   return utf8.size() - continuations;
+}
+
+std::size_t Utf16UnitsIn(std::string_view utf8) {
+  std::size_t fourByteLeads = 0;
+  for (const char ch : utf8) fourByteLeads += static_cast<unsigned char>(ch) >= 0xF0;
+  return CharactersIn(utf8) + fourByteLeads;
 }
 
 std::size_t Utf8OffsetOf(std::string_view utf8, std::size_t characters) {

@@ -24,7 +24,7 @@ void RunCommand(Prompts& prompts, Command&& command) {
   try {
     command();
   } catch (const std::bad_alloc&) {
-    prompts.ApplicationError(ErrorBoxText(FromUtf8("Mémoire insuffisante")));
+    prompts.ApplicationError(ErrorBoxText(std::string("Mémoire insuffisante")));
   } catch (const std::exception& failure) {
     prompts.ApplicationError(ErrorBoxText(failure.what()));
   }

@@ -1,6 +1,6 @@
 #pragma once
 // Everything that asks the user something or tells them something goes through this
-// interface, so the logic never blocks a test. Texts are Windows-1252 with CR LF breaks.
+// interface, so the logic never blocks a test. Texts are UTF-8 with CR LF breaks.
 
 #include <optional>
 #include <string>
@@ -20,7 +20,7 @@ struct FileDialogRequest {
 struct FileDialogAnswer {
   std::string fileName;   // the full path
   int entry = 1;          // the file-type entry chosen, counted from 1
-  bool nameFits = true;   // false when the name holds characters outside Windows-1252
+  bool nameFits = true;   // false when the name cannot be held as a text
 };
 
 class Prompts {

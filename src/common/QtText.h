@@ -1,13 +1,12 @@
 #pragma once
-// The one crossing between editor text (QString, "\n") and logic text (Windows-1252, CR LF).
+// The one crossing between Qt text (QString, "\n" in editor text) and logic text (UTF-8, CR LF).
 
 #include <QString>
 #include <string>
 
 namespace quillarde {
 
-// Editor text -> logic text: "\n" becomes CR LF, characters outside Windows-1252 become "?",
-// combining accents fold into their letter.
+// Editor text -> logic text: "\n" (and the document's paragraph separator) becomes CR LF.
 [[nodiscard]] std::string FromEditor(const QString& text);
 // Logic text -> editor text: CR LF becomes "\n".
 [[nodiscard]] QString ToEditor(const std::string& text);

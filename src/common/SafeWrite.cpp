@@ -476,7 +476,7 @@ std::string FullPath(const std::string& path) {
   if (!path.empty() && path.front() == '/') return path;
   std::unique_ptr<char, decltype(&free)> cwd(getcwd(nullptr, 0), &free);
   if (!cwd) return path;
-  std::string full = FromUtf8(cwd.get());
+  std::string full = ValidUtf8(cwd.get());
   if (full.empty() || full.back() != '/') full += '/';
   // "../x" typed in /home/a names /home/x: the message says so, without "/home/a/../x".
   return std::filesystem::path(full + path).lexically_normal().string();
@@ -489,23 +489,23 @@ std::string SystemErrorText(int error) {
       if (const locale_t l = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr))) return l;
     return static_cast<locale_t>(nullptr);
   }();
-  std::string text = french ? FromUtf8(strerror_l(error, french)) : FromUtf8(strerror(error));
+  std::string text = ValidUtf8(french ? strerror_l(error, french) : strerror(error));
   if (!text.empty() && text.front() >= 'a' && text.front() <= 'z') text.front() -= 'a' - 'A';
   return text;
 }
 
 void FailCreate(const std::string& path, const std::string& reason) {
-  throw Failure(FromUtf8("Impossible de créer le fichier \"") + FullPath(path) + "\". " + reason);
+  throw Failure(std::string("Impossible de créer le fichier \"") + FullPath(path) + "\". " + reason);
 }
 
 void FailCreate(const std::string& path, int error) { FailCreate(path, SystemErrorText(error)); }
 
 bool NativeName(const std::string& path, std::string& native) {
   if (path.empty() || path.find('\0') != std::string::npos) return false;
-  native = ToUtf8(path);
+  native = path;
   return true;
 }
 
-std::string NotARegularFile() { return FromUtf8("Ce n'est pas un fichier ordinaire"); }
+std::string NotARegularFile() { return std::string("Ce n'est pas un fichier ordinaire"); }
 
 }  // namespace quillarde

@@ -1,6 +1,6 @@
 #pragma once
 // Writing a whole file the way a shell's ">" may, without ever leaving half of it where the old
-// one was. Paths are Windows-1252 texts (the native name is their UTF-8 form); a failure is a
+// one was. Paths are UTF-8 texts, as the file system names them; a failure is a
 // Failure carrying the error box's message "Impossible de créer le fichier \"%s\". %s".
 //
 // How a file is written:

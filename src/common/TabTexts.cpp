@@ -5,8 +5,8 @@
 namespace quillarde {
 
 std::string OverwriteTabQuestion(std::string_view caption) {
-  return FromUtf8("Vous allez écraser le texte qui apparaît dans l'onglet \"") +
-         std::string(caption) + FromUtf8("\",\r\ndésirez-vous continuer ?");
+  return std::string("Vous allez écraser le texte qui apparaît dans l'onglet \"") +
+         std::string(caption) + std::string("\",\r\ndésirez-vous continuer ?");
 }
 
 std::string LineCountMessage(std::size_t lineCount) {

@@ -1,5 +1,5 @@
 #pragma once
-// A text is Windows-1252 bytes with CR LF line breaks. These helpers are the one place that
+// A text is UTF-8 with CR LF line breaks. These helpers are the one place that
 // knows what a line is.
 
 #include <cstddef>

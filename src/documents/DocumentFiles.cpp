@@ -21,7 +21,7 @@ namespace {
 constexpr std::size_t kChunk = std::size_t{1} << 20;
 
 [[noreturn]] void FailOpen(const std::string& path, const std::string& reason) {
-  throw Failure(FromUtf8("Impossible d'ouvrir le fichier \"") + FullPath(path) + "\". " + reason);
+  throw Failure(std::string("Impossible d'ouvrir le fichier \"") + FullPath(path) + "\". " + reason);
 }
 [[noreturn]] void FailOpen(const std::string& path, int error) {
   FailOpen(path, SystemErrorText(error));
@@ -87,21 +87,52 @@ std::string ReadFileBytes(const std::string& path) {
 
 std::string ReadPlainFile(const std::string& path) { return PlainTextOf(ReadFileBytes(path)); }
 
+std::string ReadPlainFile(const std::string& path, TextEncoding& encoding) {
+  std::string bytes = ReadFileBytes(path);
+  encoding = PlainEncodingOf(bytes);
+  return PlainTextOf(std::move(bytes), encoding);
+}
+
 std::string ReadBatchFile(const std::string& path) { return BatchTextOf(ReadFileBytes(path)); }
 
+namespace {
+
+// `text` converted a piece at a time by `append`, each piece ending before a character that
+// starts a line (a combining accent folds into the letter before it, so never cut between).
+template <class Append>
+void WriteConverted(SafeWriter& file, std::string_view text, Append&& append) {
+  std::string chunk;
+  chunk.reserve(kChunk);
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = std::min(text.size(), at + kChunk);
+    if (end < text.size()) {
+      const std::size_t brk = text.rfind('\n', end);
+      end = brk != std::string_view::npos && brk >= at ? brk + 1 : end;
+      while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    }
+    chunk.clear();
+    append(chunk, text.substr(at, end - at));
+    file.Append(chunk);
+    at = end;
+  }
+}
+
+}  // namespace
+
 void WritePlainFile(const std::string& path, std::string_view text) {
+  SafeWriter file(path);
+  WriteConverted(file, text, AppendWindows1252Bytes);
+  file.Commit();
+}
+
+void WriteUtf8File(const std::string& path, std::string_view text) {
   ReplaceFileBytes(path, text);
 }
 
 void WriteBatchFile(const std::string& path, std::string_view text) {
   SafeWriter file(path);
-  std::string chunk;
-  chunk.reserve(kChunk);
-  for (std::size_t at = 0; at < text.size(); at += kChunk) {
-    chunk.clear();
-    AppendOemBytes(chunk, text.substr(at, kChunk));
-    file.Append(chunk);
-  }
+  WriteConverted(file, text, AppendOemBytes);
   if (!text.empty() && !text.ends_with("\r\n")) file.Append("\r\n");
   file.Commit();
 }
@@ -109,7 +140,7 @@ void WriteBatchFile(const std::string& path, std::string_view text) {
 void WriteWorkspaceFile(const std::string& path, std::string_view text) {
   SafeWriter file(path);
   file.Append(kWorkspaceHeader);
-  file.Append(text);
+  WriteConverted(file, text, AppendWindows1252Bytes);
   file.Commit();
 }
 
@@ -117,7 +148,8 @@ std::string ReadScriptFile(const std::string& path) {
   switch (ScriptFormatOf(path)) {
     case DocumentFormat::Batch: return ReadBatchFile(path);
     case DocumentFormat::Workspace: return StripHeaderLines(ReadPlainFile(path));
-    case DocumentFormat::Plain: break;
+    case DocumentFormat::Plain:
+    case DocumentFormat::Utf8: break;
   }
   return ReadPlainFile(path);
 }
@@ -127,6 +159,7 @@ void WriteDocument(const std::string& path, std::string_view text, DocumentForma
     case DocumentFormat::Plain: WritePlainFile(path, text); return;
     case DocumentFormat::Batch: WriteBatchFile(path, text); return;
     case DocumentFormat::Workspace: WriteWorkspaceFile(path, text); return;
+    case DocumentFormat::Utf8: WriteUtf8File(path, text); return;
   }
 }
 

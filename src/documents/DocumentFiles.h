@@ -1,6 +1,6 @@
 #pragma once
-// Whole files read and written in the three formats. Paths are Windows-1252 texts (the native
-// name is their UTF-8 form); a failure is a Failure carrying the error box's message.
+// Whole files read and written in the formats. Paths are texts, UTF-8 as the file system names
+// them; a failure is a Failure carrying the error box's message.
 
 #include <string>
 #include <string_view>
@@ -14,8 +14,12 @@ namespace quillarde {
 [[nodiscard]] std::string ReadFileBytes(const std::string& path);
 
 [[nodiscard]] std::string ReadPlainFile(const std::string& path);
+[[nodiscard]] std::string ReadPlainFile(const std::string& path, TextEncoding& encoding);
 [[nodiscard]] std::string ReadBatchFile(const std::string& path);
+// Plain writing in Windows-1252; a character it lacks becomes "?" (see Windows1252LossyCharacters).
 void WritePlainFile(const std::string& path, std::string_view text);
+// Plain writing in UTF-8: the text's own bytes.
+void WriteUtf8File(const std::string& path, std::string_view text);
 void WriteBatchFile(const std::string& path, std::string_view text);
 void WriteWorkspaceFile(const std::string& path, std::string_view text);
 

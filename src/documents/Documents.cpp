@@ -115,10 +115,9 @@ void SaveFromTab(DocumentWindow& window, Prompts& prompts, BusyPointer& busy,
 
   const std::string text = window.TabText(tab);
   const DocumentFormat format = SaveFormat(tab, entry);
-  if (format == DocumentFormat::Batch) {
-    const std::vector<LossyCharacter> lossy = OemLossyCharacters(text);
-    if (!lossy.empty() && !prompts.Confirm(OemLossQuestion(lossy))) return;
-  }
+  // A code page that lacks some of the text's characters: the user says whether to go on.
+  const std::vector<LossyCharacter> lossy = LossyCharactersOf(text, format);
+  if (!lossy.empty() && !prompts.Confirm(LossQuestionOf(lossy, format))) return;
   BusyPointerGuard pointer(busy);
   WriteDocument(fileName, text, format);
 }
@@ -128,8 +127,8 @@ namespace {
 // A name the dialog could only give with "?" in place of some characters names no file.
 void RequireFittingName(const FileDialogAnswer& answer, const char* failure) {
   if (answer.nameFits) return;
-  throw Failure(FromUtf8(failure) + FullPath(answer.fileName) +
-                FromUtf8("\". Son nom contient des caractères que ce programme ne sait pas "
+  throw Failure(std::string(failure) + FullPath(answer.fileName) +
+                std::string("\". Son nom contient des caractères que ce programme ne sait pas "
                          "représenter"));
 }
 

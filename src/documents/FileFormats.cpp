@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <unicode/uchar.h>
+
 #include "common/TextLines.h"
 #include "platform/CodePage.h"
 #include "platform/OemCodePage.h"
@@ -100,18 +102,114 @@ std::string Mapped(std::string_view line, const unsigned char* table) {
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // A character as the confirmation names it: itself when it can be shown, else its code.
-std::string Shown(unsigned char c) {
-  if (c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) {
+std::string Shown(char32_t c) {
+  const auto type = static_cast<UCharCategory>(u_charType(static_cast<UChar32>(c)));
+  if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || type == U_NON_SPACING_MARK ||
+      type == U_ENCLOSING_MARK || type == U_FORMAT_CHAR || type == U_UNASSIGNED ||
+      type == U_SURROGATE || type == U_PRIVATE_USE_CHAR || type == U_LINE_SEPARATOR ||
+      type == U_PARAGRAPH_SEPARATOR) {
     static const char digits[] = "0123456789ABCDEF";
-    return FromUtf8("le caractère de code hexadécimal ") + digits[c >> 4] + digits[c & 15];
+    std::string code;
+    for (char32_t v = c; v != 0 || code.size() < 2; v >>= 4) code.insert(code.begin(), digits[v & 15]);
+    if (code.size() == 3) code.insert(code.begin(), '0');
+    return "le caractère de code hexadécimal " + code;
   }
-  return FromUtf8("« ") + static_cast<char>(c) + FromUtf8(" »");
+  std::string out = "« ";
+  AppendUtf8(out, c);
+  return out + " »";
+}
+
+// The characters a code page lacks or changes, each once, with its first line. `oem` adds the
+// DOS code page's changes to those of Windows-1252.
+std::vector<LossyCharacter> LossyCharacters(std::string_view text, bool oem) {
+  std::array<bool, 256> seenByte{};
+  std::vector<char32_t> seenOther;
+  std::vector<LossyCharacter> found;
+  std::size_t line = 1;
+  std::size_t counted = 0;  // line breaks before this position are in `line`
+  const char* const end = text.data() + text.size();
+  char32_t previous = 0;
+  for (std::size_t i = SkipAscii(text); i < text.size(); i = SkipAscii(text, i)) {
+    if (i > 0) previous = static_cast<unsigned char>(text[i - 1]) < 0x80 ? text[i - 1] : previous;
+    const Utf8Character d = DecodeUtf8(text.data() + i, end);
+    i += d.size;
+    char32_t c = d.value;
+    unsigned char byte = Windows1252Of(c);
+    if (byte == '?' && InWindows1252(previous)) {
+      // A combining accent that writing folds into the letter before it.
+      std::string letter(1, static_cast<char>(Windows1252Of(previous)));
+      if (FoldCombiningAccent(letter, c)) {
+        byte = static_cast<unsigned char>(letter[0]);
+        c = UnicodeOf(byte);
+      }
+    }
+    previous = d.value;
+    char32_t becomes = c;
+    if (byte == '?') {
+      becomes = '?';
+    } else if (oem && !SurvivesOemRoundTrip(byte)) {
+      becomes = UnicodeOf(OemToAnsi(AnsiToOem(byte)));
+    } else {
+      continue;
+    }
+    if (byte != '?') {
+      if (seenByte[byte]) continue;
+      seenByte[byte] = true;
+    } else {
+      if (std::find(seenOther.begin(), seenOther.end(), c) != seenOther.end()) continue;
+      seenOther.push_back(c);
+    }
+    const std::size_t at = i - d.size;
+    line += static_cast<std::size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(counted),
+                                                text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    counted = at;
+    found.push_back({c, becomes, line});
+  }
+  return found;
+}
+
+std::string LossQuestion(const std::vector<LossyCharacter>& lossy, std::string_view codePage) {
+  const std::string page(codePage);
+  std::string text =
+      lossy.size() == 1
+          ? "Ce caractère n'existe pas dans la page de codes " + page +
+                " et sera changé dans le fichier (entre parenthèses, la première ligne où il "
+                "apparaît) :"
+          : "Ces caractères n'existent pas dans la page de codes " + page +
+                " et seront changés dans le fichier (entre parenthèses, la première ligne où "
+                "chacun apparaît) :";
+  for (const std::string& line : LossLines(lossy)) {
+    text += kLineBreak;
+    text += line;
+  }
+  text += kLineBreak;
+  text += "Désirez-vous continuer ?";
+  return text;
 }
 
 }  // namespace
 
+TextEncoding PlainEncodingOf(std::string_view bytes) {
+  if (bytes.starts_with(kByteOrderMark)) return TextEncoding::Utf8;
+  return SkipAscii(bytes) < bytes.size() && IsValidUtf8(bytes) ? TextEncoding::Utf8
+                                                               : TextEncoding::Windows1252;
+}
+
 std::string PlainTextOf(std::string bytes) {
+  const TextEncoding encoding = PlainEncodingOf(bytes);
+  return PlainTextOf(std::move(bytes), encoding);
+}
+
+std::string PlainTextOf(std::string bytes, TextEncoding encoding) {
+  if (encoding == TextEncoding::Utf8) {
+    if (bytes.starts_with(kByteOrderMark)) bytes.erase(0, kByteOrderMark.size());
+    if (!IsValidUtf8(bytes)) bytes = ValidUtf8(bytes);
+  } else if (SkipAscii(bytes) < bytes.size()) {
+    bytes = Utf8OfWindows1252(bytes);
+  }
   if (HasOnlyCrLfBreaks(bytes)) return bytes;
   return NormalizedText(bytes, IdentityTable());
 }
@@ -125,6 +223,7 @@ std::string BatchTextOf(std::string bytes) {
     text = NormalizedText(bytes, OemToAnsiTable());
   }
   if (!text.empty() && !EndsWithLineBreak(text)) text += kLineBreak;
+  if (SkipAscii(text) < text.size()) text = Utf8OfWindows1252(text);
   return text;
 }
 
@@ -138,10 +237,24 @@ std::string StripHeaderLines(std::string text) {
   return text;
 }
 
+void AppendWindows1252Bytes(std::string& out, std::string_view text) {
+  if (SkipAscii(text) == text.size()) {
+    out += text;
+    return;
+  }
+  out += Windows1252OfUtf8(text);
+}
+
+std::string Windows1252BytesOf(std::string_view text) {
+  std::string out;
+  AppendWindows1252Bytes(out, text);
+  return out;
+}
+
 void AppendOemBytes(std::string& out, std::string_view text) {
   const std::size_t at = out.size();
-  out.resize(at + text.size());
-  MapBytes(text.data(), out.data() + at, text.size(), AnsiToOemTable());
+  AppendWindows1252Bytes(out, text);
+  MapBytes(out.data() + at, out.data() + at, out.size() - at, AnsiToOemTable());
 }
 
 std::string BatchBytesOf(std::string_view text) {
@@ -156,7 +269,7 @@ std::string WorkspaceBytesOf(std::string_view text) {
   std::string out;
   out.reserve(kWorkspaceHeader.size() + text.size());
   out += kWorkspaceHeader;
-  out += text;
+  AppendWindows1252Bytes(out, text);
   return out;
 }
 
@@ -164,9 +277,10 @@ std::string DocumentBytesOf(std::string_view text, DocumentFormat format) {
   switch (format) {
     case DocumentFormat::Batch: return BatchBytesOf(text);
     case DocumentFormat::Workspace: return WorkspaceBytesOf(text);
+    case DocumentFormat::Utf8: return std::string(text);
     case DocumentFormat::Plain: break;
   }
-  return std::string(text);
+  return Windows1252BytesOf(text);
 }
 
 std::string OemToWindowsLine(std::string_view line) { return Mapped(line, OemToAnsiTable()); }
@@ -196,76 +310,49 @@ DocumentFormat ScriptFormatOf(std::string_view fileName) {
 }
 
 std::vector<LossyCharacter> OemLossyCharacters(std::string_view text) {
-  std::array<bool, 256> pending{};
-  std::size_t remaining = 0;
-  for (std::size_t c = 0; c < pending.size(); ++c)
-    if (!SurvivesOemRoundTrip(static_cast<unsigned char>(c))) {
-      pending[c] = true;
-      ++remaining;
-    }
-
-  // When every such character has its high bit set, as in code page 850, runs of eight bytes
-  // without one are passed over at once: most of a text is plain ASCII.
-  bool onlyHigh = true;
-  for (std::size_t c = 0; c < 0x80; ++c) onlyHigh = onlyHigh && !pending[c];
-
-  std::vector<LossyCharacter> found;
-  std::size_t line = 1;
-  std::size_t counted = 0;  // line breaks before this position are in `line`
-  for (std::size_t i = 0; i < text.size() && remaining > 0; ++i) {
-    if (onlyHigh && (i & 7) == 0) {
-      while (i + 8 <= text.size()) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + i, sizeof word);
-        if ((word & 0x8080808080808080ULL) != 0) break;
-        i += 8;
-      }
-      if (i >= text.size()) break;
-    }
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (!pending[c]) continue;
-    pending[c] = false;
-    --remaining;
-    line +=
-        static_cast<std::size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(counted),
-                                            text.begin() + static_cast<std::ptrdiff_t>(i), '\n'));
-    counted = i;
-    found.push_back({c, OemToAnsi(AnsiToOem(c)), line});
-  }
-  return found;
+  return LossyCharacters(text, true);
 }
 
-std::vector<std::string> OemLossLines(const std::vector<LossyCharacter>& lossy) {
+std::vector<LossyCharacter> Windows1252LossyCharacters(std::string_view text) {
+  return LossyCharacters(text, false);
+}
+
+std::vector<std::string> LossLines(const std::vector<LossyCharacter>& lossy) {
   // A box taller than the screen would hide its buttons.
   constexpr std::size_t kShown = 12;
   std::vector<std::string> lines;
   for (std::size_t i = 0; i < lossy.size() && i < kShown; ++i) {
     const LossyCharacter& l = lossy[i];
-    lines.push_back(Shown(l.character) + FromUtf8(" devient ") + Shown(l.becomes) + " (ligne " +
+    lines.push_back(Shown(l.character) + " devient " + Shown(l.becomes) + " (ligne " +
                     std::to_string(l.line) + ")");
   }
   if (lossy.size() > kShown) {
     const std::size_t more = lossy.size() - kShown;
-    lines.push_back("et " + std::to_string(more) +
-                    (more == 1 ? FromUtf8(" autre caractère") : FromUtf8(" autres caractères")));
+    lines.push_back("et " + std::to_string(more) + (more == 1 ? " autre caractère" : " autres caractères"));
   }
   return lines;
 }
 
 std::string OemLossQuestion(const std::vector<LossyCharacter>& lossy) {
-  std::string text = FromUtf8(
-      lossy.size() == 1
-          ? "Ce caractère n'existe pas dans la page de codes DOS et sera changé dans le fichier "
-            "(entre parenthèses, la première ligne où il apparaît) :"
-          : "Ces caractères n'existent pas dans la page de codes DOS et seront changés dans le "
-            "fichier (entre parenthèses, la première ligne où chacun apparaît) :");
-  for (const std::string& line : OemLossLines(lossy)) {
-    text += kLineBreak;
-    text += line;
+  return LossQuestion(lossy, "DOS");
+}
+
+std::string Windows1252LossQuestion(const std::vector<LossyCharacter>& lossy) {
+  return LossQuestion(lossy, "Windows-1252");
+}
+
+std::vector<LossyCharacter> LossyCharactersOf(std::string_view text, DocumentFormat format) {
+  switch (format) {
+    case DocumentFormat::Batch: return OemLossyCharacters(text);
+    case DocumentFormat::Plain:
+    case DocumentFormat::Workspace: return Windows1252LossyCharacters(text);
+    case DocumentFormat::Utf8: break;
   }
-  text += kLineBreak;
-  text += FromUtf8("Désirez-vous continuer ?");
-  return text;
+  return {};
+}
+
+std::string LossQuestionOf(const std::vector<LossyCharacter>& lossy, DocumentFormat format) {
+  return format == DocumentFormat::Batch ? OemLossQuestion(lossy) : Windows1252LossQuestion(lossy);
 }
 
 }  // namespace quillarde

@@ -1,6 +1,7 @@
 #pragma once
-// The three file formats as bytes: plain Windows-1252, batch files in the DOS code page, and
-// workspace files with their header lines. No file access here (see DocumentFiles.h).
+// The file formats as bytes: plain text in Windows-1252 or UTF-8, batch files in the DOS code
+// page, and workspace files with their header lines; texts are UTF-8 with CR LF breaks. No
+// file access here (see DocumentFiles.h).
 
 #include <cstddef>
 #include <string>
@@ -9,16 +10,28 @@
 
 namespace quillarde {
 
-// How a text goes into a file and comes back: plain, batch (DOS code page) or workspace.
-enum class DocumentFormat { Plain, Batch, Workspace };
+// How a text goes into a file and comes back: plain (Windows-1252), batch (DOS code page),
+// workspace (Windows-1252 after its header lines), or plain UTF-8.
+enum class DocumentFormat { Plain, Batch, Workspace, Utf8 };
 
 // The three header lines a workspace file starts with, each followed by CR LF.
 inline constexpr std::string_view kWorkspaceHeader =
     "!Workspace\r\n!Version 300\r\n!Charset WindowsLatin1\r\n";
 
-// Plain reading: every byte taken unchanged (NUL bytes included); CR LF, a lone CR and a lone
-// LF each become one CR LF. Pass the bytes by move: a file with CR LF breaks only is kept as is.
+// How the bytes of a plain or workspace file spell their characters.
+enum class TextEncoding { Windows1252, Utf8 };
+
+// A file is UTF-8 when it starts with the UTF-8 byte-order mark, or when its bytes are valid
+// UTF-8 holding at least one multi-byte sequence (a Windows-1252 text with accents practically
+// never is); else Windows-1252, as every file of the program's own making is.
+[[nodiscard]] TextEncoding PlainEncodingOf(std::string_view bytes);
+
+// Plain reading: every character taken unchanged (NUL bytes included), in the encoding
+// PlainEncodingOf finds (a byte-order mark is no character of the text; a byte of a UTF-8 file
+// that is not UTF-8 reads as U+FFFD); CR LF, a lone CR and a lone LF each become one CR LF. Pass
+// the bytes by move: a UTF-8 or ASCII file with CR LF breaks only is kept as is.
 [[nodiscard]] std::string PlainTextOf(std::string bytes);
+[[nodiscard]] std::string PlainTextOf(std::string bytes, TextEncoding encoding);
 
 // Batch reading: the lines (split as plain reading splits them) converted from the DOS code
 // page, each followed by CR LF; a final break in the file makes no extra line.
@@ -32,7 +45,12 @@ inline constexpr std::string_view kWorkspaceHeader =
 // The same, appended to `out`; `text` may be any piece of a text (lines are not split).
 void AppendOemBytes(std::string& out, std::string_view text);
 
-// Workspace writing: the header lines, then the text as plain writing gives it.
+// Plain writing in Windows-1252 ('?' for a character it lacks; see Windows1252LossyCharacters).
+[[nodiscard]] std::string Windows1252BytesOf(std::string_view text);
+// The same, appended to `out`; `text` may be any piece of a text that ends at a character.
+void AppendWindows1252Bytes(std::string& out, std::string_view text);
+
+// Workspace writing: the header lines, then the text as plain writing in Windows-1252 gives it.
 [[nodiscard]] std::string WorkspaceBytesOf(std::string_view text);
 
 // A text's bytes in `format`, as writing gives them.
@@ -47,26 +65,33 @@ void AppendOemBytes(std::string& out, std::string_view text);
 // other plain.
 [[nodiscard]] DocumentFormat ScriptFormatOf(std::string_view fileName);
 
-// The two line conversions; lines of any length are converted, every byte (CR and LF too)
-// through its table.
+// The two line conversions between Windows-1252 and DOS code page bytes; lines of any length
+// are converted, every byte (CR and LF too) through its table.
 [[nodiscard]] std::string OemToWindowsLine(std::string_view line);
 [[nodiscard]] std::string WindowsToOemLine(std::string_view line);
 
-// A character of a text that the DOS code page does not give back unchanged.
+// A character of a text that a code page does not give back unchanged.
 struct LossyCharacter {
-  unsigned char character = 0;
-  unsigned char becomes = 0;  // what the file holds in its place, read back in Windows-1252
-  std::size_t line = 0;       // the first line that holds it, counted from 1
+  char32_t character = 0;
+  char32_t becomes = 0;   // what the file holds in its place, read back
+  std::size_t line = 0;   // the first line that holds it, counted from 1
 };
 
 // The characters that batch writing would change, in the order of their first appearance.
 [[nodiscard]] std::vector<LossyCharacter> OemLossyCharacters(std::string_view text);
+// The characters that writing in Windows-1252 would change, the same way.
+[[nodiscard]] std::vector<LossyCharacter> Windows1252LossyCharacters(std::string_view text);
 
 // The lines naming such characters (what each becomes, its first line), the first few only and
 // then how many more: short enough for a message box.
-[[nodiscard]] std::vector<std::string> OemLossLines(const std::vector<LossyCharacter>& lossy);
+[[nodiscard]] std::vector<std::string> LossLines(const std::vector<LossyCharacter>& lossy);
 
 // The confirmation asked before such a save: which characters change, and where first.
 [[nodiscard]] std::string OemLossQuestion(const std::vector<LossyCharacter>& lossy);
+[[nodiscard]] std::string Windows1252LossQuestion(const std::vector<LossyCharacter>& lossy);
+
+// The characters writing in `format` would change (none for UTF-8), and the question about them.
+[[nodiscard]] std::vector<LossyCharacter> LossyCharactersOf(std::string_view text, DocumentFormat format);
+[[nodiscard]] std::string LossQuestionOf(const std::vector<LossyCharacter>& lossy, DocumentFormat format);
 
 }  // namespace quillarde

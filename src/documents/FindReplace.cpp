@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "common/EditorBytes.h"
 #include "common/Failure.h"
-#include "platform/CodePage.h"
 
 namespace quillarde {
 
@@ -12,9 +12,14 @@ namespace {
 // The message of a text box that refuses an insertion beyond its longest length.
 void RefuseTooLong() { throw Failure("Erreur d'insertion de ligne RichEdit"); }
 
-std::size_t FindFrom(std::string_view text, std::string_view find, std::size_t from) {
-  if (from > text.size()) return std::string_view::npos;
-  return text.find(find, from);
+// Positions outside count characters, positions inside bytes of the UTF-8 text.
+std::size_t FindFrom(std::string_view text, std::string_view find, std::size_t fromCharacter) {
+  return text.find(find, Utf8OffsetOf(text, fromCharacter));
+}
+
+std::size_t LineAtByte(std::string_view text, std::size_t at) {
+  at = std::min(at, text.size());
+  return static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
 }
 
 FindResult NotFound(std::string_view find) {
@@ -27,7 +32,7 @@ FindResult NotFound(std::string_view find) {
 }  // namespace
 
 std::string NotFoundMessage(std::string_view find) {
-  static const std::string before = FromUtf8("La chaîne \"");
+  static const std::string before = "La chaîne \"";
   std::string message = before;
   message += find;
   message += "\" est introuvable.";
@@ -35,8 +40,7 @@ std::string NotFoundMessage(std::string_view find) {
 }
 
 std::size_t LineAt(std::string_view text, std::size_t position) {
-  position = std::min(position, text.size());
-  return static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(position), '\n'));
+  return LineAtByte(text, Utf8OffsetOf(text, position));
 }
 
 FindResult FindNextInText(std::string_view text, TextSelection selection, std::string_view find) {
@@ -45,8 +49,8 @@ FindResult FindNextInText(std::string_view text, TextSelection selection, std::s
   if (at == std::string_view::npos) return NotFound(find);
   FindResult result;
   result.outcome = FindOutcome::Found;
-  result.selection = {at, find.size()};
-  result.firstLine = LineAt(text, at);
+  result.selection = {CharactersIn(text.substr(0, at)), CharactersIn(find)};
+  result.firstLine = LineAtByte(text, at);
   return result;
 }
 
@@ -63,17 +67,17 @@ FindResult ReplaceNextInText(std::string_view text, TextSelection selection,
   result.text.append(text.substr(0, at));
   result.text.append(replacement);
   result.text.append(text.substr(at + find.size()));
-  const std::size_t caret = at + replacement.size();
-  result.selection = {caret, 0};
-  result.replaced = {at, find.size()};
-  result.firstLine = LineAt(result.text, caret);
+  const std::size_t atCharacter = CharactersIn(text.substr(0, at));
+  result.selection = {atCharacter + CharactersIn(replacement), 0};
+  result.replaced = {atCharacter, CharactersIn(find)};
+  result.firstLine = LineAtByte(result.text, at + replacement.size());
   return result;
 }
 
 ReplaceAllResult ReplaceAllInText(std::string_view text, std::string_view find,
                                   std::string_view replacement, std::size_t maxLength) {
   ReplaceAllResult result;
-  result.caret = {text.size(), 0};
+  result.caret = {CharactersIn(text), 0};
   if (find.empty()) return result;
   std::size_t at = text.find(find);
   if (at == std::string_view::npos) return result;
@@ -93,7 +97,7 @@ ReplaceAllResult ReplaceAllInText(std::string_view text, std::string_view find,
   out.append(text.data() + from, text.size() - from);
   if (out.size() > maxLength) RefuseTooLong();
   result.changed = true;
-  result.caret = {out.size(), 0};
+  result.caret = {CharactersIn(out), 0};
   return result;
 }
 

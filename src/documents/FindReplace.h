@@ -1,6 +1,6 @@
 #pragma once
 // Find next, replace and replace all over one text, as the replace dialog's three commands do.
-// Positions count a CR LF line break as two characters. Matching keeps letter case, may fall
+// Positions count characters (a CR LF line break as two). Matching keeps letter case, may fall
 // inside longer words and only ever goes forward: nothing wraps round to the beginning.
 
 #include <cstddef>

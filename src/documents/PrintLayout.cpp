@@ -13,6 +13,9 @@ std::size_t PastBreak(std::string_view text, std::size_t i) {
   return text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? i + 2 : i + 1;
 }
 
+// A byte that goes on the character before it: it takes no cell of its own.
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
 long long NextTabStop(long long column) { return (column / kTabWidth + 1) * kTabWidth; }
 
 // Column of `text[at]` within its line, tabs expanded.
@@ -21,7 +24,7 @@ long long ColumnOf(std::string_view text, std::size_t at) {
   while (start > 0 && !IsBreak(text[start - 1])) --start;
   long long column = 0;
   for (std::size_t i = start; i < at; ++i)
-    column = text[i] == '\t' ? NextTabStop(column) : column + 1;
+    column = text[i] == '\t' ? NextTabStop(column) : IsContinuation(text[i]) ? column : column + 1;
   return column;
 }
 
@@ -50,6 +53,11 @@ LaidOutPage LayOutPage(std::string_view text, std::size_t from, PageGrid grid,
     bool lineEnded = false;
     while (i < text.size()) {
       const char c = text[i];
+      if (IsContinuation(c)) {
+        row.push_back(c);
+        ++i;
+        continue;
+      }
       // Looked at before the edge, so a line that fills its row takes no empty row after it.
       if (IsBreak(c)) {
         i = PastBreak(text, i);

@@ -19,8 +19,8 @@ struct PageGrid {
 struct LaidOutPage {
   // The printed rows, tabs expanded, other control characters shown as spaces.
   std::vector<std::string> rows;
-  // Index of the first character of `text` left for the next page; `from` when nothing could
-  // be laid out.
+  // Byte offset of the first character of `text` left for the next page; `from` when nothing
+  // could be laid out.
   std::size_t next = 0;
   // Column of `text[next]` within its line, tabs expanded: where the next page goes on.
   long long nextColumn = 0;
@@ -28,8 +28,8 @@ struct LaidOutPage {
 
 inline constexpr int kTabWidth = 8;
 
-// Lays out one page of `text` (Windows-1252, CR LF; a lone CR or LF also breaks a line)
-// starting at `from`, which may lie inside a line that an earlier page wrapped. `column` is the
+// Lays out one page of `text` (UTF-8, one cell per character; CR LF, a lone CR or LF also
+// breaks a line) starting at `from`, which may lie inside a line that an earlier page wrapped. `column` is the
 // column of `text[from]` when the caller knows it (the earlier page's `nextColumn`); without it
 // the column is counted from the line's start.
 [[nodiscard]] LaidOutPage LayOutPage(std::string_view text, std::size_t from, PageGrid grid,

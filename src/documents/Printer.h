@@ -39,7 +39,7 @@ class Printer {
 
   // Starts a job bearing `title`, and its first page.
   virtual void BeginDoc(const std::string& title) = 0;
-  // Lays out and draws on the current page as much of `text` (Windows-1252, CR LF) from
+  // Lays out and draws on the current page as much of `text` (UTF-8, CR LF) from
   // `from` as fits in `area`; returns the index of the first character that did not fit
   // (`from` when nothing more can be laid out).
   [[nodiscard]] virtual std::size_t FormatRange(const std::string& text, std::size_t from,

@@ -78,7 +78,7 @@ PageRect PageRectangle(double left, double right, double top, double bottom,
 
 TwipsRect PrintArea(const PageRect& rect, const PrinterMetrics& m) {
   if (m.resolutionX <= 0 || m.resolutionY <= 0)
-    throw Failure(FromUtf8("Résolution de l'imprimante incorrecte"));
+    throw Failure(std::string("Résolution de l'imprimante incorrecte"));
   if (rect.Empty())
     return {0, 0, m.width * kTwipsPerInch / m.resolutionX,
             m.height * kTwipsPerInch / m.resolutionY};
@@ -137,7 +137,7 @@ void PrintActiveText(PrintHost& host, Printer& printer, MarginUnit unit, std::in
 }
 
 void PrintCommand(PrintHost& host, Printer& printer, BusyPointer& busyPointer) {
-  if (!printer.HasPrinter()) throw Failure(FromUtf8("Aucune imprimante par défaut sélectionnée"));
+  if (!printer.HasPrinter()) throw Failure(std::string("Aucune imprimante par défaut sélectionnée"));
   if (!printer.Execute()) return;
   BusyPointerGuard busy(busyPointer);
   PrintActiveText(host, printer, MarginUnit::Inches, 1, 1.0, 1.0, 1.0, 1.0);

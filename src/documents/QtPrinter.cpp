@@ -21,13 +21,10 @@ namespace {
 constexpr double kTwipsPerInch = 1440.0;
 
 QString RowText(const std::string& row) {
-  QString text(static_cast<qsizetype>(row.size()), Qt::Uninitialized);
-  QChar* out = text.data();
-  for (const char c : row) *out++ = QChar(UnicodeOf(static_cast<unsigned char>(c)));
-  return text;
+  return QString::fromUtf8(row.data(), static_cast<qsizetype>(row.size()));
 }
 
-[[noreturn]] void PrintingFailed() { throw Failure(FromUtf8("Erreur d'impression")); }
+[[noreturn]] void PrintingFailed() { throw Failure(std::string("Erreur d'impression")); }
 
 }  // namespace
 
@@ -142,7 +139,9 @@ LaidOutPage QtPrinter::DrawPage(const std::string& text, std::size_t from,
   QList<QPointF> positions;
   double baseline = top + ascent_;
   for (const std::string& row : page.rows) {
-    bool drawable = true;
+    // ASCII rows, most of a script, go through the glyph table; a row with any other
+    // character is drawn as text.
+    bool drawable = SkipAscii(row) == row.size();
     for (const char c : row) drawable = drawable && (c == ' ' || glyphs_[static_cast<unsigned char>(c)] != 0);
     if (!drawable) {
       painter_.drawText(QPointF(left, baseline), RowText(row));

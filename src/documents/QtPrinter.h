@@ -49,8 +49,8 @@ class QtPrinter final : public Printer {
   std::unique_ptr<QPrinter> printer_;
   QPainter painter_;
   QFont font_;
-  // The font as drawn on the current printer, and its glyph for each Windows-1252 byte (0
-  // when the face has none), so that rows are drawn without shaping each one.
+  // The font as drawn on the current printer, and its glyph for each ASCII character (0
+  // when the face has none), so that ASCII rows are drawn without shaping each one.
   QRawFont rawFont_;
   std::array<quint32, 256> glyphs_{};
   double advance_ = 0;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "common/EditorBytes.h"
 #include "common/Failure.h"
 #include "generation/CopyTemplate.h"
 #include "platform/CaseMapping.h"
@@ -12,29 +13,41 @@
 
 namespace quillarde {
 
+namespace {
+
+// What the base script is searched for: the placeholder folded, and composed when typed with
+// combining accents (a box takes "e" and an accent as two characters; scripts hold "é").
+std::string PlaceholderNeedle(std::string_view placeholder) {
+  if (HoldsCombiningAccent(placeholder)) return FoldedText(ComposedUtf8(placeholder)).folded();
+  return FoldedText(placeholder).folded();
+}
+
+}  // namespace
+
 std::optional<std::string> CheckGenerationRequest(const GenerationRequest& request,
                                                   FileSystem& fileSystem) {
   if (!request.listMode) {
     if (request.parentFolder.empty())
-      return FromUtf8("Vous devez localiser un dossier parent,\r\nrecommencez.");
+      return std::string("Vous devez localiser un dossier parent,\r\nrecommencez.");
     if (!fileSystem.FolderExists(request.parentFolder))
-      return FromUtf8("Le dossier ") + request.parentFolder +
-             FromUtf8(" est introuvable,\r\nvérifiez votre saisie.");
+      return std::string("Le dossier ") + request.parentFolder +
+             std::string(" est introuvable,\r\nvérifiez votre saisie.");
     if (request.filterOption && request.filterFileName.empty())
-      return FromUtf8(
+      return std::string(
           "Il n'y a aucune valeur d'inscrite dans la zone de saisie\r\nvérifiez vos paramètres.");
   }
-  if (request.placeholder.size() < 4)
-    return FromUtf8(
+  if (CharactersIn(request.placeholder) < 4)
+    return std::string(
         "La valeur à remplacer dans le script est absente\r\nou comporte moins de 4 "
         "caractères,\r\nvérifiez votre saisie.");
-  if (LowerText(request.baseScript).find(LowerText(request.placeholder)) == std::string::npos)
-    return FromUtf8("La valeur à remplacer est absente dans votre script de base\r\nvérifiez votre saisie.");
+  if (FoldedText(request.baseScript).folded().find(PlaceholderNeedle(request.placeholder)) ==
+      std::string::npos)
+    return std::string("La valeur à remplacer est absente dans votre script de base\r\nvérifiez votre saisie.");
   if (FirstLine(request.baseScript).empty())
-    return FromUtf8(
+    return std::string(
         "Le script doit comporter une valeur sur la première ligne\r\nvérifiez votre saisie.");
   if (request.listMode && FirstLine(request.valueList).empty())
-    return FromUtf8(
+    return std::string(
         "La liste doit comporter une valeur sur la première ligne\r\nvérifiez votre saisie.");
   return std::nullopt;
 }
@@ -53,14 +66,18 @@ Template CutAtOccurrences(std::string_view baseScript, std::string_view placehol
     t.pieces.push_back(baseScript);
     return t;
   }
-  const std::string upperText = UpperText(baseScript);
-  const std::string upperPlaceholder = UpperText(placeholder);
+  // Found in the folded text, cut in the text itself: a folded character may change size.
+  const FoldedText text(baseScript);
+  const std::string needle = PlaceholderNeedle(placeholder);
+  std::size_t folded = 0;
   std::size_t position = 0;
   for (;;) {
-    const std::size_t found = upperText.find(upperPlaceholder, position);
+    const std::size_t found = text.folded().find(needle, folded);
     if (found == std::string::npos) break;
-    t.pieces.push_back(baseScript.substr(position, found - position));
-    position = found + placeholder.size();
+    const std::size_t start = text.OriginalOffset(found);
+    t.pieces.push_back(baseScript.substr(position, start - position));
+    folded = found + needle.size();
+    position = text.OriginalOffset(folded);
   }
   t.pieces.push_back(baseScript.substr(position));
   return t;
@@ -166,7 +183,7 @@ std::size_t CountOccurrences(std::string_view baseScript, std::string_view place
 void SortCollectedValues(std::vector<std::string>& values) { SortValues(values); }
 
 std::string GenerationStatusText(std::size_t copies, std::size_t lines) {
-  return FromUtf8("Le script a été reproduit ") + std::to_string(copies) + " fois et compte " +
+  return std::string("Le script a été reproduit ") + std::to_string(copies) + " fois et compte " +
          std::to_string(lines) + " lignes";
 }
 

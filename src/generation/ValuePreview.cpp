@@ -16,7 +16,7 @@ namespace quillarde {
 namespace {
 
 // A French literal as a program text.
-std::string Text(std::string_view utf8) { return FromUtf8(utf8); }
+std::string Text(std::string_view utf8) { return std::string(utf8); }
 
 void SetFlag(PreviewRow& row, ValueFlag flag) { row.flags |= 1U << static_cast<unsigned>(flag); }
 
@@ -31,22 +31,35 @@ CopyOptions OptionsOf(const GenerationRequest& request) {
 // Whether the character that ends just before `end`, or starts at `start`, is a letter or a digit.
 bool WordCharacterBefore(std::string_view text, std::size_t end) {
   if (end == 0) return false;
-  return u_isalnum(static_cast<UChar32>(UnicodeOf(static_cast<unsigned char>(text[end - 1])))) != 0;
+  std::size_t start = end - 1;
+  while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+  const Utf8Character c = DecodeUtf8(text.data() + start, text.data() + end);
+  return u_isalnum(static_cast<UChar32>(c.value)) != 0;
 }
 bool WordCharacterAt(std::string_view text, std::size_t start) {
   if (start >= text.size()) return false;
-  return u_isalnum(static_cast<UChar32>(UnicodeOf(static_cast<unsigned char>(text[start])))) != 0;
+  const Utf8Character c = DecodeUtf8(text.data() + start, text.data() + text.size());
+  return u_isalnum(static_cast<UChar32>(c.value)) != 0;
 }
 
 // The characters of `value` the encoding does not keep, each once.
 std::string LostCharacters(std::string_view value, PreviewEncoding encoding) {
   std::string lost;
-  if (encoding == PreviewEncoding::DosCodePage)
-    for (const LossyCharacter& c : OemLossyCharacters(value)) lost += static_cast<char>(c.character);
+  const std::vector<LossyCharacter> lossy =
+      encoding == PreviewEncoding::DosCodePage   ? OemLossyCharacters(value)
+      : encoding == PreviewEncoding::Windows1252 ? Windows1252LossyCharacters(value)
+                                                 : std::vector<LossyCharacter>{};
+  for (const LossyCharacter& c : lossy) AppendUtf8(lost, c.character);
   return lost;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\xA0'; }
+// A space, a tab or a no-break space at the start or the end of a value.
+bool StartsBlank(std::string_view v) {
+  return v.starts_with(' ') || v.starts_with('\t') || v.starts_with("\u00A0");
+}
+bool EndsBlank(std::string_view v) {
+  return v.ends_with(' ') || v.ends_with('\t') || v.ends_with("\u00A0");
+}
 
 std::size_t LinesAdded(std::string_view copy) {
   return CountLines(copy) + (copy.empty() || EndsWithLineBreak(copy) ? 1 : 0);
@@ -111,7 +124,7 @@ ValuePreview PreviewValues(const ValuePreviewRequest& request, const std::vector
     }
     row.lostCharacters = LostCharacters(value, request.encoding);
     if (!row.lostCharacters.empty()) SetFlag(row, ValueFlag::Lost);
-    if (!value.empty() && (IsBlank(value.front()) || IsBlank(value.back()))) SetFlag(row, ValueFlag::Spaces);
+    if (StartsBlank(value) || EndsBlank(value)) SetFlag(row, ValueFlag::Spaces);
     if (!value.empty() && value.front() == '-') SetFlag(row, ValueFlag::LeadingDash);
 
     std::string special;

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include <unicode/bytestream.h>
+#include <unicode/normalizer2.h>
 #include <unicode/unorm2.h>
 
 namespace quillarde {
@@ -155,6 +157,28 @@ std::string ValidUtf8(std::string_view bytes) {
   return out;
 }
 
+bool HoldsCombiningAccent(std::string_view utf8) {
+  // U+0300..U+036F are 0xCC 0x80 .. 0xCD 0xAF.
+  for (std::size_t i = SkipAscii(utf8); i + 1 < utf8.size(); i = SkipAscii(utf8, i + 1)) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const auto next = static_cast<unsigned char>(utf8[i + 1]);
+    if (lead == 0xCC ? (next & 0xC0) == 0x80 : lead == 0xCD && next >= 0x80 && next <= 0xAF)
+      return true;
+  }
+  return false;
+}
+
+std::string ComposedUtf8(std::string_view utf8) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+  if (U_FAILURE(status) || nfc == nullptr) return std::string(utf8);
+  std::string out;
+  icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(utf8.size()));
+  nfc->normalizeUTF8(0, icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())), sink,
+                     nullptr, status);
+  return U_FAILURE(status) ? std::string(utf8) : out;
+}
+
 char16_t UnicodeOf(unsigned char byte) {
   if (byte >= 0x80 && byte < 0xA0) return kHigh[byte - 0x80];
   return byte;
@@ -207,7 +231,7 @@ std::string Utf8OfWindows1252(std::string_view text) {
   return out;
 }
 
-std::string Windows1252OfUtf8(std::string_view utf8, Accents accents) {
+std::string Windows1252OfUtf8(std::string_view utf8) {
   const auto& bytes = Windows1252Bytes();
   std::string out(utf8.size(), '\0');
   char* o = out.data();
@@ -221,7 +245,7 @@ std::string Windows1252OfUtf8(std::string_view utf8, Accents accents) {
     if (i == utf8.size()) break;
     const Utf8Character c = DecodeUtf8(utf8.data() + i, end);
     i += c.size;
-    if (accents == Accents::Fold && c.value >= 0x300 && c.value <= 0x36F) {
+    if (c.value >= 0x300 && c.value <= 0x36F) {
       // The fold looks at the character before; give it the text written so far.
       std::string last(1, o == out.data() ? '\0' : o[-1]);
       if (o != out.data() && FoldCombiningAccent(last, c.value)) {
@@ -234,28 +258,6 @@ std::string Windows1252OfUtf8(std::string_view utf8, Accents accents) {
   out.resize(static_cast<std::size_t>(o - out.data()));
   // Text well beyond ASCII shrank by a third or more: give the room back.
   if (out.capacity() > out.size() + out.size() / 4) out.shrink_to_fit();
-  return out;
-}
-
-std::u16string ToUtf16(std::string_view text) {
-  std::u16string out(text.size(), u'\0');
-  for (std::size_t i = 0; i < text.size(); ++i) out[i] = UnicodeOf(static_cast<unsigned char>(text[i]));
-  return out;
-}
-
-std::string FromUtf16(std::u16string_view utf16) {
-  std::string out;
-  out.reserve(utf16.size());
-  for (std::size_t i = 0; i < utf16.size(); ++i) {
-    const char16_t c = utf16[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
-        utf16[i + 1] <= 0xDFFF) {
-      ++i;  // a character outside the basic plane is never in Windows-1252
-      out += '?';
-      continue;
-    }
-    if (!FoldCombiningAccent(out, c)) out += static_cast<char>(Windows1252Of(c));
-  }
   return out;
 }
 

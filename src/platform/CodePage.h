@@ -1,6 +1,6 @@
 #pragma once
-// UTF-8 and Windows-1252: the one decoder, the one encoder and the one ASCII-run skip that
-// every conversion of the program goes through.
+// UTF-8, the form of every text inside the program, and Windows-1252, a form files take: the
+// one decoder, the one encoder and the one ASCII-run skip that every conversion goes through.
 
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +38,12 @@ void AppendUtf8(std::string& out, char32_t c);
 // The bytes with each malformed one replaced by U+FFFD (valid input comes back as it is).
 [[nodiscard]] std::string ValidUtf8(std::string_view bytes);
 
+// Whether the text holds a combining accent (U+0300..U+036F).
+[[nodiscard]] bool HoldsCombiningAccent(std::string_view utf8);
+// The text in Unicode's composed form (NFC): "e" and a combining acute become "é". For
+// matching names that a Mac or a PDF spelled with combining accents against typed letters.
+[[nodiscard]] std::string ComposedUtf8(std::string_view utf8);
+
 // The Unicode character of a Windows-1252 byte. The five unassigned bytes map to the C1
 // control of the same number, so every byte survives a round trip.
 [[nodiscard]] char16_t UnicodeOf(unsigned char byte);
@@ -55,23 +61,8 @@ bool FoldCombiningAccent(std::string& text, char32_t mark);
 // Windows-1252 bytes -> UTF-8.
 [[nodiscard]] std::string Utf8OfWindows1252(std::string_view bytes);
 
-enum class Accents {
-  Keep,  // one byte per character, whatever it is (positions agree with the UTF-8 text)
-  Fold,  // combining accents folded as FoldCombiningAccent does
-};
-// UTF-8 -> Windows-1252: '?' for a character Windows-1252 lacks and for each malformed byte.
-[[nodiscard]] std::string Windows1252OfUtf8(std::string_view utf8, Accents accents = Accents::Keep);
-
-// The names the rest of the program knows them by: UTF-8 literals and file names into texts,
-// texts into UTF-8.
-[[nodiscard]] inline std::string FromUtf8(std::string_view utf8) {
-  return Windows1252OfUtf8(utf8, Accents::Fold);
-}
-[[nodiscard]] inline std::string ToUtf8(std::string_view text) { return Utf8OfWindows1252(text); }
-// Windows-1252 -> UTF-16.
-[[nodiscard]] std::u16string ToUtf16(std::string_view text);
-// UTF-16 -> Windows-1252 ('?' for characters outside it; a surrogate pair is one character;
-// accents folded as FoldCombiningAccent does).
-[[nodiscard]] std::string FromUtf16(std::u16string_view utf16);
+// UTF-8 -> Windows-1252: '?' for a character Windows-1252 lacks and for each malformed byte;
+// combining accents folded as FoldCombiningAccent does.
+[[nodiscard]] std::string Windows1252OfUtf8(std::string_view utf8);
 
 }  // namespace quillarde

@@ -34,27 +34,43 @@ constexpr const char16_t* kFrenchLigatureRules =
 
 // Hyphens and apostrophes weigh less than every other character: they are left out of the
 // collated text and only break ties, in this order: the soft hyphen first, as it is invisible
-// and a word holding one stays beside its plain form; then ' - ’ – —. Windows-1252 bytes.
-constexpr std::array<unsigned char, 6> kWeakMarks = {0xAD, 0x27, 0x2D, 0x92, 0x96, 0x97};
+// and a word holding one stays beside its plain form; then ' - ’ – —.
+constexpr std::array<char32_t, 6> kWeakMarks = {0xAD, 0x27, 0x2D, 0x2019, 0x2013, 0x2014};
 
-// The collator sees every value in small letters (Windows-1252 letter case, accented capitals
-// included) and compares at the tertiary level: letter case can then make two values equal,
-// while the differences ICU keeps at that level for compatibility forms (2 and ², a and ª,
-// a space and a no-break space) still tell them apart, the plain character first.
-struct ByteTables {
-  std::array<char16_t, 256> unicode{};
-  std::array<unsigned char, 256> weak{};  // a mark's rank in the tie-break from 1, else 0
-  ByteTables() {
-    for (int b = 0; b < 256; ++b)
-      unicode[b] = UnicodeOf(LowerChar(static_cast<unsigned char>(b)));
-    for (std::size_t i = 0; i < kWeakMarks.size(); ++i)
-      weak[kWeakMarks[i]] = static_cast<unsigned char>(i + 1);
+// A mark's rank in the tie-break from 1, else 0.
+unsigned char WeakRank(char32_t c) {
+  for (std::size_t i = 0; i < kWeakMarks.size(); ++i)
+    if (kWeakMarks[i] == c) return static_cast<unsigned char>(i + 1);
+  return 0;
+}
+
+// The collator sees every value in small letters (FoldChar: Windows-1252 letter case for its
+// characters, accented capitals included, Unicode folding beyond) and compares at the
+// tertiary level: letter case can then make two values equal, while the differences ICU keeps
+// at that level for compatibility forms (2 and ², a and ª, a space and a no-break space) still
+// tell them apart, the plain character first.
+struct AsciiTables {
+  std::array<char16_t, 128> unicode{};
+  std::array<unsigned char, 128> weak{};
+  AsciiTables() {
+    for (char32_t c = 0; c < 128; ++c) {
+      unicode[c] = static_cast<char16_t>(FoldChar(c));
+      weak[c] = WeakRank(c);
+    }
   }
 };
 
-const ByteTables& Tables() {
-  static const ByteTables tables;
+const AsciiTables& Tables() {
+  static const AsciiTables tables;
   return tables;
+}
+
+// The order of the last tie-break: a character of Windows-1252 by its byte there (so texts of
+// Windows-1252 order as they always did), any other after all of them.
+std::uint32_t FoldedRank(char32_t c) {
+  const char32_t folded = FoldChar(c);
+  const unsigned char byte = Windows1252Of(folded);
+  return byte != '?' || folded == '?' ? byte : 0x100 + folded;
 }
 
 std::unique_ptr<icu::Collator> BuildCollator(const std::string& localeId) {
@@ -94,8 +110,9 @@ std::unique_ptr<icu::Collator> BuildCollator(const std::string& localeId) {
   collator->setAttribute(UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, status);
   collator->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_OFF, status);
   collator->setAttribute(UCOL_CASE_LEVEL, UCOL_OFF, status);
-  // Windows-1252 text holds no combining marks, so the input is always in the form ICU wants.
-  collator->setAttribute(UCOL_NORMALIZATION_MODE, UCOL_OFF, status);
+  // Names made on a Mac and text copied from a PDF hold combining accents: "é" and "e" with an
+  // acute must sort as one.
+  collator->setAttribute(UCOL_NORMALIZATION_MODE, UCOL_ON, status);
   return collator;
 }
 
@@ -134,25 +151,47 @@ struct Split {
   std::string tie;
 
   void Fill(std::string_view value) {
-    const ByteTables& t = Tables();
+    const AsciiTables& t = Tables();
+    // At most one unit per byte: a character of UTF-8 never takes fewer bytes than units.
     if (units.size() < value.size()) units.resize(value.size());
     tie.clear();
     std::int32_t n = 0;
-    for (std::size_t i = 0; i < value.size(); ++i) {
+    const char* const end = value.data() + value.size();
+    std::size_t position = 0;  // in characters
+    for (std::size_t i = 0; i < value.size(); ++position) {
       const auto b = static_cast<unsigned char>(value[i]);
-      if (t.weak[b]) {
-        // The position as its number of base-255 digits, then the digits (1 to 255 each):
-        // ordered like the numbers, and free of 0 bytes like the rest of the key.
-        char digits[10];
-        int count = 0;
-        for (std::size_t at = i; count == 0 || at != 0; at /= 255)
-          digits[count++] = static_cast<char>(1 + at % 255);
-        tie += static_cast<char>(count);
-        while (count > 0) tie += digits[--count];
-        tie += static_cast<char>(t.weak[b]);
+      unsigned char weak = 0;
+      if (b < 0x80) {
+        ++i;
+        weak = t.weak[b];
+        if (weak == 0) {
+          units[n++] = t.unicode[b];
+          continue;
+        }
       } else {
-        units[n++] = t.unicode[b];
+        const Utf8Character d = DecodeUtf8(value.data() + i, end);
+        i += d.size;
+        weak = WeakRank(d.value);
+        if (weak == 0) {
+          const char32_t f = FoldChar(d.value);
+          if (f >= 0x10000) {
+            units[n++] = static_cast<char16_t>(0xD7C0 + (f >> 10));
+            units[n++] = static_cast<char16_t>(0xDC00 | (f & 0x3FF));
+          } else {
+            units[n++] = static_cast<char16_t>(f);
+          }
+          continue;
+        }
       }
+      // The position as its number of base-255 digits, then the digits (1 to 255 each):
+      // ordered like the numbers, and free of 0 bytes like the rest of the key.
+      char digits[10];
+      int count = 0;
+      for (std::size_t at = position; count == 0 || at != 0; at /= 255)
+        digits[count++] = static_cast<char>(1 + at % 255);
+      tie += static_cast<char>(count);
+      while (count > 0) tie += digits[--count];
+      tie += static_cast<char>(weak);
     }
     length = n;
   }
@@ -161,6 +200,25 @@ struct Split {
 Split& Scratch(int which) {
   thread_local Split splits[2];
   return splits[which];
+}
+
+// The characters of `value` by FoldedRank, each as one byte below 0xFF or as 0xFF and three
+// bytes: plain byte order is the order of the ranks.
+void AppendFoldedRanks(std::string_view value, std::string& out) {
+  const char* const end = value.data() + value.size();
+  for (std::size_t i = 0; i < value.size();) {
+    const Utf8Character c = DecodeUtf8(value.data() + i, end);
+    i += c.size;
+    const std::uint32_t rank = FoldedRank(c.value);
+    if (rank < 0xFF) {
+      out += static_cast<char>(rank);
+    } else {
+      out += '\xFF';
+      out += static_cast<char>(rank >> 16);
+      out += static_cast<char>((rank >> 8) & 0xFF);
+      out += static_cast<char>(rank & 0xFF);
+    }
+  }
 }
 
 // Appends the key of a value: nothing for the empty value (so it sorts before every other),
@@ -191,7 +249,7 @@ void AppendKey(const icu::Collator& collator, std::string_view value, Split& spl
   out += split.tie;
   // A 0 byte ends the marks (whose bytes are never 0), then the folded bytes: see CompareFolded.
   out += '\0';
-  for (const char c : value) out += static_cast<char>(LowerChar(static_cast<unsigned char>(c)));
+  AppendFoldedRanks(value, out);
 }
 
 int Sign(int v) { return (v > 0) - (v < 0); }
@@ -201,13 +259,18 @@ int Sign(int v) { return (v > 0) - (v < 0); }
 // value and the same with a control character the collator skips, stay two values, the one
 // with the plain letters first.
 int CompareFolded(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto x = LowerChar(static_cast<unsigned char>(a[i]));
-    const auto y = LowerChar(static_cast<unsigned char>(b[i]));
-    if (x != y) return x < y ? -1 : 1;
+  std::size_t i = 0;
+  std::size_t k = 0;
+  while (i < a.size() && k < b.size()) {
+    const Utf8Character x = DecodeUtf8(a.data() + i, a.data() + a.size());
+    const Utf8Character y = DecodeUtf8(b.data() + k, b.data() + b.size());
+    const std::uint32_t rx = FoldedRank(x.value);
+    const std::uint32_t ry = FoldedRank(y.value);
+    if (rx != ry) return rx < ry ? -1 : 1;
+    i += x.size;
+    k += y.size;
   }
-  return (a.size() > b.size()) - (a.size() < b.size());
+  return (i < a.size()) - (k < b.size());
 }
 
 }  // namespace

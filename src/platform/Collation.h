@@ -1,6 +1,6 @@
 #pragma once
 // Value comparison: the user's locale collation with letter case ignored, the empty string
-// first. Texts are Windows-1252.
+// first. Texts are UTF-8.
 //
 // It follows the platform's word sort: accents count only after the letters (from the end of
 // the word in a French locale), œ æ ß sort as oe ae ss but are not equal to them (the plain

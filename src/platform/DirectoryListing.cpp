@@ -17,27 +17,30 @@ namespace quillarde {
 
 namespace {
 
-bool SameLetter(char a, char b) {
-  return a == b ||
-         UpperChar(static_cast<unsigned char>(a)) == UpperChar(static_cast<unsigned char>(b));
-}
-
-// "*" any run, "?" one character; iterative, going back to the last "*" on a mismatch.
+// "*" any run, "?" one character, letters without regard to case; iterative, going back to
+// the last "*" on a mismatch. Positions are bytes, always at the start of a character.
 bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  const char* const pend = pattern.data() + pattern.size();
+  const char* const nend = name.data() + name.size();
   std::size_t p = 0;
   std::size_t n = 0;
   std::size_t star = std::string_view::npos;
   std::size_t resume = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && pattern[p] == '*') {
+    const Utf8Character c = DecodeUtf8(name.data() + n, nend);
+    Utf8Character want;
+    if (p < pattern.size()) want = DecodeUtf8(pattern.data() + p, pend);
+    if (p < pattern.size() && want.value == '*') {
       star = p++;
       resume = n;
-    } else if (p < pattern.size() && (pattern[p] == '?' || SameLetter(pattern[p], name[n]))) {
-      ++p;
-      ++n;
+    } else if (p < pattern.size() &&
+               (want.value == '?' || want.value == c.value || UpperChar(want.value) == UpperChar(c.value))) {
+      p += want.size;
+      n += c.size;
     } else if (star != std::string_view::npos) {
       p = star + 1;
-      n = ++resume;
+      resume += DecodeUtf8(name.data() + resume, nend).size;
+      n = resume;
     } else {
       return false;
     }
@@ -46,8 +49,16 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
-// The text of a native name, and whether it spells the name exactly. Most names are plain
-// ASCII, where both agree; reusing the text's buffer keeps a long walk free of allocations.
+bool MatchesComposed(std::string_view pattern, std::string_view name) {
+  if (WildcardMatch(pattern, name)) return true;
+  // A final ".*" may also meet the end of the name: "x.*" lists x itself, as "*.*" lists names
+  // without a dot.
+  return pattern.ends_with(".*") && WildcardMatch(pattern.substr(0, pattern.size() - 2), name);
+}
+
+// The text of a native name, and whether it spells the name exactly: a byte that is not UTF-8
+// shows as U+FFFD, a CR or LF as "?" (a name never makes two lines). Most names are plain
+// ASCII; reusing the text's buffer keeps a long walk free of allocations.
 bool NameText(std::string_view native, std::string& text) {
   bool plain = true;
   for (const char c : native)
@@ -59,17 +70,14 @@ bool NameText(std::string_view native, std::string& text) {
     text.assign(native);
     return true;
   }
-  text = FromUtf8(native);
-  bool exact = true;
+  bool exact = IsValidUtf8(native);
+  text = exact ? std::string(native) : ValidUtf8(native);
   for (char& c : text)
     if (c == '\r' || c == '\n') {
       c = '?';
       exact = false;
     }
-  if (!exact) return false;
-  // Accents folded into their letters spell the same name; only a "?" stand-in does not.
-  return ToUtf8(text) == native ||
-         std::count(text.begin(), text.end(), '?') == std::count(native.begin(), native.end(), '?');
+  return exact;
 }
 
 class EmptyListing final : public DirectoryListing {
@@ -120,11 +128,11 @@ class NativeListing final : public DirectoryListing {
   bool everything_;
 };
 
-// A Windows-1252 path as the file system names it; nothing when it cannot name anything (a NUL
+// A path text as the file system names it; nothing when it cannot name anything (a NUL
 // would silently cut the path short).
 bool NativePath(const std::string& path, std::string& native) {
   if (path.empty() || path.find('\0') != std::string::npos) return false;
-  native = ToUtf8(path);
+  native = path;
   return true;
 }
 
@@ -207,10 +215,10 @@ FileSystem& NativeFileSystem() {
 bool MatchesSearchPattern(std::string_view pattern, std::string_view name) {
   if (pattern.empty()) return false;
   if (pattern == "*" || pattern == "*.*") return true;
-  if (WildcardMatch(pattern, name)) return true;
-  // A final ".*" may also meet the end of the name: "x.*" lists x itself, as "*.*" lists names
-  // without a dot.
-  return pattern.ends_with(".*") && WildcardMatch(pattern.substr(0, pattern.size() - 2), name);
+  // A name spelled with combining accents is found by the letters a user types.
+  if (HoldsCombiningAccent(name) || HoldsCombiningAccent(pattern))
+    return MatchesComposed(ComposedUtf8(pattern), ComposedUtf8(name));
+  return MatchesComposed(pattern, name);
 }
 
 }  // namespace quillarde

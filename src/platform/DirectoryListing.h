@@ -1,9 +1,8 @@
 #pragma once
 // The directory listing and folder existence of this platform, behind a small seam so the
-// scanner can be tested on a described tree. Paths and names are Windows-1252 texts; the
-// native implementation converts them to and from the file system's encoding, and a walk goes
-// from folder to folder by the names as the file system spells them, so a name that the text
-// cannot hold still leads to its own folder.
+// scanner can be tested on a described tree. Paths and names are UTF-8 texts, as the file
+// system spells them; a walk goes from folder to folder by the names as the file system spells
+// them, so a name that is not UTF-8 still leads to its own folder.
 
 #include <memory>
 #include <string>
@@ -12,8 +11,8 @@
 namespace quillarde {
 
 struct DirectoryEntry {
-  // Without its folder, as a Windows-1252 text: "?" for each character it cannot hold, for
-  // each byte that is not UTF-8, and for CR and LF (a name never makes two lines).
+  // Without its folder, as a text: U+FFFD for each byte that is not UTF-8, "?" for CR and LF
+  // (a name never makes two lines).
   std::string name;
   bool isFolder = false;
   // A symbolic link; one to a folder is a folder here, but a walk must not enter it (a link
@@ -21,8 +20,7 @@ struct DirectoryEntry {
   bool isLink = false;
   // The name as the file system spells it, for going into the folder.
   std::string native;
-  // Whether `name` spells the native name (else it holds a "?" that stands for something
-  // else). Accents that the name writes as combining marks count as spelt by their letter.
+  // Whether `name` spells the native name (else it holds a stand-in for something else).
   bool exact = true;
 };
 

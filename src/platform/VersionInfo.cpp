@@ -105,13 +105,20 @@ std::string FileVersionText(VersionBlock block) {
       "StringFileInfo\\" + Hex2(b[1]) + Hex2(b[0]) + Hex2(b[3]) + Hex2(b[2]) + "\\FileVersion";
   const std::optional<VersionValue> value = QueryVersionValue(block, key);
   if (!value) return std::string(kUnknownVersion);
-  std::u16string text;
+  std::string text;
   for (std::size_t i = 0; i + 1 < value->bytes.size(); i += 2) {
-    const char16_t c = Read16(value->bytes, i);
+    char32_t c = Read16(value->bytes, i);
     if (c == 0) break;
-    text.push_back(c);
+    if (c >= 0xD800 && c <= 0xDBFF && i + 3 < value->bytes.size()) {
+      const char32_t low = Read16(value->bytes, i + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+        i += 2;
+      }
+    }
+    AppendUtf8(text, c >= 0xD800 && c <= 0xDFFF ? kReplacementCharacter : c);
   }
-  return FromUtf16(text);
+  return text;
 }
 
 std::string ExecutableFileVersion() { return FileVersionText(ExecutableVersionBlock()); }

@@ -141,7 +141,7 @@ struct VersionValue {
 [[nodiscard]] std::optional<VersionValue> QueryVersionValue(VersionBlock block,
                                                             std::string_view path);
 
-// The "FileVersion" string of the first translation entry's string table, as Windows-1252
+// The "FileVersion" string of the first translation entry's string table, as UTF-8
 // text, or "(Inconnue)" when the block has no translation entry or no such string.
 [[nodiscard]] std::string FileVersionText(VersionBlock block);
 

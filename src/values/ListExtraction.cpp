@@ -178,11 +178,11 @@ void ListExtraction::Run(ListExtractionSettings& settings) {
   } flag{running_, liveSettings_};
 
   if (settings.folder.empty()) {
-    prompts_.Message(FromUtf8("Vous devez spécifier un dossier à analyser"));
+    prompts_.Message(std::string("Vous devez spécifier un dossier à analyser"));
     return;
   }
   if (!fileSystem_.FolderExists(settings.folder)) {
-    prompts_.Message(FromUtf8("Le dossier spécifié n'existe pas"));
+    prompts_.Message(std::string("Le dossier spécifié n'existe pas"));
     return;
   }
   if (settings.folderFilter.empty()) {
@@ -252,7 +252,7 @@ void ListExtraction::Walk() {
   if (settings_.addToCurrentList) host_.SetValueListText({});
 
   view_.SetUpperLine(ValueCountLine(lines));
-  view_.SetLowerLine(FromUtf8("Chargement des valeurs dans l'onglet \"Liste de valeurs\""));
+  view_.SetLowerLine(std::string("Chargement des valeurs dans l'onglet \"Liste de valeurs\""));
   view_.RepaintNow();
 
   host_.SetValueListText(text);  // in one step
@@ -321,7 +321,7 @@ bool ListExtraction::AddPrepared(std::string_view prepared, std::string entry) {
 }
 
 void ListExtraction::ShowFolder() {
-  static const std::string exploring = FromUtf8("Exploration du dossier :");
+  static const std::string exploring = std::string("Exploration du dossier :");
   view_.SetUpperLine(exploring);
   view_.SetLowerLine(ShortenPathForDisplay(folder_, kProgressPathWidth, textWidth_, style_));
   folderPending_ = false;

@@ -2,6 +2,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/CodePage.h"
@@ -13,22 +14,44 @@ namespace {
 constexpr int kMaxStarMarks = 30;
 
 // The mask ignores case for a-z only; accented letters match only themselves.
-constexpr unsigned char Raise(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+// A character's place in the order of set ranges: a Windows-1252 character by its byte there, so
+// that "[\x80-\x9F]" keeps its meaning, any other after all of them. Letters a-z are raised.
+std::uint32_t Raise(char32_t c) {
+  if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
+  if (c < 0x80) return c;
+  const unsigned char byte = Windows1252Of(c);
+  return byte != '?' ? byte : 0x100 + static_cast<std::uint32_t>(c);
+}
 
 enum class Kind : unsigned char { Literal, Any, Set, End };
 
-using CharacterSet = std::bitset<256>;
+// Places (see Raise) of Windows-1252 characters in a bitset, the others as ranges.
+struct CharacterSet {
+  std::bitset<256> low;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> high;
+
+  void Add(std::uint32_t from, std::uint32_t to) {
+    for (std::uint32_t x = from; x <= to && x < 256; ++x) low.set(x);
+    if (to >= 256) high.emplace_back(std::max<std::uint32_t>(from, 256), to);
+  }
+  [[nodiscard]] bool Holds(std::uint32_t c) const {
+    if (c < 256) return low[c];
+    for (const auto& [from, to] : high)
+      if (c >= from && c <= to) return true;
+    return false;
+  }
+};
 
 // Small, so that compiling a mask for every entry of a walk stays cheap; sets live apart.
 struct Element {
   Kind kind = Kind::End;
   bool star = false;  // a run of "*" stands before this element
   bool negated = false;
-  unsigned char literal = 0;
+  std::uint32_t literal = 0;  // raised
   std::uint32_t set = 0;  // index into the mask's sets
 };
 
-Element MakeElement(Kind kind, unsigned char literal = 0) {
+Element MakeElement(Kind kind, std::uint32_t literal = 0) {
   Element element;
   element.kind = kind;
   element.literal = literal;
@@ -36,7 +59,7 @@ Element MakeElement(Kind kind, unsigned char literal = 0) {
 }
 
 [[noreturn]] void Invalid(std::string_view mask, std::size_t position) {
-  throw EMaskException("'" + std::string(mask) + FromUtf8("' est un masque incorrect à (") +
+  throw EMaskException("'" + std::string(mask) + std::string("' est un masque incorrect à (") +
                        std::to_string(position) + ")");
 }
 
@@ -46,14 +69,14 @@ struct TMask::Compiled {
   std::vector<Element> elements;  // always ends with an End element
   std::vector<CharacterSet> sets;
 
-  [[nodiscard]] bool Accepts(const Element& element, unsigned char c) const {
+  [[nodiscard]] bool Accepts(const Element& element, char32_t c) const {
     switch (element.kind) {
       case Kind::Literal:
         return Raise(c) == element.literal;
       case Kind::Any:
         return true;
       case Kind::Set:
-        return sets[element.set][Raise(c)] != element.negated;
+        return sets[element.set].Holds(Raise(c)) != element.negated;
       case Kind::End:
         return false;
     }
@@ -62,9 +85,19 @@ struct TMask::Compiled {
 };
 
 TMask::TMask(std::string_view mask) : compiled_(std::make_unique<Compiled>()) {
+  // Positions in the message count characters, as the mask is typed.
+  const std::string composed = HoldsCombiningAccent(mask) ? ComposedUtf8(mask) : std::string();
+  const std::string_view letters = composed.empty() ? mask : std::string_view(composed);
+  std::vector<char32_t> chars;
+  chars.reserve(letters.size());
+  for (std::size_t at = 0; at < letters.size();) {
+    const Utf8Character c = DecodeUtf8(letters.data() + at, letters.data() + letters.size());
+    chars.push_back(c.value);
+    at += c.size;
+  }
   auto& elements = compiled_->elements;
-  elements.reserve(mask.size() + 1);
-  const std::size_t size = mask.size();
+  elements.reserve(chars.size() + 1);
+  const std::size_t size = chars.size();
   bool starPending = false;
   int starMarks = 0;
   // `position` is 1-based: the character that completes the element, for the message.
@@ -79,7 +112,7 @@ TMask::TMask(std::string_view mask) : compiled_(std::make_unique<Compiled>()) {
 
   std::size_t i = 0;
   while (i < size) {
-    const auto c = static_cast<unsigned char>(mask[i]);
+    const char32_t c = chars[i];
     if (c == '*') {
       starPending = true;
       ++i;
@@ -92,28 +125,26 @@ TMask::TMask(std::string_view mask) : compiled_(std::make_unique<Compiled>()) {
       set.set = static_cast<std::uint32_t>(compiled_->sets.size());
       CharacterSet& members = compiled_->sets.emplace_back();
       ++i;
-      if (i < size && mask[i] == '!') {
+      if (i < size && chars[i] == '!') {
         set.negated = true;
         ++i;
       }
       bool hasMember = false;
       for (;;) {
         if (i >= size) Invalid(mask, size + 1);
-        const auto m = static_cast<unsigned char>(mask[i]);
+        const char32_t m = chars[i];
         if (m == ']') {
           if (!hasMember) Invalid(mask, i + 1);
           break;
         }
         if (m == '-' && !hasMember) Invalid(mask, i + 1);
-        if (i + 1 < size && mask[i + 1] == '-') {
+        if (i + 1 < size && chars[i + 1] == '-') {
           // The character after "-" is always the second bound, even "]".
           if (i + 2 >= size) Invalid(mask, size + 1);
-          const unsigned from = Raise(m);
-          const unsigned to = Raise(static_cast<unsigned char>(mask[i + 2]));
-          for (unsigned x = from; x <= to; ++x) members.set(x);
+          members.Add(Raise(m), Raise(chars[i + 2]));
           i += 3;
         } else {
-          members.set(Raise(m));
+          members.Add(Raise(m), Raise(m));
           ++i;
         }
         hasMember = true;
@@ -133,11 +164,20 @@ TMask::TMask(TMask&&) noexcept = default;
 TMask& TMask::operator=(TMask&&) noexcept = default;
 
 bool TMask::Matches(std::string_view subject) const {
+  // A name spelled with combining accents is matched by the letters a user types.
+  if (HoldsCombiningAccent(subject)) return MatchesCharacters(ComposedUtf8(subject));
+  return MatchesCharacters(subject);
+}
+
+bool TMask::MatchesCharacters(std::string_view subject) const {
   // Every element but End takes exactly one character, so only the latest "*" run needs a
   // backtrack point: stretching an earlier run can never succeed where stretching the latest
   // failed. The walk is at most elements x subject steps, whatever the number of runs.
+  // Positions are bytes of the subject, always at the start of a character.
   const auto& elements = compiled_->elements;
   const std::size_t size = subject.size();
+  const char* const data = subject.data();
+  const char* const end = data + size;
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::size_t e = 0;
   std::size_t s = 0;
@@ -152,14 +192,18 @@ bool TMask::Matches(std::string_view subject) const {
     }
     if (element.kind == Kind::End) {
       if (s == size) return true;
-    } else if (s < size && compiled_->Accepts(element, static_cast<unsigned char>(subject[s]))) {
-      ++e;
-      ++s;
-      continue;
+    } else if (s < size) {
+      const Utf8Character c = DecodeUtf8(data + s, end);
+      if (compiled_->Accepts(element, c.value)) {
+        ++e;
+        s += c.size;
+        continue;
+      }
     }
     // Let the latest run take one more character and try its element again after it.
     if (backElement == kNone || backSubject >= size) return false;
-    s = ++backSubject;
+    backSubject += DecodeUtf8(data + backSubject, end).size;
+    s = backSubject;
     e = backElement;  // re-entering it sets the same point again
   }
 }

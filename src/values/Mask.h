@@ -26,6 +26,7 @@ class TMask {
   [[nodiscard]] bool Matches(std::string_view subject) const;
 
  private:
+  [[nodiscard]] bool MatchesCharacters(std::string_view subject) const;
   struct Compiled;
   std::unique_ptr<Compiled> compiled_;
 };

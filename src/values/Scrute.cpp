@@ -469,10 +469,10 @@ std::string InexactNamesNotice(const TScruteDossier::InexactNames& names) {
   if (names.count == 0) return {};
   const bool one = names.count == 1;
   std::string text = std::to_string(names.count);
-  text += FromUtf8(one ? " nom de fichier ou de dossier apparaît avec \"?\" à la place\r\n"
-                   : " noms de fichiers ou de dossiers apparaissent avec \"?\" à la place\r\n");
-  text += FromUtf8("de caractères que Windows-1252 ne peut pas écrire ou d'un saut de ligne");
-  text += FromUtf8(one ? " :\r\n" : ".\r\nLes premiers :\r\n");
+  text += one ? " nom de fichier ou de dossier apparaît avec \"\xEF\xBF\xBD\" à la place\r\n"
+             : " noms de fichiers ou de dossiers apparaissent avec \"\xEF\xBF\xBD\" à la place\r\n";
+  text += "d'octets qui ne sont pas du texte UTF-8, ou \"?\" à la place d'un saut de ligne";
+  text += one ? " :\r\n" : ".\r\nLes premiers :\r\n";
   for (const std::string& path : names.first) {
     text += path;
     text += "\r\n";

@@ -50,8 +50,8 @@ class TScruteDossier {
 
   bool Arret = false;  // stop request
 
-  // Names reported by the last run that their path texts cannot spell (each shows "?" where
-  // Windows-1252 has no character, where the bytes are not UTF-8, and for CR and LF): how
+  // Names reported by the last run that their path texts cannot spell (each shows U+FFFD where
+  // the bytes are not UTF-8, and "?" for CR and LF): how
   // many, and the first few reported paths. The walk itself goes into the real folders.
   struct InexactNames {
     std::size_t count = 0;

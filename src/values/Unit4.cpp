@@ -80,7 +80,7 @@ TForm4::~TForm4() = default;
 
 void TForm4::Button1Click() {
   const std::optional<std::string> chosen =
-      prompts_.ChooseFolder(FromUtf8("Choix du dossier à analyser"));
+      prompts_.ChooseFolder(std::string("Choix du dossier à analyser"));
   if (chosen) FolderChosen(*chosen);
 }
 

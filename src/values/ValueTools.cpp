@@ -193,14 +193,14 @@ void RemoveFirstFolders(ValueListHost& host, BusyPointer& pointer, PathStyle sty
 void ExtractFolders(ValueListHost& host, BusyPointer& pointer, Prompts& prompts, PathStyle style) {
   Lines lines = SplitLines(host.ValueListText());
   if (lines.empty()) return;
-  const auto entry = prompts.InputBox(FromUtf8("Choix du numéro du dossier"),
-                                      FromUtf8("Veuillez indiquer le rang du dossier désiré"), "1");
+  const auto entry = prompts.InputBox(std::string("Choix du numéro du dossier"),
+                                      std::string("Veuillez indiquer le rang du dossier désiré"), "1");
   if (!entry) return;
   // The snapshot is taken before the entry is judged, so a refusal leaves an undo that
   // changes nothing visible.
   host.UndoSnapshot() = std::move(lines);
   if (!std::all_of(entry->begin(), entry->end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    prompts.Message(FromUtf8("Le numéro saisie n'est pas valide."));
+    prompts.Message(std::string("Le numéro saisie n'est pas valide."));
     return;
   }
   std::int64_t rank = 0;
@@ -209,7 +209,7 @@ void ExtractFolders(ValueListHost& host, BusyPointer& pointer, Prompts& prompts,
     if (rank > 2147483647) break;
   }
   if (entry->empty() || rank > 2147483647)
-    throw Failure("'" + *entry + FromUtf8("' n'est pas une valeur entière correcte"));
+    throw Failure("'" + *entry + std::string("' n'est pas une valeur entière correcte"));
   const auto n = static_cast<std::int32_t>(rank);
   FolderTool(host, pointer,
              [n, style](const std::string& line) { return ExtractFolder(line, n, style); });

@@ -20,9 +20,13 @@
 #include "generation/GenerationEngine.h"
 #include "platform/CodePage.h"
 #include "platform/Collation.h"
+#include "../core/Windows1252.h"
 
 namespace quillarde {
 namespace {
+
+using ::quillarde::testing::Cp1252;
+using ::quillarde::testing::Cp1252Bytes;
 
 using testing::TempTree;
 
@@ -96,7 +100,7 @@ class Window final : public GenerationWindow {
 
 class NoPrompts final : public Prompts {
  public:
-  void Message(const std::string& t) override { ADD_FAILURE() << ToUtf8(t); }
+  void Message(const std::string& t) override { ADD_FAILURE() << std::string(t); }
   bool Confirm(const std::string&) override { return true; }
   void Information(const std::string&) override {}
   void Error(const std::string&) override {}
@@ -224,7 +228,7 @@ TEST(GenCommand, EachFormatGivesTheBytesOfTheWindowsSave) {
   TempTree tree;
   tree.Folder("P/Été");
   tree.Folder("P/noël");
-  const std::string base = FromUtf8("rem Répertoire\r\nxcopy /s REPERTOIRE D:\\sauve\\répertoire");
+  const std::string base = std::string("rem Répertoire\r\nxcopy /s REPERTOIRE D:\\sauve\\répertoire");
   WriteAll(tree.Root() / "base.txt", base);
   GenerationRequest request;
   request.parentFolder = tree.Path("P");
@@ -258,16 +262,21 @@ TEST(GenCommand, EachFormatGivesTheBytesOfTheWindowsSave) {
   WriteAll(tree.Root() / "base.bat", BatchBytesOf(base));
   WriteAll(tree.Root() / "base.wor", WorkspaceBytesOf(base));
   EXPECT_EQ(Gen(tree, {"--base", "base.wor", "--placeholder", "repertoire", "--folder", "P"}).out,
-            finalScript);
+            Cp1252Bytes(finalScript));
   request.baseScript += "\r\n";  // batch reading ends every line, the last one too
   EXPECT_EQ(Gen(tree, {"--base", "base.bat", "--placeholder", "repertoire", "--folder", "P"}).out,
-            WindowRun(request).finalScript);
+            Cp1252Bytes(WindowRun(request).finalScript));
+  // UTF-8 out: the window's text as it is.
+  EXPECT_EQ(Gen(tree, {"--base", "base.txt", "--placeholder", "repertoire", "--folder", "P",
+                       "--format", "utf8"})
+                .out,
+            finalScript);
 }
 
 TEST(GenCommand, ABatchThatWouldChangeCharactersIsRefusedUnlessLossy) {
   TempTree tree;
-  WriteAll(tree.Root() / "base.txt", FromUtf8("echo VALEUR coûte 5 €\r\n"));
-  WriteAll(tree.Root() / "liste.txt", FromUtf8("a\r\nœuvre\r\n"));
+  WriteAll(tree.Root() / "base.txt", std::string("echo VALEUR coûte 5 €\r\n"));
+  WriteAll(tree.Root() / "liste.txt", std::string("a\r\nœuvre\r\n"));
   WriteAll(tree.Root() / "final.bat", "ancien\r\n");
   const std::vector<std::string> args = {"--base", "base.txt", "--placeholder", "VALEUR", "--list",
                                          "liste.txt", "--format", "batch", "--output", "final.bat"};
@@ -278,7 +287,7 @@ TEST(GenCommand, ABatchThatWouldChangeCharactersIsRefusedUnlessLossy) {
             "parenthèses, la première ligne où chacun apparaît) :\n« € » devient « ? » (ligne 1)\n"
             "« œ » devient « o » (ligne 3)\nRien n'a été écrit ; --lossy les écrit changés.\n");
   // One character, in every copy: the singular.
-  WriteAll(tree.Root() / "une.txt", FromUtf8("a\r\nb\r\n"));
+  WriteAll(tree.Root() / "une.txt", "a\r\nb\r\n");
   std::vector<std::string> one = args;
   one[5] = "une.txt";
   const Result refusedOne = Gen(tree, one);
@@ -364,11 +373,11 @@ TEST(GenCommand, BadUsageHasStatusTwoAndPointsToTheHelp) {
            {"list", ".", "--depth", "1", "--all"},
            {"list", ".", "--folders", "--files"},
            {"list", ".", "--folders", "--no-extension"},
-           // Texts that Windows-1252 cannot hold would come out with "?", a wildcard.
-           {"--base", "b", "--placeholder", "Ωmega"},
-           {"--base", "b", "--folder", "P", "--filter", "Ω.txt"},
-           {"--base", "b", "--folder", "\xE9t\xE9"},
-           {"list", "Ω"},
+           // Bytes that are no UTF-8 would come out as U+FFFD: a placeholder or a filter would
+           // match the wrong text.
+           {"--base", "b", "--placeholder", "\xE9t\xE9 \xE9t\xE9"},
+           {"--base", "b", "--folder", "P", "--filter", "\xE9.txt"},
+           {"list", "\xE9t\xE9"},
        }) {
     const Result r = Gen(tree, args);
     EXPECT_EQ(r.status, 2) << args.back();
@@ -511,7 +520,7 @@ TEST(GenCommand, PipesAndDevicesAreReadAndWrittenDirectly) {
 TEST(GenCommand, SortedListFollowsTheLocale) {
   TempTree tree;
   WriteAll(tree.Root() / "base.txt", "VALEUR\r\n");
-  WriteAll(tree.Root() / "liste.txt", FromUtf8("zebra\r\nÆble\r\nco-op\r\nco\u00ADop\r\nafrique\r\ncoop\r\n"));
+  WriteAll(tree.Root() / "liste.txt", std::string("zebra\r\nÆble\r\nco-op\r\nco\u00ADop\r\nafrique\r\ncoop\r\n"));
   struct Case {
     const char* locale;
     std::vector<std::string> order;  // UTF-8
@@ -524,7 +533,7 @@ TEST(GenCommand, SortedListFollowsTheLocale) {
                                     " $G --base base.txt --placeholder VALEUR --list liste.txt "
                                     "--sort --quiet");
     std::string copies;
-    for (const std::string& value : c.order) copies += FromUtf8(value) + "\r\n\r\n";
+    for (const std::string& value : c.order) copies += Cp1252Bytes(value) + "\r\n\r\n";
     EXPECT_EQ(r.status, 0) << c.locale << r.err;
     EXPECT_EQ(r.out, copies) << c.locale;
   }
@@ -576,7 +585,7 @@ TEST(GenCommand, BashCompletionOffersTheOptionsAndTheirValues) {
   for (const Case& c : std::vector<Case>{
            {{"--fo"}, "--folder\n--format\n"},
            {{"--so"}, "--sort\n"},
-           {{"--format", ""}, "batch\nplain\nworkspace\n"},
+           {{"--format", ""}, "batch\nplain\nutf8\nworkspace\n"},
            {{"--format", "=", "w"}, "workspace\n"},
            {{"--folder", ""}, "dossier\n"},
            {{"-o", "fi"}, "fichier.txt\n"},
@@ -633,7 +642,7 @@ TEST(GenCommand, DryRunListsEachValueWithItsFlagsAndWritesNothing) {
 TEST(GenCommand, DryRunOfAListFollowsTheOrderOfTheCopies) {
   TempTree tree;
   WriteAll(tree.Root() / "base.txt", kBase);
-  WriteAll(tree.Root() / "values.txt", "zeta\r\n\x9Cuvre\r\nalpha\r\n");
+  WriteAll(tree.Root() / "values.txt", Cp1252("zeta\r\n\x9Cuvre\r\nalpha\r\n"));
   const struct {
     const char* name;
     std::vector<std::string> extra;
@@ -746,25 +755,43 @@ TEST(GenCommand, ListBuildsTheListTheDialogBuilds) {
 }
 
 // French and awkward names and values through the command line, into Windows-1252 bytes.
+TEST(GenCommand, ArgumentsInAnyScriptAreTexts) {
+  TempTree tree;
+  tree.Folder("P/日本");
+  tree.Folder("P/Ωmega");
+  WriteAll(tree.Root() / "base.txt", "echo Ωmegа ΩMEGA\r\n");
+  const Result r = Gen(tree, {"--base", "base.txt", "--placeholder", "ωmega", "--folder", "P",
+                              "--format", "utf8", "--quiet"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // Greek letters fold as Latin ones do; the Cyrillic "а" at the end of the first word is
+  // another letter.
+  EXPECT_EQ(r.out, "echo Ωmegа Ωmega\r\n\r\necho Ωmegа 日本\r\n\r\n");
+  const Result plain = Gen(tree, {"--base", "base.txt", "--placeholder", "ωmega", "--folder", "P"});
+  EXPECT_EQ(plain.status, 1);
+  EXPECT_EQ(plain.out, "");
+  EXPECT_NE(plain.err.find("« Ω » devient « ? » (ligne 1)"), std::string::npos) << plain.err;
+}
+
 TEST(GenCommand, AwkwardCharactersReachTheScriptAsWindows1252) {
   TempTree tree;
   const std::vector<std::string> names = {"Élodie", "cœur", "a\u00A0b", "x¹²³", "ªº", "ecole",
                                           "école", "Ω"};
   for (const auto& n : names) tree.Folder("P/" + n);
   tree.Folder("P/\xE9t\xE9");  // not UTF-8
-  WriteAll(tree.Root() / "base.txt", FromUtf8("écho «NOMRÉPERTOIRE»\r\n"));
+  WriteAll(tree.Root() / "base.txt", std::string("écho «NOMRÉPERTOIRE»\r\n"));
   const Result r = Gen(tree, {"--base", "base.txt", "--placeholder", "nomrépertoire", "--folder",
-                              "P", "--quiet"});
+                              "P", "--quiet", "--lossy"});
   ASSERT_EQ(r.status, 0) << r.err;
   GenerationRequest request;
   request.parentFolder = tree.Path("P");
-  request.placeholder = FromUtf8("nomrépertoire");
-  request.baseScript = FromUtf8("écho «NOMRÉPERTOIRE»\r\n");
-  EXPECT_EQ(r.out, WindowRun(request).finalScript);
+  request.placeholder = std::string("nomrépertoire");
+  request.baseScript = std::string("écho «NOMRÉPERTOIRE»\r\n");
+  EXPECT_EQ(r.out, Cp1252Bytes(WindowRun(request).finalScript));
   for (const auto& n : names)
-    EXPECT_NE(r.out.find(FromUtf8("écho «" + n + "»")), std::string::npos) << n;
-  EXPECT_NE(r.out.find(FromUtf8("écho «?»")), std::string::npos);  // Ω has no byte
-  EXPECT_NE(r.out.find(FromUtf8("écho «?t?»")), std::string::npos);  // the name is no UTF-8
+    EXPECT_NE(r.out.find(Cp1252Bytes("écho «" + n + "»")), std::string::npos) << n;
+  EXPECT_NE(r.out.find(Cp1252Bytes("écho «?»")), std::string::npos);  // Ω has no byte
+  // The name is no UTF-8: U+FFFD in the text, "?" in the file.
+  EXPECT_NE(r.out.find(Cp1252Bytes("écho «?t?»")), std::string::npos);
 }
 
 }  // namespace

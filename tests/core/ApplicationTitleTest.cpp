@@ -21,8 +21,8 @@ TEST(ApplicationTitle, FromExecutableName) {
       {"native_no_extension", "/usr/local/bin/Quillarde", PathStyle::Native(), "Quillarde"},
       {"native_backslash_is_a_character", "/opt/A\\B.x", PathStyle::Native(), "A\\b"},
       {"first_kept_rest_lowered", "/x/qUILLARDE", PathStyle::Native(), "quillarde"},
-      {"accented_letters_lowered", "/x/" + FromUtf8("ÉCRIRE.EXE"), PathStyle::Native(),
-       FromUtf8("Écrire")},
+      {"accented_letters_lowered", "/x/" + std::string("ÉCRIRE.EXE"), PathStyle::Native(),
+       std::string("Écrire")},
       {"name_starting_with_dot", "/x/.hidden", PathStyle::Native(), ""},
       {"bare_name", "Quillarde", PathStyle::Native(), "Quillarde"},
   };

@@ -29,9 +29,13 @@
 #include "values/ListExtraction.h"
 #include "values/Mask.h"
 #include "values/ValueTools.h"
+#include "Windows1252.h"
 
 namespace quillarde {
 namespace {
+
+using ::quillarde::testing::Cp1252;
+using ::quillarde::testing::Cp1252Bytes;
 
 using testing::AwkwardTexts;
 using testing::LineBreakCases;
@@ -48,35 +52,53 @@ std::string Hex(std::string_view s) {
   return out.substr(0, 300);
 }
 
-// ---- editor boundary -------------------------------------------------------------------
+// ---- the Windows-1252 edge -------------------------------------------------------------
 
-TEST(AwkwardText, EveryCaseCrossesTheEditorBoundaryUnchanged) {
+// Every case that Windows-1252 can spell crosses to its bytes and back unchanged; the others
+// lose exactly the characters the lossy question names.
+TEST(AwkwardText, EveryCaseCrossesTheWindows1252EdgeAsTheLossyCheckSays) {
   for (const auto& c : AwkwardTexts()) {
-    const std::string utf8 = ToUtf8(c.text);
-    EXPECT_EQ(Windows1252OfUtf8(utf8), c.text) << c.name;
-    EXPECT_EQ(CharactersIn(utf8), c.text.size()) << c.name;
-    std::string written(Utf8SizeOf(c.text), '\0');
-    EXPECT_EQ(WriteUtf8(c.text, written.data()), written.data() + written.size()) << c.name;
-    EXPECT_EQ(written, utf8) << c.name;
+    const std::string bytes = Windows1252BytesOf(c.text);
+    const auto lossy = Windows1252LossyCharacters(c.text);
+    if (lossy.empty()) {
+      // A combining accent goes into its letter.
+      EXPECT_EQ(Utf8OfWindows1252(bytes), ComposedUtf8(c.text)) << c.name;
+      EXPECT_EQ(bytes.size(), CharactersIn(ComposedUtf8(c.text))) << c.name;
+    } else {
+      std::string announced;
+      for (std::size_t i = 0; i < c.text.size();) {
+        const Utf8Character ch = DecodeUtf8(c.text.data() + i, c.text.data() + c.text.size());
+        i += ch.size;
+        char32_t out = ch.value;
+        for (const auto& l : lossy)
+          if (l.character == ch.value) out = l.becomes;
+        AppendUtf8(announced, out);
+      }
+      EXPECT_EQ(Utf8OfWindows1252(bytes), announced) << c.name;
+    }
   }
   const std::string all = testing::Bytes(0x00, 0xFF);
-  EXPECT_EQ(Windows1252OfUtf8(ToUtf8(all)), all);
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+  EXPECT_EQ(Windows1252BytesOf(all), bytes);
+  EXPECT_TRUE(Windows1252LossyCharacters(all).empty());
 }
 
-TEST(AwkwardText, CharactersOutsideWindows1252BecomeOneQuestionMarkEach) {
+TEST(AwkwardText, CharactersOutsideWindows1252StayInTextsAndBecomeOneQuestionMarkInItsFiles) {
   for (const auto& c : OutsideWindows1252()) {
-    const std::string expected = "?";
-    EXPECT_EQ(Windows1252OfUtf8(c.text), expected) << c.name;
-    EXPECT_EQ(Windows1252OfUtf8("<" + c.text + "\xC3\xA9>"), "<" + expected + "\xE9>") << c.name;
-    EXPECT_EQ(FromUtf8(c.text), expected) << c.name;
+    EXPECT_EQ(MakeCopy("<NOMREP>", "nomrep", c.text), "<" + c.text + ">") << c.name;
+    EXPECT_EQ(Windows1252BytesOf(c.text), "?") << c.name;
+    EXPECT_EQ(Windows1252BytesOf("<" + c.text + "\xC3\xA9>"), "<?\xE9>") << c.name;
+    EXPECT_EQ(BatchBytesOf(c.text), "?\r\n") << c.name;
   }
 }
 
-TEST(AwkwardText, DecomposedAccentsComposeIntoTheirWindows1252Letter) {
-  // Text copied from a PDF, or names made on a Mac, carry accents as combining marks.
+TEST(AwkwardText, DecomposedAccentsComposeIntoTheirWindows1252LetterInItsFiles) {
+  // Text copied from a PDF, or names made on a Mac, carry accents as combining marks; texts
+  // keep them, a Windows-1252 file holds the letter.
   struct Case {
     const char* name;
-    std::string utf8, text;
+    std::string utf8, bytes;
   };
   const std::vector<Case> table = {
       {"e_acute", "e\xCC\x81" "cole", "\xE9" "cole"},
@@ -92,22 +114,10 @@ TEST(AwkwardText, DecomposedAccentsComposeIntoTheirWindows1252Letter) {
       {"after_line_break", "\n\xCC\x81", "\n?"},
   };
   for (const auto& c : table) {
-    EXPECT_EQ(FromUtf8(c.utf8), c.text) << c.name;
-    const std::string logic = Windows1252OfUtf8(c.utf8);
-    std::u16string utf16;
-    for (std::size_t i = 0; i < c.utf8.size();) {  // the UTF-16 form, by hand
-      const auto lead = static_cast<unsigned char>(c.utf8[i]);
-      if (lead < 0x80) {
-        utf16 += char16_t(lead);
-        ++i;
-      } else {
-        utf16 += char16_t(((lead & 0x1F) << 6) | (static_cast<unsigned char>(c.utf8[i + 1]) & 0x3F));
-        i += 2;
-      }
-    }
-    EXPECT_EQ(FromUtf16(utf16), c.text) << c.name;
-    // The editor's own bytes keep one character per character: positions must agree there.
-    EXPECT_EQ(logic.size(), CharactersIn(c.utf8)) << c.name;
+    EXPECT_EQ(Windows1252BytesOf(c.utf8), c.bytes) << c.name;
+    EXPECT_EQ(Windows1252LossyCharacters(c.utf8).empty(), c.bytes.find('?') == std::string::npos)
+        << c.name;
+    EXPECT_EQ(MakeCopy("[NOMREP]", "NOMREP", c.utf8), "[" + c.utf8 + "]") << c.name;
   }
 }
 
@@ -115,18 +125,19 @@ TEST(AwkwardText, DecomposedAccentsComposeIntoTheirWindows1252Letter) {
 
 TEST(AwkwardText, CaseMappingPairsEveryWindows1252LetterAndNothingElse) {
   // Lower and upper letters of Windows-1252, as Unicode pairs them (independent of the table).
-  const std::string lower = "abcdefghijklmnopqrstuvwxyz\x9A\x9C\x9E\xFF" + testing::Bytes(0xE0, 0xF6) +
+  const std::string lower = Cp1252("abcdefghijklmnopqrstuvwxyz\x9A\x9C\x9E\xFF") + testing::Bytes(0xE0, 0xF6) +
                             testing::Bytes(0xF8, 0xFE);
-  const std::string upper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ\x8A\x8C\x8E\x9F" + testing::Bytes(0xC0, 0xD6) +
+  const std::string upper = Cp1252("ABCDEFGHIJKLMNOPQRSTUVWXYZ\x8A\x8C\x8E\x9F") + testing::Bytes(0xC0, 0xD6) +
                             testing::Bytes(0xD8, 0xDE);
   ASSERT_EQ(lower.size(), upper.size());
   EXPECT_EQ(UpperText(lower), upper);
   EXPECT_EQ(LowerText(upper), lower);
-  for (int c = 0; c < 256; ++c) {
-    const char ch = static_cast<char>(c);
+  for (int b = 0; b < 256; ++b) {
+    const std::string ch = testing::Bytes(static_cast<unsigned>(b), static_cast<unsigned>(b));
     if (lower.find(ch) != std::string::npos || upper.find(ch) != std::string::npos) continue;
-    EXPECT_EQ(UpperChar(static_cast<unsigned char>(c)), c) << std::hex << c;
-    EXPECT_EQ(LowerChar(static_cast<unsigned char>(c)), c) << std::hex << c;
+    const char32_t c = UnicodeOf(static_cast<unsigned char>(b));
+    EXPECT_EQ(UpperChar(c), c) << std::hex << b;
+    EXPECT_EQ(LowerChar(c), c) << std::hex << b;
   }
 }
 
@@ -141,23 +152,23 @@ struct PlaceholderCase {
 
 TEST(AwkwardText, PlaceholderIgnoresWindows1252CaseOnly) {
   const std::vector<PlaceholderCase> table = {
-      {"e_acute_lower_finds_upper", "cd \xC9" "COLE \xE9" "cole \xC9" "cole ecole", "\xE9" "cole",
+      {"e_acute_lower_finds_upper", Cp1252("cd \xC9" "COLE \xE9" "cole \xC9" "cole ecole"), Cp1252("\xE9" "cole"),
        "cd V V V ecole"},
-      {"e_acute_upper_finds_lower", "cd \xE9" "cole", "\xC9" "COLE", "cd V"},
-      {"oe_ligature", "\x8C" "UVRE \x9C" "uvre oeuvre", "\x9C" "uvre", "V V oeuvre"},
-      {"y_diaeresis", "\xFF" "yyy \x9F" "YYY", "\xFFyyy", "V V"},
-      {"s_z_caron", "\x8A\x8E" "ab \x9A\x9E" "AB", "\x9A\x9E" "ab", "V V"},
-      {"thorn_eth", "\xDE\xD0xx \xFE\xF0XX", "\xFE\xF0xx", "V V"},
-      {"accent_in_place_differs", "c\xF4te cot\xE9", "cot\xE9", "c\xF4te V"},
-      {"superscript_is_not_a_digit", "plan\xB2 plan2", "plan2", "plan\xB2 V"},
-      {"ordinal_is_not_a_letter", "no\xBAo nooo", "nooo", "no\xBAo V"},
-      {"no_break_space_is_not_a_space", "a\xA0" "bcd a bcd", "a bcd", "a\xA0" "bcd V"},
-      {"sharp_s_and_micro_keep_their_case", "\xDF\xB5xx SSMXX", "\xDF\xB5XX", "V SSMXX"},
-      {"euro_block", "\x80\x85\x89\x99 x", "\x80\x85\x89\x99", "V x"},
+      {"e_acute_upper_finds_lower", Cp1252("cd \xE9" "cole"), Cp1252("\xC9" "COLE"), "cd V"},
+      {"oe_ligature", Cp1252("\x8C" "UVRE \x9C" "uvre oeuvre"), Cp1252("\x9C" "uvre"), "V V oeuvre"},
+      {"y_diaeresis", Cp1252("\xFF" "yyy \x9F" "YYY"), Cp1252("\xFFyyy"), "V V"},
+      {"s_z_caron", Cp1252("\x8A\x8E" "ab \x9A\x9E" "AB"), Cp1252("\x9A\x9E" "ab"), "V V"},
+      {"thorn_eth", Cp1252("\xDE\xD0xx \xFE\xF0XX"), Cp1252("\xFE\xF0xx"), "V V"},
+      {"accent_in_place_differs", Cp1252("c\xF4te cot\xE9"), Cp1252("cot\xE9"), Cp1252("c\xF4te V")},
+      {"superscript_is_not_a_digit", Cp1252("plan\xB2 plan2"), "plan2", Cp1252("plan\xB2 V")},
+      {"ordinal_is_not_a_letter", Cp1252("no\xBAo nooo"), "nooo", Cp1252("no\xBAo V")},
+      {"no_break_space_is_not_a_space", Cp1252("a\xA0" "bcd a bcd"), "a bcd", Cp1252("a\xA0" "bcd V")},
+      {"sharp_s_and_micro_keep_their_case", Cp1252("\xDF\xB5xx SSMXX"), Cp1252("\xDF\xB5XX"), "V SSMXX"},
+      {"euro_block", Cp1252("\x80\x85\x89\x99 x"), Cp1252("\x80\x85\x89\x99"), "V x"},
       {"nul_inside", std::string("a\0bcd", 5), std::string("A\0BCD", 5), "V"},
       {"tab_inside", "a\tBCD", "A\tbcd", "V"},
-      {"missing_accent_refused", "ecole", "\xE9" "cole", ""},
-      {"space_for_nbsp_refused", "a\xA0" "bcd", "a bcd", ""},
+      {"missing_accent_refused", "ecole", Cp1252("\xE9" "cole"), ""},
+      {"space_for_nbsp_refused", Cp1252("a\xA0" "bcd"), "a bcd", ""},
   };
   FileSystem& fs = NativeFileSystem();
   for (const auto& c : table) {
@@ -181,7 +192,8 @@ TEST(AwkwardText, CheckAndSubstitutionAgreeForEveryByte) {
   FileSystem& fs = NativeFileSystem();
   for (int c = 1; c < 256; ++c) {
     if (c == '\r' || c == '\n') continue;
-    const std::string placeholder = std::string("xyz") + static_cast<char>(c);
+    const std::string placeholder =
+        "xyz" + testing::Bytes(static_cast<unsigned>(c), static_cast<unsigned>(c));
     const std::string base = "[" + UpperText(placeholder) + "]";
     GenerationRequest request;
     request.listMode = true;
@@ -202,9 +214,9 @@ TEST(AwkwardText, ValuesAreCopiedByteForByte) {
 
 TEST(AwkwardText, SortedValuesKeepDistinctCharactersApart) {
   // Only letter case makes two values equal; the sort keeps all of them (no repeats dropped).
-  std::vector<std::string> values = {"plan\xB2", "plan2", "c\xF4te", "cot\xE9", "a\xA0" "b",
-                                     "a b", "\x9C" "uvre", "oeuvre", "\xC9" "cole", "\xE9" "cole",
-                                     "1\xAA", "1a", std::string("a\0b", 3), "ab", ""};
+  std::vector<std::string> values = {Cp1252("plan\xB2"), "plan2", Cp1252("c\xF4te"), Cp1252("cot\xE9"), Cp1252("a\xA0" "b"),
+                                     "a b", Cp1252("\x9C" "uvre"), "oeuvre", Cp1252("\xC9" "cole"), Cp1252("\xE9" "cole"),
+                                     Cp1252("1\xAA"), "1a", std::string("a\0b", 3), "ab", ""};
   const auto before = values;
   SortCollectedValues(values);
   EXPECT_EQ(std::multiset<std::string>(values.begin(), values.end()),
@@ -212,11 +224,11 @@ TEST(AwkwardText, SortedValuesKeepDistinctCharactersApart) {
   EXPECT_EQ(values.front(), "");
   for (std::size_t i = 1; i < values.size(); ++i)
     EXPECT_LE(CompareValues(values[i - 1], values[i]), 0) << Hex(values[i - 1]) << "| " << Hex(values[i]);
-  EXPECT_EQ(CompareValues("\xC9" "cole", "\xE9" "cole"), 0);
-  EXPECT_EQ(CompareValues("\x8C" "UVRE", "\x9C" "uvre"), 0);
+  EXPECT_EQ(CompareValues(Cp1252("\xC9" "cole"), Cp1252("\xE9" "cole")), 0);
+  EXPECT_EQ(CompareValues(Cp1252("\x8C" "UVRE"), Cp1252("\x9C" "uvre")), 0);
   for (auto [a, b] : std::vector<std::pair<std::string, std::string>>{
-           {"plan\xB2", "plan2"}, {"c\xF4te", "cot\xE9"}, {"a\xA0" "b", "a b"},
-           {"\x9C" "uvre", "oeuvre"}, {"1\xAA", "1a"}, {std::string("a\0b", 3), "ab"},
+           {Cp1252("plan\xB2"), "plan2"}, {Cp1252("c\xF4te"), Cp1252("cot\xE9")}, {Cp1252("a\xA0" "b"), "a b"},
+           {Cp1252("\x9C" "uvre"), "oeuvre"}, {Cp1252("1\xAA"), "1a"}, {std::string("a\0b", 3), "ab"},
            {"a\tb", "a b"}, {"fin ", "fin"}})
     EXPECT_NE(CompareValues(a, b), 0) << Hex(a) << "| " << Hex(b);
 }
@@ -247,7 +259,7 @@ TEST(AwkwardText, QuoteToolsEditLinesInPlaceAndUndoRestoresTheBytes) {
 TEST(AwkwardText, SortToolsAreExactReversesAndKeepEveryLine) {
   std::string text;
   for (const auto& c : AwkwardTexts()) text += c.text + "\r\n";
-  text += "\xC9" "cole\r\n\xE9" "cole\r\nplan2\r\nplan\xB2\r\n";
+  text += Cp1252("\xC9" "cole\r\n\xE9" "cole\r\nplan2\r\nplan\xB2\r\n");
   NoBusyPointer pointer;
   FakeValueListHost up, down;
   up.text = down.text = text;
@@ -266,43 +278,43 @@ TEST(AwkwardText, SortToolsAreExactReversesAndKeepEveryLine) {
 }
 
 TEST(AwkwardText, DistinctSortDropsCaseRepeatsOnly) {
-  const Lines lines = {"\xE9" "cole", "\xC9" "COLE", "\xC9" "cole", "plan2", "plan\xB2", "Plan2",
-                       "c\xF4te", "cot\xE9", "C\xD4TE", "\x8C" "uvre", "oeuvre", "\x9C" "UVRE",
-                       "a\xA0" "b", "a b", "", "\xFF", "\x9F"};
+  const Lines lines = {Cp1252("\xE9" "cole"), Cp1252("\xC9" "COLE"), Cp1252("\xC9" "cole"), "plan2", Cp1252("plan\xB2"), "Plan2",
+                       Cp1252("c\xF4te"), Cp1252("cot\xE9"), Cp1252("C\xD4TE"), Cp1252("\x8C" "uvre"), "oeuvre", Cp1252("\x9C" "UVRE"),
+                       Cp1252("a\xA0" "b"), "a b", "", Cp1252("\xFF"), Cp1252("\x9F")};
   const Lines distinct = SortDistinct(lines);
   std::set<std::string> got(distinct.begin(), distinct.end());
-  const std::set<std::string> expected = {"\xE9" "cole", "plan2", "plan\xB2", "c\xF4te", "cot\xE9",
-                                          "\x8C" "uvre", "oeuvre", "a\xA0" "b", "a b", "\xFF"};
+  const std::set<std::string> expected = {Cp1252("\xE9" "cole"), "plan2", Cp1252("plan\xB2"), Cp1252("c\xF4te"), Cp1252("cot\xE9"),
+                                          Cp1252("\x8C" "uvre"), "oeuvre", Cp1252("a\xA0" "b"), "a b", Cp1252("\xFF")};
   EXPECT_EQ(got, expected);
   EXPECT_EQ(distinct.size(), expected.size());
 }
 
 TEST(AwkwardText, FolderToolsCutAwkwardFolderNames) {
   const PathStyle w = PathStyle::Windows();
-  const std::string line = "C:\\\xC9" "cole\\c\xF4te\xA0" "2\\plan\xB2.dwg";
-  EXPECT_EQ(RemoveFirstFolder(line, w), "c\xF4te\xA0" "2\\plan\xB2.dwg");
-  EXPECT_EQ(ExtractFolder(line, 1, w), "\xC9" "cole");
-  EXPECT_EQ(ExtractFolder(line, 2, w), "c\xF4te\xA0" "2");
+  const std::string line = Cp1252("C:\\\xC9" "cole\\c\xF4te\xA0" "2\\plan\xB2.dwg");
+  EXPECT_EQ(RemoveFirstFolder(line, w), Cp1252("c\xF4te\xA0" "2\\plan\xB2.dwg"));
+  EXPECT_EQ(ExtractFolder(line, 1, w), Cp1252("\xC9" "cole"));
+  EXPECT_EQ(ExtractFolder(line, 2, w), Cp1252("c\xF4te\xA0" "2"));
   EXPECT_EQ(ExtractFolder(line, 3, w), "");
   // A byte of 0x80-0x9F or a NUL is an ordinary character of a folder name.
-  const std::string odd = std::string("\x80\\a\0b\\f", 7);
+  const std::string odd = Cp1252(std::string("\x80\\a\0b\\f", 7));
   EXPECT_EQ(RemoveFirstFolder(odd, w), std::string("a\0b\\f", 5));
   EXPECT_EQ(ExtractFolder(odd, 2, w), std::string("a\0b", 3));
   const PathStyle n = PathStyle::Native();
-  EXPECT_EQ(ExtractFolder("/\xC9" "cole/c\xF4te/x", 2, n), "\xC9" "cole");
+  EXPECT_EQ(ExtractFolder(Cp1252("/\xC9" "cole/c\xF4te/x"), 2, n), Cp1252("\xC9" "cole"));
 }
 
 TEST(AwkwardText, FolderToolsOnCaseTwinsKeepOneEach) {
   NoBusyPointer pointer;
   FakeValueListHost host;
-  host.text = "C:\\\xC9" "cole\\a\r\nC:\\\xE9" "cole\\b\r\nC:\\plan2\\c\r\nC:\\plan\xB2\\d\r\n";
+  host.text = Cp1252("C:\\\xC9" "cole\\a\r\nC:\\\xE9" "cole\\b\r\nC:\\plan2\\c\r\nC:\\plan\xB2\\d\r\n");
   ScriptedPrompts prompts;
   prompts.inputAnswers.push_back("1");
   ExtractFolders(host, pointer, prompts, PathStyle::Windows());
   const auto lines = SplitLines(host.text);
   ASSERT_EQ(lines.size(), 3u) << host.text;
   EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()),
-            (std::set<std::string>{"\xC9" "cole", "plan2", "plan\xB2"}));
+            (std::set<std::string>{Cp1252("\xC9" "cole"), "plan2", Cp1252("plan\xB2")}));
 }
 
 // ---- files -----------------------------------------------------------------------------
@@ -313,16 +325,55 @@ class AwkwardFiles : public ::testing::Test {
   std::string Name(const std::string& n) { return tree.Path() + "/" + n; }
 };
 
-TEST_F(AwkwardFiles, PlainFilesKeepEveryByte) {
+// What a file of Windows-1252 gives back of a text: the text itself when the code page spells
+// it, else the text with "?" for what the lossy question names.
+std::string ThroughWindows1252(const std::string& text) {
+  return Utf8OfWindows1252(Windows1252BytesOf(text));
+}
+
+TEST_F(AwkwardFiles, PlainFilesKeepEveryCharacterInBothEncodings) {
   for (const auto& c : AwkwardTexts()) {
     WritePlainFile(Name("p.txt"), c.text);
-    EXPECT_EQ(ReadFileBytes(Name("p.txt")), c.text) << c.name;
-    EXPECT_EQ(ReadPlainFile(Name("p.txt")), c.text) << c.name;
+    EXPECT_EQ(ReadFileBytes(Name("p.txt")), Windows1252BytesOf(c.text)) << c.name;
+    EXPECT_EQ(ReadPlainFile(Name("p.txt")), ThroughWindows1252(c.text)) << c.name;
+    if (Windows1252LossyCharacters(c.text).empty()) {
+      EXPECT_EQ(ReadPlainFile(Name("p.txt")), ComposedUtf8(c.text)) << c.name;
+    }
+    WriteUtf8File(Name("u.txt"), c.text);
+    EXPECT_EQ(ReadFileBytes(Name("u.txt")), c.text) << c.name;
+    TextEncoding encoding = TextEncoding::Windows1252;
+    const std::string back = ReadPlainFile(Name("u.txt"), encoding);
+    // An ASCII file is both; a UTF-8 one holding only a byte-order mark reads without it.
+    if (SkipAscii(c.text) == c.text.size()) {
+      EXPECT_EQ(back, c.text) << c.name;
+    } else {
+      EXPECT_EQ(encoding, TextEncoding::Utf8) << c.name;
+      EXPECT_EQ(back, c.text) << c.name;
+    }
   }
   const std::string all = testing::Bytes(0x00, 0x09) + testing::Bytes(0x0B, 0x0C) +
                           testing::Bytes(0x0E, 0xFF);
   WritePlainFile(Name("all.txt"), all);
   EXPECT_EQ(ReadPlainFile(Name("all.txt")), all);
+  WriteUtf8File(Name("all-utf8.txt"), all);
+  EXPECT_EQ(ReadPlainFile(Name("all-utf8.txt")), all);
+}
+
+TEST_F(AwkwardFiles, AByteOrderMarkMakesAFileUtf8AndIsNoCharacter) {
+  std::ofstream(Name("bom.txt"), std::ios::binary) << "\xEF\xBB\xBF" "caf\xC3\xA9\r\n";
+  std::ofstream(Name("bom-ascii.txt"), std::ios::binary) << "\xEF\xBB\xBF" "abc";
+  TextEncoding encoding = TextEncoding::Windows1252;
+  EXPECT_EQ(ReadPlainFile(Name("bom.txt"), encoding), "caf\xC3\xA9\r\n");
+  EXPECT_EQ(encoding, TextEncoding::Utf8);
+  EXPECT_EQ(ReadPlainFile(Name("bom-ascii.txt"), encoding), "abc");
+  EXPECT_EQ(encoding, TextEncoding::Utf8);
+  // Windows-1252 bytes that happen to be no UTF-8: read as Windows-1252.
+  std::ofstream(Name("w.txt"), std::ios::binary) << "P\xE8re No\xEBl";
+  EXPECT_EQ(ReadPlainFile(Name("w.txt"), encoding), "Père Noël");
+  EXPECT_EQ(encoding, TextEncoding::Windows1252);
+  // A UTF-8 file with one bad byte: UTF-8 only with a byte-order mark, U+FFFD for the byte.
+  std::ofstream(Name("bad.txt"), std::ios::binary) << "\xEF\xBB\xBF" "P\xC3\xA8re \xFF";
+  EXPECT_EQ(ReadPlainFile(Name("bad.txt"), encoding), "Père \xEF\xBF\xBD");
 }
 
 TEST_F(AwkwardFiles, LoneBreaksBecomeCrLfInEveryFormat) {
@@ -335,29 +386,35 @@ TEST_F(AwkwardFiles, LoneBreaksBecomeCrLfInEveryFormat) {
   }
 }
 
-TEST_F(AwkwardFiles, BatchRoundTripKeepsAllButTheLossyBlock) {
+TEST_F(AwkwardFiles, BatchRoundTripKeepsAllButWhatTheLossyQuestionNames) {
   for (const auto& c : AwkwardTexts()) {
-    const bool lossy = !OemLossyCharacters(c.text).empty();
-    const bool hasBlock = std::any_of(c.text.begin(), c.text.end(), [](char ch) {
+    const auto lossy = OemLossyCharacters(c.text);
+    const std::string bytes = Windows1252BytesOf(c.text);
+    const bool hasBlock = std::any_of(bytes.begin(), bytes.end(), [](char ch) {
       const auto u = static_cast<unsigned char>(ch);
       return u >= 0x80 && u <= 0x9F && u != 0x83;
     });
-    EXPECT_EQ(lossy, hasBlock) << c.name;
+    EXPECT_EQ(!lossy.empty(), hasBlock || !Windows1252LossyCharacters(c.text).empty()) << c.name;
     WriteBatchFile(Name("b.bat"), c.text);
     std::string expected = c.text;
     if (!expected.empty() && !EndsWithLineBreak(expected)) expected += "\r\n";
-    if (!lossy) EXPECT_EQ(ReadBatchFile(Name("b.bat")), expected) << c.name;
-    else {
-      // What the save's question announces is what the file gives back.
-      std::string announced = expected;
-      for (char& ch : announced)
-        for (const auto& l : OemLossyCharacters(c.text))
-          if (static_cast<unsigned char>(ch) == l.character) {
-            ch = static_cast<char>(l.becomes);
-            break;
-          }
-      EXPECT_EQ(ReadBatchFile(Name("b.bat")), announced) << c.name;
+    if (lossy.empty()) {
+      EXPECT_EQ(ReadBatchFile(Name("b.bat")), ComposedUtf8(expected)) << c.name;
+      continue;
     }
+    // What the save's question announces is what the file gives back (a combining accent of
+    // the table goes into its letter).
+    const std::string composed = ComposedUtf8(expected);
+    std::string announced;
+    for (std::size_t i = 0; i < composed.size();) {
+      const Utf8Character ch = DecodeUtf8(composed.data() + i, composed.data() + composed.size());
+      i += ch.size;
+      char32_t out = ch.value;
+      for (const auto& l : lossy)
+        if (l.character == ch.value) out = l.becomes;
+      AppendUtf8(announced, out);
+    }
+    EXPECT_EQ(ReadBatchFile(Name("b.bat")), announced) << c.name;
   }
 }
 
@@ -370,10 +427,10 @@ TEST_F(AwkwardFiles, BatchBytesAgreeWithIconvForCodePage850) {
   // Every byte that both code pages hold, outside the lossy block, through iconv.
   std::string text;
   for (int c = 0x20; c < 256; ++c)
-    if (c < 0x80 || c > 0x9F) text += static_cast<char>(c);
+    if (c < 0x80 || c > 0x9F) text += testing::Bytes(static_cast<unsigned>(c), static_cast<unsigned>(c));
   WritePlainFile(Name("in.txt"), text);
-  const std::string command = "iconv -f CP1252 -t CP850 '" + ToUtf8(Name("in.txt")) + "' > '" +
-                              ToUtf8(Name("ref.bat")) + "'";
+  const std::string command = "iconv -f CP1252 -t CP850 '" + std::string(Name("in.txt")) + "' > '" +
+                              std::string(Name("ref.bat")) + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
   WriteBatchFile(Name("ours.bat"), text);
   EXPECT_EQ(Hex(ReadFileBytes(Name("ours.bat"))), Hex(ReadFileBytes(Name("ref.bat")) + "\r\n"));
@@ -384,16 +441,16 @@ TEST_F(AwkwardFiles, BatchBytesAgreeWithIconvForCodePage850) {
 TEST_F(AwkwardFiles, WorkspaceFilesGiveTheTextBack) {
   for (const auto& c : AwkwardTexts()) {
     WriteWorkspaceFile(Name("w.wor"), c.text);
-    EXPECT_EQ(StripHeaderLines(ReadPlainFile(Name("w.wor"))), c.text) << c.name;
+    EXPECT_EQ(StripHeaderLines(ReadPlainFile(Name("w.wor"))), ThroughWindows1252(c.text)) << c.name;
   }
 }
 
 TEST_F(AwkwardFiles, AwkwardFileNamesAreWrittenAndRead) {
-  for (const std::string n : {"\xE9" "t\xE9.txt", "plan\xB2.txt", "a\xA0" "b.txt", "\x9C" "uvre.bat",
-                              "\x80uro.wor", "fin .txt"}) {
-    WritePlainFile(Name(n), "x\xE9");
-    EXPECT_EQ(ReadPlainFile(Name(n)), "x\xE9") << Hex(n);
-    EXPECT_TRUE(std::filesystem::exists(tree.Root() / ToUtf8(n))) << Hex(n);
+  for (const std::string& n : std::vector<std::string>{Cp1252("\xE9" "t\xE9.txt"), Cp1252("plan\xB2.txt"), Cp1252("a\xA0" "b.txt"), Cp1252("\x9C" "uvre.bat"),
+                              Cp1252("\x80uro.wor"), "fin .txt", "日本.txt", "Łódź 😀.txt"}) {
+    WritePlainFile(Name(n), Cp1252("x\xE9"));
+    EXPECT_EQ(ReadPlainFile(Name(n)), Cp1252("x\xE9")) << Hex(n);
+    EXPECT_TRUE(std::filesystem::exists(tree.Root() / std::string(n))) << Hex(n);
   }
 }
 
@@ -406,15 +463,15 @@ TEST(AwkwardText, FindKeepsCaseOfAccentedLettersToo) {
     bool found;
   };
   const std::vector<Case> table = {
-      {"e_acute_exact", "\xC9" "cole", "\xC9", true},
-      {"e_acute_other_case", "\xC9" "cole", "\xE9", false},
-      {"oe_other_case", "\x8C" "uvre", "\x9C", false},
-      {"nbsp_not_space", "a\xA0" "b", "a b", false},
-      {"nbsp_exact", "a\xA0" "b", "\xA0", true},
-      {"superscript_not_digit", "plan\xB2", "plan2", false},
-      {"accent_in_place", "c\xF4te", "cot\xE9", false},
+      {"e_acute_exact", Cp1252("\xC9" "cole"), Cp1252("\xC9"), true},
+      {"e_acute_other_case", Cp1252("\xC9" "cole"), Cp1252("\xE9"), false},
+      {"oe_other_case", Cp1252("\x8C" "uvre"), Cp1252("\x9C"), false},
+      {"nbsp_not_space", Cp1252("a\xA0" "b"), "a b", false},
+      {"nbsp_exact", Cp1252("a\xA0" "b"), Cp1252("\xA0"), true},
+      {"superscript_not_digit", Cp1252("plan\xB2"), "plan2", false},
+      {"accent_in_place", Cp1252("c\xF4te"), Cp1252("cot\xE9"), false},
       {"nul_inside", std::string("x\0y", 3), std::string("\0y", 2), true},
-      {"euro", "1\x80", "\x80", true},
+      {"euro", Cp1252("1\x80"), Cp1252("\x80"), true},
   };
   for (const auto& c : table) {
     const auto r = FindNextInText(c.text, {}, c.find);
@@ -432,44 +489,44 @@ TEST(AwkwardText, ReplaceAllMovesAwkwardTextsByteForByte) {
     const auto back = ReplaceAllInText(r.text, c.text, "X");
     EXPECT_EQ(back.text, "[X][X]") << c.name;
   }
-  const auto msg = NotFoundMessage("\xE9\xA0\x9C");
-  EXPECT_NE(msg.find("\"\xE9\xA0\x9C\""), std::string::npos);
+  const auto msg = NotFoundMessage("é\u00A0œ日本");
+  EXPECT_NE(msg.find("\"é\u00A0œ日本\""), std::string::npos);
 }
 
 TEST(AwkwardText, SearchPatternsIgnoreCaseOfAccentedLettersToo) {
   // The directory listing compares names as the file system does: every letter without regard
   // to case, where the folder-filter masks look at a-z only.
-  EXPECT_TRUE(MatchesSearchPattern("\xC9" "COLE.TXT", "\xE9" "cole.txt"));
-  EXPECT_TRUE(MatchesSearchPattern("\x9C*", "\x8C" "uvre"));
-  EXPECT_TRUE(MatchesSearchPattern("*\xFF", "a\x9F"));
-  EXPECT_FALSE(MatchesSearchPattern("plan2.*", "plan\xB2.txt"));
-  EXPECT_FALSE(MatchesSearchPattern("a b", "a\xA0" "b"));
-  EXPECT_FALSE(MatchesSearchPattern("cot\xE9", "c\xF4te"));
+  EXPECT_TRUE(MatchesSearchPattern(Cp1252("\xC9" "COLE.TXT"), Cp1252("\xE9" "cole.txt")));
+  EXPECT_TRUE(MatchesSearchPattern(Cp1252("\x9C*"), Cp1252("\x8C" "uvre")));
+  EXPECT_TRUE(MatchesSearchPattern(Cp1252("*\xFF"), Cp1252("a\x9F")));
+  EXPECT_FALSE(MatchesSearchPattern("plan2.*", Cp1252("plan\xB2.txt")));
+  EXPECT_FALSE(MatchesSearchPattern("a b", Cp1252("a\xA0" "b")));
+  EXPECT_FALSE(MatchesSearchPattern(Cp1252("cot\xE9"), Cp1252("c\xF4te")));
 }
 
 // ---- masks -----------------------------------------------------------------------------
 
 TEST(AwkwardText, MasksIgnoreCaseForAToZOnly) {
   struct Case {
-    const char* mask;
+    std::string mask;
     std::string subject;
     bool matches;
   };
   const std::vector<Case> table = {
-      {"*\\\xE9*\\*", "C:\\\xE9" "cole\\", true},
-      {"*\\\xE9*\\*", "C:\\\xC9" "cole\\", false},
-      {"*\\\xC9*\\*", "C:\\\xE9" "cole\\", false},
-      {"*\\\x9C*\\*", "C:\\\x8C" "uvre\\", false},
-      {"*\\\xFF*", "C:\\\x9F", false},
-      {"*\\[\xE0-\xFF]*", "C:\\\xC9", false},
-      {"*\\[\xC0-\xDE]*", "C:\\\xE9", false},
-      {"*\\[a-z]*", "C:\\\xE9", false},
-      {"*\\PLAN?\\*", "C:\\plan\xB2\\", true},
-      {"*\\plan2\\*", "C:\\plan\xB2\\", false},
-      {"*\\a b\\*", "C:\\a\xA0" "b\\", false},
-      {"*\\?\\*", "C:\\\x80\\", true},
-      {"*\\c\xF4te\\*", "C:\\C\xF4TE\\", true},
-      {"*\\c\xF4te\\*", "C:\\cot\xE9\\", false},
+      {Cp1252("*\\\xE9*\\*"), Cp1252("C:\\\xE9" "cole\\"), true},
+      {Cp1252("*\\\xE9*\\*"), Cp1252("C:\\\xC9" "cole\\"), false},
+      {Cp1252("*\\\xC9*\\*"), Cp1252("C:\\\xE9" "cole\\"), false},
+      {Cp1252("*\\\x9C*\\*"), Cp1252("C:\\\x8C" "uvre\\"), false},
+      {Cp1252("*\\\xFF*"), Cp1252("C:\\\x9F"), false},
+      {Cp1252("*\\[\xE0-\xFF]*"), Cp1252("C:\\\xC9"), false},
+      {Cp1252("*\\[\xC0-\xDE]*"), Cp1252("C:\\\xE9"), false},
+      {"*\\[a-z]*", Cp1252("C:\\\xE9"), false},
+      {"*\\PLAN?\\*", Cp1252("C:\\plan\xB2\\"), true},
+      {"*\\plan2\\*", Cp1252("C:\\plan\xB2\\"), false},
+      {"*\\a b\\*", Cp1252("C:\\a\xA0" "b\\"), false},
+      {"*\\?\\*", Cp1252("C:\\\x80\\"), true},
+      {Cp1252("*\\c\xF4te\\*"), Cp1252("C:\\C\xF4TE\\"), true},
+      {Cp1252("*\\c\xF4te\\*"), Cp1252("C:\\cot\xE9\\"), false},
       {"a?c", std::string("a\0c", 3), true},
   };
   for (const auto& c : table)
@@ -483,7 +540,8 @@ class AwkwardTree : public ::testing::Test {
   void SetUp() override {
     for (const char* n : {"c\xC3\xB4te", "cot\xC3\xA9", "\xC3\x89" "cole", "\xC3\xA9" "cole",
                           "plan2", "plan\xC2\xB2", "a\xC2\xA0" "b", "a b", "\xC2\xAA", "trail ",
-                          "\xE2\x82\xAC" "uro", "\xCE\xA9", "\xF0\x9F\x98\x80", "Case", "case"})
+                          "\xE2\x82\xAC" "uro", "\xCE\xA9", "\xF0\x9F\x98\x80", "Case", "case",
+                          "日本", "Łódź", "ő"})
       tree.File(std::string(n) + "/f.txt");
     tree.File("plan2.txt");
     tree.File("plan\xC2\xB2.txt");
@@ -517,9 +575,9 @@ TEST_F(AwkwardTree, FilesOfEveryFolderComeOutOneLineEach) {
   s.withoutPath = true;
   s.fileFilter = "f.txt";
   const Lines lines = Run(s);
-  // 15 awkward folders, a decomposed one, 3 raw names and the deep one; the list keeps one of
-  // École and école, one of Case and case, and one of Ω and the emoji, which both read "?".
-  EXPECT_EQ(lines.size(), 17u);
+  // 18 awkward folders, a decomposed one, 3 raw names and the deep one; the list keeps one of
+  // École and école and one of Case and case.
+  EXPECT_EQ(lines.size(), 21u);
   for (const auto& l : lines) EXPECT_EQ(l, "f.txt");
 }
 
@@ -529,12 +587,13 @@ TEST_F(AwkwardTree, FolderNamesKeepTheirWindows1252Characters) {
   s.extractLastFolder = true;
   const Lines lines = Run(s);
   const std::set<std::string> got(lines.begin(), lines.end());
-  for (const std::string n : {"c\xF4te", "cot\xE9", "plan2", "plan\xB2", "a\xA0" "b", "a b", "\xAA",
-                              "trail ", "\x80uro", "bad?name", "cr?name", "lf?name", "deep",
-                              "\xE9t\xE9 d\xE9" "compos\xE9"})
+  for (const std::string& n : std::vector<std::string>{Cp1252("c\xF4te"), Cp1252("cot\xE9"), "plan2", Cp1252("plan\xB2"), Cp1252("a\xA0" "b"), "a b", Cp1252("\xAA"),
+                              "trail ", Cp1252("\x80uro"), "bad\uFFFDname", "cr?name", "lf?name", "deep",
+                              "e\xCC\x81t\xC3\xA9 de\xCC\x81" "compose\xCC\x81", "\xCE\xA9",
+                              "\xF0\x9F\x98\x80", "日本", "Łódź", "ő"})
     EXPECT_EQ(got.count(n), 1u) << Hex(n);
   // École and école, Case and case: one of each pair.
-  EXPECT_EQ(got.count("\xC9" "cole") + got.count("\xE9" "cole"), 1u);
+  EXPECT_EQ(got.count(Cp1252("\xC9" "cole")) + got.count(Cp1252("\xE9" "cole")), 1u);
   EXPECT_EQ(got.count("Case") + got.count("case"), 1u);
   for (const auto& l : lines) {
     EXPECT_EQ(l.find('\r'), std::string::npos);
@@ -547,25 +606,26 @@ TEST_F(AwkwardTree, FileFilterMatchesSuperscriptAndDigitApart) {
   s.withoutPath = true;
   s.fileFilter = "PLAN2.TXT";
   EXPECT_EQ(Run(s), (Lines{"plan2.txt"}));
-  s.fileFilter = "plan\xB2.*";
-  EXPECT_EQ(Run(s), (Lines{"plan\xB2.txt"}));
+  s.fileFilter = Cp1252("plan\xB2.*");
+  EXPECT_EQ(Run(s), (Lines{Cp1252("plan\xB2.txt")}));
   s.fileFilter = "plan?.txt";
   EXPECT_EQ(Run(s).size(), 2u);
   // A file name written with combining accents is found by the letters a user types.
   tree.File("E\xCC\x81" "te\xCC\x81.txt");
-  s.fileFilter = "\xE9t\xE9.TXT";
-  EXPECT_EQ(Run(s), (Lines{"\xC9t\xE9.txt"}));
+  s.fileFilter = Cp1252("\xE9t\xE9.TXT");
+  EXPECT_EQ(Run(s), (Lines{"E\xCC\x81" "te\xCC\x81.txt"}));
 }
 
 TEST_F(AwkwardTree, FolderFilterIgnoresCaseOfAToZOnly) {
   ListExtractionSettings s;
   s.allLevels = true;
   s.fileFilter = "f.txt";
-  s.folderFilter = "\xE9*";
+  s.folderFilter = Cp1252("\xE9*");
   Lines lines = Run(s);
   ASSERT_EQ(lines.size(), 2u);  // école, and été décomposé whose accents were combining marks
-  EXPECT_NE(lines[0].find("/\xE9" "cole/"), std::string::npos) << lines[0];
-  EXPECT_NE(lines[1].find("/\xE9t\xE9 d\xE9" "compos\xE9/"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[0].find(Cp1252("/\xE9" "cole/")), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("/e\xCC\x81t\xC3\xA9 de\xCC\x81" "compose\xCC\x81/"), std::string::npos)
+      << lines[1];
   s.folderFilter = "C*";
   lines = Run(s);
   // côte, cot?, Case/case (one), cr?name

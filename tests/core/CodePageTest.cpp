@@ -35,8 +35,8 @@ TEST(CodePage, CharactersOutsideBecomeQuestionMarks) {
   for (const char32_t c : {char32_t{0x0080}, char32_t{0x0100}, char32_t{0x0105}, char32_t{0x0416},
                            char32_t{0x20AD}, char32_t{0xFFFD}, char32_t{0x1F600}})
     EXPECT_EQ(Windows1252Of(c), '?') << static_cast<unsigned>(c);
-  EXPECT_EQ(FromUtf8("ą Ж 😀 €"), "? ? ? \x80");
-  EXPECT_EQ(FromUtf16(u"ą😀€"), "??\x80");  // a surrogate pair is one character
+  EXPECT_EQ(Windows1252OfUtf8("ą Ж 😀 €"), "? ? ? \x80");
+  EXPECT_EQ(Windows1252OfUtf8("ą😀€"), "??\x80");  // four bytes are one character
 }
 
 TEST(CodePage, MalformedUtf8BecomesQuestionMarks) {
@@ -53,8 +53,9 @@ TEST(CodePage, MalformedUtf8BecomesQuestionMarks) {
       {"encoded surrogate", "\xED\xA0\x80", "???"},
       {"past the last code point", "\xF4\x90\x80\x80", "????"},
   };
-  for (const Row& row : rows) EXPECT_EQ(FromUtf8(row.utf8), row.expected) << row.name;
-  EXPECT_EQ(FromUtf16(std::u16string(1, char16_t{0xD800})), "?");
+  for (const Row& row : rows) {
+    EXPECT_EQ(Windows1252OfUtf8(row.utf8), row.expected) << row.name;
+  }
 }
 
 // The one decoder behind every conversion: each malformed form reads as U+FFFD for one byte,
@@ -131,8 +132,27 @@ TEST(CodePage, AsciiRunsAreSkippedWhole) {
 TEST(CodePage, EveryByteSurvivesARoundTrip) {
   std::string all;
   for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
-  EXPECT_EQ(FromUtf8(ToUtf8(all)), all);
-  EXPECT_EQ(FromUtf16(ToUtf16(all)), all);
+  EXPECT_EQ(Windows1252OfUtf8(Utf8OfWindows1252(all)), all);
+}
+
+TEST(CodePage, WhatWindows1252CannotHoldBecomesAQuestionMark) {
+  const struct {
+    const char* utf8;
+    const char* bytes;
+  } cases[] = {
+      {"a\xE2\x82\xAC" "b", "a\x80" "b"},          // euro sign
+      {"\xC5\x93\xC2\xB2\xC2\xA0", "\x9C\xB2\xA0"},  // oe, superscript two, no-break space
+      {"\xC4\x89", "?"},                            // c circumflex
+      {"\xF0\x9F\x98\x80", "?"},                    // outside the basic plane: one character
+      {"\xC2\x80", "?"},                            // C1 control without a Windows-1252 byte
+      {"\xC2\x81", "\x81"},                         // ... and one with
+      {"\x80x", "?x"},                              // stray continuation byte
+      {"\xC3", "?"},                                // cut short
+      {"\xC0\xAF", "??"},                           // overlong
+      {"e\xCC\x81" "cole", "\xE9" "cole"},           // a combining accent folds into its letter
+      {"e\xCC\x84", "e?"},                          // ... only into a Windows-1252 letter
+  };
+  for (const auto& c : cases) EXPECT_EQ(Windows1252OfUtf8(c.utf8), c.bytes) << c.utf8;
 }
 
 TEST(CaseMapping, Windows1252Pairs) {
@@ -142,8 +162,8 @@ TEST(CaseMapping, Windows1252Pairs) {
       {"Þ", "þ"}, {"Š", "š"}, {"Œ", "œ"}, {"Ž", "ž"}, {"Ÿ", "ÿ"},
   };
   for (const auto& pair : pairs) {
-    const std::string upper = FromUtf8(pair[0]);
-    const std::string lower = FromUtf8(pair[1]);
+    const std::string upper = std::string(pair[0]);
+    const std::string lower = std::string(pair[1]);
     EXPECT_EQ(UpperText(lower), upper) << pair[1];
     EXPECT_EQ(LowerText(upper), lower) << pair[0];
     EXPECT_EQ(UpperText(upper), upper) << pair[0];
@@ -151,15 +171,16 @@ TEST(CaseMapping, Windows1252Pairs) {
   }
   // No partner: micro, sharp s, the signs between the accented letters, the ordinals, the ASCII
   // neighbours of the letters.
-  const std::string alone = FromUtf8("µß×÷ªº@[`{‹›1");
+  const std::string alone = std::string("µß×÷ªº@[`{‹›1");
   EXPECT_EQ(UpperText(alone), alone);
   EXPECT_EQ(LowerText(alone), alone);
 
-  // The pairs above are all there is: 26 + 30 + 4, each one for one.
+  // The pairs above are all there is among the characters of Windows-1252: 26 + 30 + 4, each
+  // one for one.
   int uppers = 0;
   int lowers = 0;
   for (int b = 0; b < 256; ++b) {
-    const auto c = static_cast<unsigned char>(b);
+    const char32_t c = UnicodeOf(static_cast<unsigned char>(b));
     if (UpperChar(c) != c) {
       ++lowers;
       EXPECT_EQ(LowerChar(UpperChar(c)), c) << b;

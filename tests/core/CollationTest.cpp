@@ -97,7 +97,7 @@ TEST(Collation, OrderedPairsInFrench) {
       {"ligature still next to its letters", "œuvre", "oeuvres"},
       {"a control character the collator skips still counts", "a\x01b", "ab"},
   };
-  for (const Pair& p : pairs) ExpectOrder(FromUtf8(p.a), FromUtf8(p.b), -1, p.name);
+  for (const Pair& p : pairs) ExpectOrder(std::string(p.a), std::string(p.b), -1, p.name);
 
   // The platform's order of the ASCII punctuation, all before digits.
   const std::string chain = " !\"#$%&()*,./:;?@[\\]^_`{|}~+<=>0";
@@ -121,8 +121,8 @@ TEST(Collation, EqualValuesInFrench) {
       {"ordinals in either case", "Nº 1ª", "nº 1ª"},
   };
   for (const Pair& p : pairs) {
-    const std::string a = FromUtf8(p.a);
-    const std::string b = FromUtf8(p.b);
+    const std::string a = std::string(p.a);
+    const std::string b = std::string(p.b);
     EXPECT_EQ(CompareValues(a, b), 0) << p.name;
     EXPECT_EQ(SortKey(a), SortKey(b)) << p.name;
   }
@@ -136,20 +136,20 @@ TEST(Collation, AccentsFromTheStartOutsideFrench) {
   const ScopedCollationLocale english("en_US");
   const char* order[] = {"cote", "coté", "côte", "côté"};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i)
-    ExpectOrder(FromUtf8(order[i]), FromUtf8(order[i + 1]), -1, order[i]);
-  ExpectOrder("2", FromUtf8("²"), -1, "superscript");
-  EXPECT_EQ(CompareValues(FromUtf8("É"), FromUtf8("é")), 0);
+    ExpectOrder(std::string(order[i]), std::string(order[i + 1]), -1, order[i]);
+  ExpectOrder("2", std::string("²"), -1, "superscript");
+  EXPECT_EQ(CompareValues(std::string("É"), std::string("é")), 0);
 }
 
 TEST(Collation, LocaleRulesKeepWordSortTailoring) {
   const ScopedCollationLocale french("fr_FR");
-  const std::string oUmlaut = FromUtf8("ö");
+  const std::string oUmlaut = std::string("ö");
   EXPECT_LT(CompareValues(oUmlaut, "z"), 0);
   {
     const ScopedCollationLocale swedish("sv_SE");
     EXPECT_GT(CompareValues(oUmlaut, "z"), 0);  // Swedish puts ö after z
     EXPECT_LT(CompareValues("co.op", "co_op"), 0);
-    EXPECT_LT(CompareValues("oe", FromUtf8("œ")), 0);
+    EXPECT_LT(CompareValues("oe", std::string("œ")), 0);
     EXPECT_LT(CompareValues("coop", "co-op"), 0);
   }
   EXPECT_LT(CompareValues(oUmlaut, "z"), 0);  // back to French
@@ -174,7 +174,7 @@ TEST(Collation, LigatureAeFollowsTheLocale) {
   };
   for (const Case& c : cases) {
     const ScopedCollationLocale locale(c.locale);
-    ExpectOrder(FromUtf8(c.a), FromUtf8(c.b), -1, c.locale);
+    ExpectOrder(std::string(c.a), std::string(c.b), -1, c.locale);
   }
 }
 
@@ -211,7 +211,7 @@ TEST(Collation, SortKeysKeepEqualValuesInOrder) {
     if (i > 0 && std::string(values[i]) == values[i - 1])
       keys.AddSameAsLast();
     else
-      keys.Add(FromUtf8(values[i]));
+      keys.Add(std::string(values[i]));
   }
   ASSERT_EQ(keys.size(), std::size(values));
   EXPECT_EQ(keys.Order(), (std::vector<std::uint32_t>{4, 5, 6, 7, 0, 1, 10, 11, 2, 3, 9, 8}));
@@ -232,7 +232,7 @@ TEST(Collation, SortValuesAgreesWithCompareValues) {
         "co-op", "Co-Op",  "coopa",  "l'eau",   "leau",  "file10", "file9",  "10",    "9",
         "œuvre", "oeuvre", "côte",   "cote",    "coter", "e",      "é",      "É",     "è",
         "éa",    "eb",     "straße", "strasse", "-",     "--",     "co--op", "co'op"})
-    values.push_back(FromUtf8(v));
+    values.push_back(std::string(v));
   // Generated paths mixing the characters that the rules care about, many under one long
   // shared folder so that the sort has to look deep into the keys.
   const std::string pieces[] = {"/", "a", "B", "é", "È", "-",  "'", " ", "_", ".",  "1",
@@ -242,7 +242,7 @@ TEST(Collation, SortValuesAgreesWithCompareValues) {
   for (int i = 0; i < 3000; ++i) {
     std::string v = i % 2 == 0 ? "/home/projets/archives/" : "";
     const int length = static_cast<int>(random() % 8);
-    for (int k = 0; k < length; ++k) v += FromUtf8(pieces[random() % std::size(pieces)]);
+    for (int k = 0; k < length; ++k) v += std::string(pieces[random() % std::size(pieces)]);
     values.push_back(v);
   }
   std::shuffle(values.begin(), values.end(), random);

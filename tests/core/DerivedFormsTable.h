@@ -25,7 +25,7 @@ inline const std::vector<DerivedFormsRow>& DerivedFormsRows() {
   static const std::vector<DerivedFormsRow> rows = {
       {"two extensions", "a.tar.gz", "a.tar", ".gz", "a.tar.gz", ""},
       {"leading dot is no extension", ".bashrc", ".bashrc", "", ".bashrc", ""},
-      {"windows path", FromUtf8("D:\\photos\\été.jpg"), FromUtf8("été"), ".jpg", FromUtf8("été.jpg"),
+      {"windows path", std::string("D:\\photos\\été.jpg"), std::string("été"), ".jpg", std::string("été.jpg"),
        "D:\\photos\\"},
       {"trailing separator is no element", "/srv/projets/", "projets", "", "projets", "/srv/"},
       {"empty value", "", "", "", "", ""},

@@ -11,9 +11,13 @@
 #include "TempTree.h"
 #include "support/AsUser.h"
 #include "platform/CodePage.h"
+#include "Windows1252.h"
 
 namespace quillarde {
 namespace {
+
+using ::quillarde::testing::Cp1252;
+using ::quillarde::testing::Cp1252Bytes;
 
 using testing::TempTree;
 
@@ -41,9 +45,9 @@ TEST(MatchesSearchPattern, WindowsNameRules) {
 }
 
 TEST(MatchesSearchPattern, AccentedLettersIgnoreCase) {
-  EXPECT_TRUE(MatchesSearchPattern(FromUtf8("été*"), FromUtf8("ÉTÉ.txt")));
-  EXPECT_TRUE(MatchesSearchPattern(FromUtf8("œ?"), FromUtf8("Œx")));
-  EXPECT_FALSE(MatchesSearchPattern(FromUtf8("e*"), FromUtf8("été")));
+  EXPECT_TRUE(MatchesSearchPattern(std::string("été*"), std::string("ÉTÉ.txt")));
+  EXPECT_TRUE(MatchesSearchPattern(std::string("œ?"), std::string("Œx")));
+  EXPECT_FALSE(MatchesSearchPattern(std::string("e*"), std::string("été")));
 }
 
 struct Listed {
@@ -130,15 +134,16 @@ TEST(NativeListing, NamesCrossTheCodePage) {
   tree.Folder("\xC0\xAF");  // an overlong "/" must not become a path step
   EXPECT_EQ(ListAll(tree.Path(), "*.*"), (std::vector<Listed>{{".", true, false},
                                                               {"..", true, false},
-                                                              {"?.bin", false, false},
-                                                              {"??", true, false},
-                                                              {"??.txt", false, false},
-                                                              {FromUtf8("été"), true, false}}));
-  // A name that Windows-1252 holds opens again by its converted text, and matches without
-  // regard to case.
-  EXPECT_EQ(ListAll(tree.Path() + "/" + FromUtf8("été"), FromUtf8("é.txt")),
-            (std::vector<Listed>{{FromUtf8("É.TXT"), false, false}}));
-  EXPECT_EQ(ListAll(tree.Path() + "/??", "*.*"), std::vector<Listed>{});
+                                                              {std::string("été"), true, false},
+                                                              {"日本.txt", false, false},
+                                                              {"\uFFFD.bin", false, false},
+                                                              {"\uFFFD\uFFFD", true, false}}));
+  // A name opens again by its text, and matches without regard to case; one shown with U+FFFD
+  // names no folder.
+  EXPECT_EQ(ListAll(tree.Path() + "/" + std::string("été"), std::string("é.txt")),
+            (std::vector<Listed>{{std::string("É.TXT"), false, false}}));
+  EXPECT_EQ(ListAll(tree.Path() + "/\uFFFD\uFFFD", "*.*"), std::vector<Listed>{});
+  EXPECT_EQ(ListAll(tree.Path(), "日本.TXT"), (std::vector<Listed>{{"日本.txt", false, false}}));
 }
 
 TEST(NativeListing, ClosingIsDestruction) {
@@ -159,7 +164,7 @@ TEST(NativeFolderExists, FoldersOnly) {
   tree.Folder("été");
   tree.Link("été", "link");
   EXPECT_TRUE(NativeFileSystem().FolderExists(tree.Path()));
-  EXPECT_TRUE(NativeFileSystem().FolderExists(tree.Path() + "/" + FromUtf8("été")));
+  EXPECT_TRUE(NativeFileSystem().FolderExists(tree.Path() + "/" + std::string("été")));
   EXPECT_TRUE(NativeFileSystem().FolderExists(tree.Path("link")));
   EXPECT_TRUE(NativeFileSystem().FolderExists("/"));
   EXPECT_FALSE(NativeFileSystem().FolderExists(tree.Path("a.txt")));

@@ -14,6 +14,7 @@
 #include "TempTree.h"
 #include "common/Failure.h"
 #include "platform/CodePage.h"
+#include "Windows1252.h"
 #include "support/AsUser.h"
 #include "support/TestFiles.h"
 
@@ -21,6 +22,8 @@ namespace quillarde {
 namespace {
 
 using testing::Bytes;
+using testing::Cp1252;
+using testing::Cp1252Bytes;
 using testing::FailureOf;
 using testing::PutBytes;
 using testing::TempTree;
@@ -32,11 +35,11 @@ std::string FailureAsUser(const TempTree& tree, Action&& action) {
   return testing::AsUser([&] { return FailureOf(action); });
 }
 
-std::string FrenchNoSuchFile() { return FromUtf8("Aucun fichier ou dossier de ce type"); }
+std::string FrenchNoSuchFile() { return std::string("Aucun fichier ou dossier de ce type"); }
 
 TEST(DocumentFiles, ThreeFormatsWriteAndReadBackTheirBytes) {
   TempTree tree;
-  const std::string text = FromUtf8(
+  const std::string text = std::string(
       "@echo off\r\nrem café ¹²³ ª º œ\xC2\xA0"
       "fin\r\n\r\necho été");
   struct Row {
@@ -47,22 +50,22 @@ TEST(DocumentFiles, ThreeFormatsWriteAndReadBackTheirBytes) {
     std::string readBack;
   };
   const Row rows[] = {
-      {"plain", WritePlainFile, text, ReadPlainFile, text},
+      {"plain", WritePlainFile, Cp1252Bytes(text), ReadPlainFile, text},
       {"batch", WriteBatchFile,
        "@echo off\r\nrem caf\x82 \xFB\xFD\xFC \xA6 \xA7 o\xFF"
        "fin\r\n\r\necho \x82t\x82\r\n",
        ReadBatchFile,
-       FromUtf8("@echo off\r\nrem café ¹²³ ª º o\xC2\xA0"
+       std::string("@echo off\r\nrem café ¹²³ ª º o\xC2\xA0"
                 "fin\r\n\r\necho été\r\n")},
       {"workspace", WriteWorkspaceFile,
-       "!Workspace\r\n!Version 300\r\n!Charset WindowsLatin1\r\n" + text, ReadPlainFile,
+       "!Workspace\r\n!Version 300\r\n!Charset WindowsLatin1\r\n" + Cp1252Bytes(text), ReadPlainFile,
        "!Workspace\r\n!Version 300\r\n!Charset WindowsLatin1\r\n" + text},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const std::string path = tree.Path(std::string(row.name) + ".out");
     row.write(path, text);
-    EXPECT_EQ(Bytes(ToUtf8(path)), row.bytes);
+    EXPECT_EQ(Bytes(std::string(path)), row.bytes);
     EXPECT_EQ(row.read(path), row.readBack);
   }
 }
@@ -78,16 +81,17 @@ TEST(DocumentFiles, AnyFileIsReadWholeAndSavedBackUnchanged) {
   const auto in = tree.Root() / "binary.dat";
   PutBytes(in, bytes);
   const std::string text = ReadPlainFile(tree.Path("binary.dat"));
-  EXPECT_EQ(text, bytes);
+  EXPECT_EQ(text, Cp1252(bytes));
   WritePlainFile(tree.Path("copy.dat"), text);
   EXPECT_EQ(Bytes(tree.Root() / "copy.dat"), bytes);
 }
 
 TEST(DocumentFiles, LongBatchLineRoundTripsOnDisk) {
   TempTree tree;
-  std::string line;
-  while (line.size() < 2000) line += FromUtf8("é à ¹ ");
-  line.resize(2000);
+  std::string bytes1252;
+  while (bytes1252.size() < 2000) bytes1252 += "\xE9 \xE0 \xB9 ";
+  bytes1252.resize(2000);
+  const std::string line = Cp1252(bytes1252);
   WriteBatchFile(tree.Path("long.bat"), line);
   const std::string bytes = Bytes(tree.Root() / "long.bat");
   EXPECT_EQ(bytes.size(), 2002u);
@@ -110,29 +114,29 @@ TEST(DocumentFiles, ReadFailuresNameTheFullPathAndTheReason) {
   tree.Folder("dossier");
   const std::string missing = tree.Path("absent.txt");
   EXPECT_EQ(FailureOf([&] { (void)ReadPlainFile(missing); }),
-            FromUtf8("Impossible d'ouvrir le fichier \"") + missing + "\". " + FrenchNoSuchFile());
+            std::string("Impossible d'ouvrir le fichier \"") + missing + "\". " + FrenchNoSuchFile());
   EXPECT_EQ(FailureOf([&] { (void)ReadBatchFile(tree.Path("dossier")); }),
-            FromUtf8("Impossible d'ouvrir le fichier \"") + tree.Path("dossier") +
-                FromUtf8("\". Est un dossier"));
+            std::string("Impossible d'ouvrir le fichier \"") + tree.Path("dossier") +
+                std::string("\". Est un dossier"));
   // A relative name is named from the current folder.
-  const std::string cwd = FromUtf8(std::filesystem::current_path().string());
+  const std::string cwd = std::string(std::filesystem::current_path().string());
   EXPECT_EQ(FailureOf([&] { (void)ReadPlainFile("pas-ici.txt"); }),
-            FromUtf8("Impossible d'ouvrir le fichier \"") + cwd + "/pas-ici.txt\". " +
+            std::string("Impossible d'ouvrir le fichier \"") + cwd + "/pas-ici.txt\". " +
                 FrenchNoSuchFile());
 }
 
 TEST(DocumentFiles, DevicesAndPipesAreNeitherReadNorReplaced) {
   TempTree tree;
   ASSERT_EQ(mkfifo((tree.Root() / "tube").c_str(), 0644), 0);
-  const std::string notRegular = FromUtf8("\". Ce n'est pas un fichier ordinaire");
+  const std::string notRegular = std::string("\". Ce n'est pas un fichier ordinaire");
   EXPECT_EQ(FailureOf([&] { (void)ReadPlainFile(tree.Path("tube")); }),
-            FromUtf8("Impossible d'ouvrir le fichier \"") + tree.Path("tube") + notRegular);
+            std::string("Impossible d'ouvrir le fichier \"") + tree.Path("tube") + notRegular);
   EXPECT_EQ(FailureOf([&] { (void)ReadBatchFile("/dev/zero"); }),
-            FromUtf8("Impossible d'ouvrir le fichier \"/dev/zero") + notRegular);
+            std::string("Impossible d'ouvrir le fichier \"/dev/zero") + notRegular);
   EXPECT_EQ(FailureOf([&] { WritePlainFile("/dev/null", "x"); }),
-            FromUtf8("Impossible de créer le fichier \"/dev/null") + notRegular);
+            std::string("Impossible de créer le fichier \"/dev/null") + notRegular);
   EXPECT_EQ(FailureOf([&] { WritePlainFile(tree.Path("tube"), "x"); }),
-            FromUtf8("Impossible de créer le fichier \"") + tree.Path("tube") + notRegular);
+            std::string("Impossible de créer le fichier \"") + tree.Path("tube") + notRegular);
   struct stat status {};
   ASSERT_EQ(stat("/dev/null", &status), 0);
   EXPECT_TRUE(S_ISCHR(status.st_mode));
@@ -144,8 +148,8 @@ TEST(DocumentFiles, UnreadableFileIsRefused) {
   PutBytes(tree.Root() / "secret.txt", "x");
   chmod((tree.Root() / "secret.txt").c_str(), 0);
   EXPECT_EQ(FailureAsUser(tree, [&] { (void)ReadPlainFile(tree.Path("secret.txt")); }),
-            FromUtf8("Impossible d'ouvrir le fichier \"") + tree.Path("secret.txt") +
-                FromUtf8("\". Permission non accordée"));
+            std::string("Impossible d'ouvrir le fichier \"") + tree.Path("secret.txt") +
+                std::string("\". Permission non accordée"));
 }
 
 TEST(DocumentFiles, SaveReplacesAndKeepsPermissionsWithoutLeavingFilesBeside) {
@@ -176,10 +180,10 @@ TEST(DocumentFiles, FailedSavesLeaveTheOldFileAndNameTheReason) {
   TempTree tree;
   tree.Folder("dossier.txt");
   EXPECT_EQ(FailureOf([&] { WritePlainFile(tree.Path("dossier.txt"), "x"); }),
-            FromUtf8("Impossible de créer le fichier \"") + tree.Path("dossier.txt") +
-                FromUtf8("\". Est un dossier"));
+            std::string("Impossible de créer le fichier \"") + tree.Path("dossier.txt") +
+                std::string("\". Est un dossier"));
   EXPECT_EQ(FailureOf([&] { WriteWorkspaceFile(tree.Path("absent/x.wor"), "x"); }),
-            FromUtf8("Impossible de créer le fichier \"") + tree.Path("absent/x.wor") + "\". " +
+            std::string("Impossible de créer le fichier \"") + tree.Path("absent/x.wor") + "\". " +
                 FrenchNoSuchFile());
 
   // The disk fills up halfway through: the old file stays as it was, nothing is left beside it.
@@ -195,8 +199,8 @@ TEST(DocumentFiles, FailedSavesLeaveTheOldFileAndNameTheReason) {
       FailureOf([&] { WriteBatchFile(tree.Path("gros.txt"), std::string(100000, 'x')); });
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, SIG_DFL);
-  EXPECT_EQ(failure, FromUtf8("Impossible de créer le fichier \"") + tree.Path("gros.txt") +
-                         FromUtf8("\". Fichier trop gros"));
+  EXPECT_EQ(failure, std::string("Impossible de créer le fichier \"") + tree.Path("gros.txt") +
+                         std::string("\". Fichier trop gros"));
   EXPECT_EQ(Bytes(target), "old bytes\r\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.Root()),
                           std::filesystem::directory_iterator()),
@@ -212,21 +216,21 @@ TEST(DocumentFiles, ReadOnlyFolderTakesNoNewFileButItsWritableFilesAreSaved) {
   EXPECT_EQ(FailureAsUser(tree, [&] { WritePlainFile(tree.Path("ro/a.txt"), "new"); }), "");
   EXPECT_EQ(Bytes(tree.Root() / "ro" / "a.txt"), "new");
   EXPECT_EQ(FailureAsUser(tree, [&] { WritePlainFile(tree.Path("ro/b.txt"), "new"); }),
-            FromUtf8("Impossible de créer le fichier \"") + tree.Path("ro/b.txt") +
-                FromUtf8("\". Permission non accordée"));
+            std::string("Impossible de créer le fichier \"") + tree.Path("ro/b.txt") +
+                std::string("\". Permission non accordée"));
   EXPECT_FALSE(std::filesystem::exists(tree.Root() / "ro" / "b.txt"));
 }
 
 TEST(DocumentFiles, FrenchNamesCrossToTheFileSystemAsUtf8) {
   TempTree tree;
-  const std::string name = FromUtf8(
+  const std::string name = std::string(
       "Été œuvre ¹²³ ª º\xC2\xA0"
       "café.bat");
-  WriteBatchFile(tree.Path() + "/" + name, FromUtf8("échec"));
-  EXPECT_EQ(Bytes(tree.Root() / ToUtf8(name)),
+  WriteBatchFile(tree.Path() + "/" + name, std::string("échec"));
+  EXPECT_EQ(Bytes(tree.Root() / std::string(name)),
             "\x82"
             "chec\r\n");
-  EXPECT_EQ(ReadBatchFile(tree.Path() + "/" + name), FromUtf8("échec\r\n"));
+  EXPECT_EQ(ReadBatchFile(tree.Path() + "/" + name), std::string("échec\r\n"));
 }
 
 }  // namespace

@@ -12,9 +12,13 @@
 #include "support/ScriptedPrompts.h"
 #include "common/TextLines.h"
 #include "platform/CodePage.h"
+#include "Windows1252.h"
 
 namespace quillarde {
 namespace {
+
+using ::quillarde::testing::Cp1252;
+using ::quillarde::testing::Cp1252Bytes;
 
 using testing::TempTree;
 
@@ -163,7 +167,7 @@ TEST_F(Documents, OverwriteConfirmationPerTab) {
       prompts.confirmAnswers = {false};
       Open(tab, "a.txt");
       ASSERT_EQ(prompts.asked.size(), 1u);
-      EXPECT_EQ(ToUtf8(prompts.asked[0].text),
+      EXPECT_EQ(std::string(prompts.asked[0].text),
                 std::string("Vous allez écraser le texte qui apparaît dans l'onglet \"") +
                     captions[i] + "\",\r\ndésirez-vous continuer ?");
       // "&Non": nothing read, nothing emptied, and still the value list's count.
@@ -183,7 +187,7 @@ TEST_F(Documents, OverwriteConfirmationPerTab) {
 }
 
 TEST_F(Documents, FormatByTabAndExtension) {
-  const std::string oem = "echo caf\x82\r\nfin";
+  const std::string oem = "echo caf\x82\r\nfin";  // the file's bytes
   const std::string workspace =
       "!Workspace\r\n!Version 300\r\n!Charset WindowsLatin1\r\nrun\r\n!keep";
   for (const char* name : {"RUN.BAT", "run.bat", "run.Bat"}) PutBytes(tree.Root() / name, oem);
@@ -195,16 +199,16 @@ TEST_F(Documents, FormatByTabAndExtension) {
     std::string text;
   };
   const Row rows[] = {
-      {DocumentTab::FinalScript, "RUN.BAT", "echo caf\xE9\r\nfin\r\n"},
-      {DocumentTab::BaseScript, "run.bat", "echo caf\xE9\r\nfin\r\n"},
-      {DocumentTab::BaseScript, "run.Bat", "echo caf\xE9\r\nfin\r\n"},
-      {DocumentTab::ValueList, "RUN.BAT", oem},
-      {DocumentTab::ValueList, "run.bat", oem},
-      {DocumentTab::ValueList, "run.Bat", oem},
+      {DocumentTab::FinalScript, "RUN.BAT", Cp1252("echo caf\xE9\r\nfin\r\n")},
+      {DocumentTab::BaseScript, "run.bat", Cp1252("echo caf\xE9\r\nfin\r\n")},
+      {DocumentTab::BaseScript, "run.Bat", Cp1252("echo caf\xE9\r\nfin\r\n")},
+      {DocumentTab::ValueList, "RUN.BAT", Cp1252(oem)},
+      {DocumentTab::ValueList, "run.bat", Cp1252(oem)},
+      {DocumentTab::ValueList, "run.Bat", Cp1252(oem)},
       {DocumentTab::FinalScript, "x.WOR", "run\r\n!keep"},
       {DocumentTab::BaseScript, "x.WOR", "run\r\n!keep"},
       {DocumentTab::ValueList, "x.WOR", workspace},
-      {DocumentTab::FinalScript, "bat", oem},
+      {DocumentTab::FinalScript, "bat", Cp1252(oem)},
   };
   for (const Row& row : rows) {
     window.texts.clear();
@@ -231,8 +235,8 @@ TEST_F(Documents, MissingFileLeavesTheTextAndTheLoadingStatus) {
     Open(DocumentTab::ValueList, "absent.txt");
     FAIL() << "no failure";
   } catch (const Failure& failure) {
-    EXPECT_EQ(ToUtf8(failure.what()), "Impossible d'ouvrir le fichier \"" +
-                                          ToUtf8(tree.Path("absent.txt")) +
+    EXPECT_EQ(std::string(failure.what()), "Impossible d'ouvrir le fichier \"" +
+                                          std::string(tree.Path("absent.txt")) +
                                           "\". Aucun fichier ou dossier de ce type");
   }
   EXPECT_EQ(window.texts[DocumentTab::ValueList], "garder\r\n");
@@ -241,10 +245,11 @@ TEST_F(Documents, MissingFileLeavesTheTextAndTheLoadingStatus) {
 }
 
 TEST_F(Documents, SaveFormatByTabAndEntry) {
-  const std::string text = "a\xE9\r\nb";
-  const std::string plain = text;
+  const std::string text = Cp1252("a\xE9\r\nb");
+  // The files' bytes.
+  const std::string plain = "a\xE9\r\nb";
   const std::string batch = "a\x82\r\nb\r\n";
-  const std::string workspace = "!Workspace\r\n!Version 300\r\n!Charset WindowsLatin1\r\n" + text;
+  const std::string workspace = "!Workspace\r\n!Version 300\r\n!Charset WindowsLatin1\r\n" + plain;
   struct Row {
     DocumentTab tab;
     int entry;
@@ -276,12 +281,12 @@ TEST_F(Documents, SaveFormatByTabAndEntry) {
 }
 
 TEST_F(Documents, LossyBatchSaveAsksAndWritesOnlyOnYes) {
-  window.texts[DocumentTab::BaseScript] = FromUtf8("echo 5 €\r\necho “fin”");
+  window.texts[DocumentTab::BaseScript] = std::string("echo 5 €\r\necho “fin”");
   prompts.confirmAnswers = {false};
   Save(DocumentTab::BaseScript, "perte.bat", 1);
   ASSERT_EQ(prompts.asked.size(), 1u);
   EXPECT_EQ(prompts.asked[0].kind, ScriptedPrompts::Kind::Confirm);
-  EXPECT_NE(ToUtf8(prompts.asked[0].text).find("« € » devient « ? » (ligne 1)"), std::string::npos);
+  EXPECT_NE(std::string(prompts.asked[0].text).find("« € » devient « ? » (ligne 1)"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(tree.Root() / "perte.bat"));
   EXPECT_EQ(dialogs.saveDefaultExtension, "bat");
 
@@ -351,7 +356,7 @@ TEST_F(Documents, NameOutsideWindows1252IsRefusedClearly) {
     OpenCommand(window, prompts, busy, dialogs, DocumentTab::BaseScript);
     FAIL();
   } catch (const Failure& failure) {
-    EXPECT_EQ(ToUtf8(failure.what()),
+    EXPECT_EQ(std::string(failure.what()),
               "Impossible d'ouvrir le fichier \"/tmp/?mega.txt\". Son nom contient des caractères "
               "que ce programme ne sait pas représenter");
   }

@@ -4,9 +4,13 @@
 
 #include "platform/CodePage.h"
 #include "platform/OemCodePage.h"
+#include "Windows1252.h"
 
 namespace quillarde {
 namespace {
+
+using ::quillarde::testing::Cp1252;
+using ::quillarde::testing::Cp1252Bytes;
 
 TEST(FileFormats, PlainReadingMakesEveryBreakCrLf) {
   struct Row {
@@ -27,8 +31,8 @@ TEST(FileFormats, PlainReadingMakesEveryBreakCrLf) {
       {"final lone CR", "a\r", "a\r\n"},
       {"NUL bytes kept", std::string("a\0b\r\n\0", 6), std::string("a\0b\r\n\0", 6)},
       {"NUL with a lone LF", std::string("\0\n\0", 3), std::string("\0\r\n\0", 4)},
-      {"every other byte unchanged", "\x80\x81\xA0\xE9\xFF\x7F\x01",
-       "\x80\x81\xA0\xE9\xFF\x7F\x01"},
+      {"every other byte unchanged", Cp1252("\x80\x81\xA0\xE9\xFF\x7F\x01"),
+       Cp1252("\x80\x81\xA0\xE9\xFF\x7F\x01")},
   };
   for (const Row& row : rows) EXPECT_EQ(PlainTextOf(row.bytes), row.text) << row.name;
 }
@@ -46,8 +50,8 @@ TEST(FileFormats, BatchReadingConvertsEachLineAndEndsWithABreak) {
       {"empty line kept", "a\r\n\r\n", "a\r\n\r\n"},
       {"lone LF and CR", "a\nb\rc", "a\r\nb\r\nc\r\n"},
       {"only a break", "\r\n", "\r\n"},
-      {"e acute", "caf\x82\r\n", "caf\xE9\r\n"},
-      {"box drawing", "\xC9\xCD\xBB\r\n\xBA \xBA\n", "+-+\r\n\xA6 \xA6\r\n"},
+      {"e acute", "caf\x82\r\n", Cp1252("caf\xE9\r\n")},
+      {"box drawing", "\xC9\xCD\xBB\r\n\xBA \xBA\n", Cp1252("+-+\r\n\xA6 \xA6\r\n")},
       {"NUL and controls", std::string("\0\x07\x7F", 3), std::string("\0\x07\x7F\r\n", 5)},
   };
   for (const Row& row : rows) EXPECT_EQ(BatchTextOf(row.bytes), row.text) << row.name;
@@ -58,7 +62,7 @@ TEST(FileFormats, BatchWritingEndsEveryLineWithCrLf) {
   EXPECT_EQ(BatchBytesOf("a\r\nb"), "a\r\nb\r\n");
   EXPECT_EQ(BatchBytesOf("a\r\nb\r\n"), "a\r\nb\r\n");
   EXPECT_EQ(BatchBytesOf("\r\n"), "\r\n");
-  EXPECT_EQ(BatchBytesOf("echo \xE9t\xE9"), "echo \x82t\x82\r\n");
+  EXPECT_EQ(BatchBytesOf(Cp1252("echo \xE9t\xE9")), "echo \x82t\x82\r\n");
 }
 
 TEST(FileFormats, LongLinesConvertWholeBothWays) {
@@ -69,7 +73,8 @@ TEST(FileFormats, LongLinesConvertWholeBothWays) {
     const std::string oem(length, '\x82');
     EXPECT_EQ(WindowsToOemLine(windows), oem) << length;
     EXPECT_EQ(OemToWindowsLine(oem), windows) << length;
-    EXPECT_EQ(BatchTextOf(BatchBytesOf(windows + "\r\nx")), windows + "\r\nx\r\n") << length;
+    EXPECT_EQ(BatchTextOf(BatchBytesOf(Cp1252(windows) + "\r\nx")), Cp1252(windows) + "\r\nx\r\n")
+        << length;
   }
 }
 
@@ -86,8 +91,8 @@ TEST(FileFormats, EveryByteConvertedWhereverItStands) {
       oem += static_cast<char>(AnsiToOem(static_cast<unsigned char>(c)));
       windows += static_cast<char>(OemToAnsi(static_cast<unsigned char>(c)));
     }
-    EXPECT_EQ(BatchBytesOf(text), oem + "\r\n") << run;
-    EXPECT_EQ(BatchTextOf(text), windows + "\r\n") << run;
+    EXPECT_EQ(BatchBytesOf(Cp1252(text)), oem + "\r\n") << run;
+    EXPECT_EQ(BatchTextOf(text), Cp1252(windows) + "\r\n") << run;
   }
 }
 
@@ -119,34 +124,70 @@ TEST(FileFormats, StripHeaderLinesRemovesLeadingBangLinesOnly) {
 
 TEST(FileFormats, LossyCharactersNamedWithTheirFirstLine) {
   const std::string text =
-      FromUtf8("caf\xC3\xA9 ¹²³ ª º\r\nprix 5 €\r\n\r\nŒuvre, cœur et € encore\r\n“fin”");
+      std::string("caf\xC3\xA9 ¹²³ ª º\r\nprix 5 €\r\n\r\nŒuvre, cœur et € encore\r\n“fin”");
   const std::vector<LossyCharacter> lossy = OemLossyCharacters(text);
   ASSERT_EQ(lossy.size(), 5u);
-  EXPECT_EQ(lossy[0].character, 0x80);  // €
+  EXPECT_EQ(lossy[0].character, U'€');  // €
   EXPECT_EQ(lossy[0].becomes, '?');
   EXPECT_EQ(lossy[0].line, 2u);
-  EXPECT_EQ(lossy[1].character, 0x8C);  // Œ
+  EXPECT_EQ(lossy[1].character, U'Œ');  // Œ
   EXPECT_EQ(lossy[1].becomes, 'O');
   EXPECT_EQ(lossy[1].line, 4u);
-  EXPECT_EQ(lossy[2].character, 0x9C);  // œ
+  EXPECT_EQ(lossy[2].character, U'œ');  // œ
   EXPECT_EQ(lossy[2].line, 4u);
-  EXPECT_EQ(lossy[3].character, 0x93);
+  EXPECT_EQ(lossy[3].character, U'“');
   EXPECT_EQ(lossy[3].line, 5u);
-  EXPECT_EQ(lossy[4].character, 0x94);
-  EXPECT_TRUE(OemLossyCharacters(FromUtf8("é è à ç ô ¹²³ ª º \xC2\xA0 ÿ ƒ")).empty());
+  EXPECT_EQ(lossy[4].character, U'”');
+  EXPECT_TRUE(OemLossyCharacters(std::string("é è à ç ô ¹²³ ª º \xC2\xA0 ÿ ƒ")).empty());
 
-  EXPECT_EQ(ToUtf8(OemLossQuestion({{0x80, '?', 2}, {0x95, 0x07, 7}})),
+  EXPECT_EQ(std::string(OemLossQuestion({{U'€', '?', 2}, {U'•', 0x07, 7}})),
             "Ces caractères n'existent pas dans la page de codes DOS et seront changés dans le "
             "fichier (entre parenthèses, la première ligne où chacun apparaît) :\r\n"
             "« € » devient « ? » (ligne 2)\r\n"
             "« • » devient le caractère de code hexadécimal 07 (ligne 7)\r\n"
             "Désirez-vous continuer ?");
   // One character, however often it comes: the singular.
-  EXPECT_EQ(ToUtf8(OemLossQuestion({{0x80, '?', 2}})),
+  EXPECT_EQ(std::string(OemLossQuestion({{U'€', '?', 2}})),
             "Ce caractère n'existe pas dans la page de codes DOS et sera changé dans le "
             "fichier (entre parenthèses, la première ligne où il apparaît) :\r\n"
             "« € » devient « ? » (ligne 2)\r\n"
             "Désirez-vous continuer ?");
+}
+
+// What Windows-1252 itself lacks: in every code page file, the same question names it.
+TEST(FileFormats, CharactersOutsideWindows1252AreLossyInEveryCodePage) {
+  const std::string text = "echo 日本\r\necho Ω ő\r\nrem é œ € 😀";
+  const std::vector<LossyCharacter> plain = Windows1252LossyCharacters(text);
+  ASSERT_EQ(plain.size(), 5u);
+  EXPECT_EQ(plain[0].character, U'日');
+  EXPECT_EQ(plain[0].becomes, U'?');
+  EXPECT_EQ(plain[0].line, 1u);
+  EXPECT_EQ(plain[2].character, U'Ω');
+  EXPECT_EQ(plain[3].line, 2u);
+  EXPECT_EQ(plain[4].character, U'😀');
+  EXPECT_EQ(plain[4].line, 3u);
+  // The DOS code page adds œ and €, in the order they first appear.
+  const std::vector<LossyCharacter> batch = OemLossyCharacters(text);
+  ASSERT_EQ(batch.size(), 7u);
+  EXPECT_EQ(batch[4].character, U'œ');
+  EXPECT_EQ(batch[5].character, U'€');
+  EXPECT_EQ(batch[6].character, U'😀');
+  EXPECT_EQ(Windows1252LossQuestion(plain),
+            "Ces caractères n'existent pas dans la page de codes Windows-1252 et seront changés dans "
+            "le fichier (entre parenthèses, la première ligne où chacun apparaît) :\r\n"
+            "« 日 » devient « ? » (ligne 1)\r\n"
+            "« 本 » devient « ? » (ligne 1)\r\n"
+            "« Ω » devient « ? » (ligne 2)\r\n"
+            "« ő » devient « ? » (ligne 2)\r\n"
+            "« 😀 » devient « ? » (ligne 3)\r\n"
+            "Désirez-vous continuer ?");
+  // A combining accent alone is named by its code; after a letter it goes into it.
+  EXPECT_EQ(Windows1252LossyCharacters("e\u0301te\u0301").size(), 0u);
+  const auto mark = Windows1252LossyCharacters("x\r\n\u0301");
+  ASSERT_EQ(mark.size(), 1u);
+  EXPECT_NE(Windows1252LossQuestion(mark).find("le caractère de code hexadécimal 0301 devient « ? » (ligne 2)"),
+            std::string::npos);
+  EXPECT_TRUE(Windows1252LossyCharacters("é è à ç ô ¹²³ ª º \u00A0 ÿ ƒ € œ “”").empty());
 }
 
 TEST(FileFormats, LossyCharacterFoundAtAnyPlaceInALongText) {
@@ -154,22 +195,23 @@ TEST(FileFormats, LossyCharacterFoundAtAnyPlaceInALongText) {
     for (std::size_t after = 0; after < 10; ++after) {
       std::string text;
       for (std::size_t i = 0; i < before; ++i) text += i % 5 == 4 ? "\r\n" : "x";
-      text += '\x9C';
+      text += Cp1252("\x9C");
       text += std::string(after, 'y');
       const std::vector<LossyCharacter> lossy = OemLossyCharacters(text);
       ASSERT_EQ(lossy.size(), 1u) << before << " " << after;
       EXPECT_EQ(lossy[0].line, 1 + before / 5) << before << " " << after;
     }
   }
-  EXPECT_TRUE(OemLossyCharacters(std::string(1000, 'a') + "\xE9\xE8").empty());
+  EXPECT_TRUE(OemLossyCharacters(std::string(1000, 'a') + Cp1252("\xE9\xE8")).empty());
 }
 
 TEST(FileFormats, LossQuestionStaysShortForManyCharacters) {
   std::string text;
   for (int c = 0x80; c <= 0x9F; ++c) text += static_cast<char>(c);
+  text = Cp1252(text);
   const std::vector<LossyCharacter> lossy = OemLossyCharacters(text);
   EXPECT_EQ(lossy.size(), 31u);
-  const std::string question = ToUtf8(OemLossQuestion(lossy));
+  const std::string question = std::string(OemLossQuestion(lossy));
   EXPECT_NE(question.find("\r\net 19 autres caractères\r\nDésirez-vous continuer ?"),
             std::string::npos)
       << question;

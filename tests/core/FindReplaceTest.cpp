@@ -1,5 +1,7 @@
 #include "documents/FindReplace.h"
 
+#include "common/EditorBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,8 +41,11 @@ char Apply(Box& box, char command, const std::string& find, const std::string& r
     case FindOutcome::Found:
       if (command == 'R') {
         // The window puts the replacement over the replaced stretch alone: the same text.
+        // Positions count characters: the stretch in bytes first.
         std::string spliced = box.text;
-        spliced.replace(result.replaced.start, result.replaced.length, replacement);
+        const std::size_t from = Utf8OffsetOf(spliced, result.replaced.start);
+        const std::size_t to = Utf8OffsetOf(spliced, result.replaced.start + result.replaced.length);
+        spliced.replace(from, to - from, replacement);
         EXPECT_EQ(spliced, result.text);
         box.text = std::move(result.text);
       }
@@ -53,7 +58,7 @@ char Apply(Box& box, char command, const std::string& find, const std::string& r
 
 struct Case {
   const char* name;
-  const char* text;  // UTF-8 here, Windows-1252 in the box
+  const char* text;
   TextSelection selection;
   const char* find;
   const char* replacement;
@@ -110,13 +115,13 @@ TEST(FindReplace, CommandsOverATable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Box box{FromUtf8(c.text), c.selection};
+    Box box{std::string(c.text), c.selection};
     std::string outcomes;
     std::size_t firstLine = 0;
     for (const char* command = c.commands; *command; ++command)
-      outcomes += Apply(box, *command, FromUtf8(c.find), FromUtf8(c.replacement), nullptr, &firstLine);
+      outcomes += Apply(box, *command, std::string(c.find), std::string(c.replacement), nullptr, &firstLine);
     EXPECT_EQ(outcomes, c.outcomes);
-    EXPECT_EQ(box.text, FromUtf8(c.expectedText));
+    EXPECT_EQ(box.text, std::string(c.expectedText));
     EXPECT_EQ(box.selection.start, c.expectedSelection.start);
     EXPECT_EQ(box.selection.length, c.expectedSelection.length);
     EXPECT_EQ(firstLine, c.expectedFirstLine);
@@ -128,9 +133,9 @@ TEST(FindReplace, NotFoundMessageNamesTheFindTextAsTyped) {
     SCOPED_TRACE(find);
     Box box{"zzz", {0, 0}};
     std::string found, replaced;
-    EXPECT_EQ(Apply(box, 'F', FromUtf8(find), "", &found), 'N');
-    EXPECT_EQ(Apply(box, 'R', FromUtf8(find), "x", &replaced), 'N');
-    const std::string expected = FromUtf8("La chaîne \"") + FromUtf8(find) + "\" est introuvable.";
+    EXPECT_EQ(Apply(box, 'F', std::string(find), "", &found), 'N');
+    EXPECT_EQ(Apply(box, 'R', std::string(find), "x", &replaced), 'N');
+    const std::string expected = std::string("La chaîne \"") + std::string(find) + "\" est introuvable.";
     EXPECT_EQ(found, expected);
     EXPECT_EQ(replaced, expected);
   }

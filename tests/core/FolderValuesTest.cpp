@@ -126,20 +126,21 @@ TEST(FolderValuesNative, WithFilterOneValuePerMatchingFile) {
   }
 }
 
-// In folder mode a sub-folder whose name the text cannot spell gives its value with "?", and
-// the run ends with one notice.
+// In folder mode a sub-folder whose name is not UTF-8 gives its value with U+FFFD, and the run
+// ends with one notice; a name in any script is a value as it is.
 TEST(FolderValuesNative, NamesShownWithQuestionMarksAreNoticed) {
   TempTree tree;
   tree.Folder("P/??");
   tree.Folder("P/日本");
+  tree.Folder("P/\xE9t\xE9");
   tree.Folder("P/ok");
   FolderValues source;
-  EXPECT_EQ(Collect(source, tree.Path("P")), (Values{"??", "??", "ok"}));
+  EXPECT_EQ(Collect(source, tree.Path("P")), (Values{"??", "ok", "日本", "\uFFFDt\uFFFD"}));
   EXPECT_TRUE(source.Notice().starts_with("1 nom ")) << source.Notice();
-  EXPECT_NE(source.Notice().find(tree.Path("P") + "/??"), std::string::npos);
-  tree.Folder("P/ok/日本");  // deeper: not met
-  std::filesystem::remove(tree.Root() / "P/日本");
-  EXPECT_EQ(Collect(source, tree.Path("P")), (Values{"??", "ok"}));
+  EXPECT_NE(source.Notice().find(tree.Path("P") + "/\uFFFDt\uFFFD"), std::string::npos);
+  tree.Folder("P/ok/\xE9t\xE9");  // deeper: not met
+  std::filesystem::remove(tree.Root() / "P/\xE9t\xE9");
+  EXPECT_EQ(Collect(source, tree.Path("P")), (Values{"??", "ok", "日本"}));
   EXPECT_EQ(source.Notice(), "");
 }
 

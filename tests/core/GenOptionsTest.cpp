@@ -18,7 +18,7 @@ TEST(GenOptions, BothOptionFormsOperandsAndTheEndOfOptions) {
   const GenRequest& r = c.generate;
   EXPECT_EQ(r.baseFile, "b.bat");
   EXPECT_EQ(r.placeholder, "--NOM");  // a value is taken whatever it looks like
-  EXPECT_EQ(r.folder, FromUtf8("Éléments/"));
+  EXPECT_EQ(r.folder, std::string("Éléments/"));
   EXPECT_EQ(r.filter, "*.txt;a b");
   EXPECT_FALSE(r.listFile);
   EXPECT_EQ(r.format, OutputFormat::Batch);

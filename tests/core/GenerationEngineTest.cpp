@@ -8,9 +8,13 @@
 #include "common/Failure.h"
 #include "support/ScriptedPrompts.h"
 #include "platform/CodePage.h"
+#include "Windows1252.h"
 
 namespace quillarde {
 namespace {
+
+using ::quillarde::testing::Cp1252;
+using ::quillarde::testing::Cp1252Bytes;
 
 // Knows which folders exist; lists nothing.
 class FolderSet : public FileSystem {
@@ -152,7 +156,7 @@ TEST(CheckGenerationRequest, FirstFailingCheckGivesItsMessage) {
       {"placeholder absent", [](GenerationRequest& r) { r.placeholder = "NOMREPX"; },
        "La valeur à remplacer est absente dans votre script de base\r\nvérifiez votre saisie."},
       {"accented placeholder in other case", [](GenerationRequest& r) {
-         r.placeholder = FromUtf8("ÉTÉS"); r.baseScript = FromUtf8("les étés");
+         r.placeholder = std::string("ÉTÉS"); r.baseScript = std::string("les étés");
        }, nullptr},
       {"first line empty", [](GenerationRequest& r) { r.baseScript = "\r\nmd NOMREP"; },
        "Le script doit comporter une valeur sur la première ligne\r\nvérifiez votre saisie."},
@@ -173,9 +177,9 @@ TEST(CheckGenerationRequest, FirstFailingCheckGivesItsMessage) {
     c.change(r);
     const auto message = CheckGenerationRequest(r, fs);
     if (c.message == nullptr) {
-      EXPECT_FALSE(message.has_value()) << c.name << ": " << ToUtf8(message.value_or(""));
+      EXPECT_FALSE(message.has_value()) << c.name << ": " << std::string(message.value_or(""));
     } else {
-      EXPECT_EQ(ToUtf8(message.value_or("")), c.message) << c.name;
+      EXPECT_EQ(std::string(message.value_or("")), c.message) << c.name;
     }
   }
 }
@@ -187,6 +191,8 @@ TEST(MakeCopy, ReplacesEveryOccurrenceWithoutRegardToCase) {
     const char* value;
     const char* copy;
   };
+  const std::string cases_1252[][2] = {{Cp1252("\xC9t\xE9 \xE9T\xC9"), Cp1252("\xE9t\xE9")},
+                                       {Cp1252("\xFF\x9F"), Cp1252("\x9F")}};
   const Case cases[] = {
       {"copy C:\\travail\\nomrep\\liste.txt D:\\copie\\NOMREP", "NOMREP", "Alpha",
        "copy C:\\travail\\Alpha\\liste.txt D:\\copie\\Alpha"},
@@ -195,15 +201,15 @@ TEST(MakeCopy, ReplacesEveryOccurrenceWithoutRegardToCase) {
       {"a NOMREP b", "NOMREP", "NOMREP!", "a NOMREP! b"},
       {"a NOMREP b", "nomrep", "", "a  b"},
       {"rien", "NOMREP", "x", "rien"},
-      {"\xC9t\xE9 \xE9T\xC9", "\xE9t\xE9", "x", "x x"},  // Windows-1252 accents, both cases
-      {"\xFF\x9F", "\x9F", "y", "yy"},                     // ÿ pairs with Ÿ
+      {cases_1252[0][0].c_str(), cases_1252[0][1].c_str(), "x", "x x"},  // Windows-1252 accents, both cases
+      {cases_1252[1][0].c_str(), cases_1252[1][1].c_str(), "y", "yy"},   // ÿ pairs with Ÿ
   };
   for (const auto& c : cases) EXPECT_EQ(MakeCopy(c.base, c.placeholder, c.value), c.copy) << c.base;
 }
 
 TEST(GenerationStatusText, HasNoSingularForm) {
-  EXPECT_EQ(ToUtf8(GenerationStatusText(1, 1)), "Le script a été reproduit 1 fois et compte 1 lignes");
-  EXPECT_EQ(ToUtf8(GenerationStatusText(100000, 300000)),
+  EXPECT_EQ(std::string(GenerationStatusText(1, 1)), "Le script a été reproduit 1 fois et compte 1 lignes");
+  EXPECT_EQ(std::string(GenerationStatusText(100000, 300000)),
             "Le script a été reproduit 100000 fois et compte 300000 lignes");
 }
 
@@ -218,7 +224,7 @@ TEST(GenerateFinalScript, WorkedExampleInFolderMode) {
   EXPECT_EQ(run.window.finalScript,
             "md D:\\copie\\Alpha\r\ncopy C:\\travail\\Alpha\\liste.txt D:\\copie\\Alpha\r\n"
             "md D:\\copie\\beta\r\ncopy C:\\travail\\beta\\liste.txt D:\\copie\\beta\r\n");
-  EXPECT_EQ(ToUtf8(run.window.status), "Le script a été reproduit 2 fois et compte 4 lignes");
+  EXPECT_EQ(std::string(run.window.status), "Le script a été reproduit 2 fois et compte 4 lignes");
   EXPECT_TRUE(run.window.finalTabShown);
   EXPECT_TRUE(run.prompts.asked.empty());
 }
@@ -285,7 +291,7 @@ TEST(GenerateFinalScript, LineCountsAndOrderInListMode) {
       run.Generate();
       EXPECT_EQ(piece != 0 ? stream.text : run.window.finalScript, c.finalScript)
           << c.name << ", pieces of " << piece;
-      EXPECT_EQ(ToUtf8(run.window.status), std::string("Le script a été reproduit ") + c.status)
+      EXPECT_EQ(std::string(run.window.status), std::string("Le script a été reproduit ") + c.status)
           << c.name << ", pieces of " << piece;
     }
   }
@@ -316,7 +322,7 @@ TEST(GenerateFinalScript, NoValueEmptiesTheFinalScript) {
     EXPECT_EQ(run.window.finalScript, append ? "old\r\nolder" : "") << append;
     EXPECT_TRUE(run.window.finalTabShown) << append;
     EXPECT_TRUE(run.prompts.asked.empty()) << append;
-    EXPECT_EQ(ToUtf8(run.window.status), std::string("Le script a été reproduit 0 fois et compte ") +
+    EXPECT_EQ(std::string(run.window.status), std::string("Le script a été reproduit 0 fois et compte ") +
                                              (append ? "2" : "0") + " lignes")
         << append;
   }

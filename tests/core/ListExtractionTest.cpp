@@ -111,8 +111,8 @@ TEST_F(ListExtractionTest, FolderToAnalyseMustBeGivenAndExist) {
     std::string folder;
     std::string message;
   } rows[] = {
-      {"empty", "", FromUtf8("Vous devez spécifier un dossier à analyser")},
-      {"missing", At("nowhere"), FromUtf8("Le dossier spécifié n'existe pas")},
+      {"empty", "", std::string("Vous devez spécifier un dossier à analyser")},
+      {"missing", At("nowhere"), std::string("Le dossier spécifié n'existe pas")},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -322,7 +322,7 @@ TEST_F(ListExtractionTest, ReplacingAsksFirstAndNoKeepsEverything) {
   ASSERT_EQ(prompts_.asked.size(), 1u);
   EXPECT_EQ(prompts_.asked[0].kind, ScriptedPrompts::Kind::Confirm);
   EXPECT_EQ(prompts_.asked[0].text,
-            FromUtf8("Vous allez écraser le texte qui apparaît dans l'onglet \"Liste de "
+            std::string("Vous allez écraser le texte qui apparaît dans l'onglet \"Liste de "
                      "valeurs\",\r\ndésirez-vous continuer ?"));
   EXPECT_EQ(host_.text, "old\r\n");
   EXPECT_EQ(host_.snapshot, Lines{"kept"});
@@ -358,7 +358,7 @@ TEST_F(ListExtractionTest, AddingKeepsTheOldLinesFirstWithoutAsking) {
     EXPECT_TRUE(prompts_.asked.empty());
     const std::string expected = row.expected + WriteList({At("a.txt"), At("b.txt")});
     EXPECT_EQ(host_.text, expected);
-    EXPECT_EQ(view_.upper, FromUtf8("Nombre de valeurs dans la liste : ") +
+    EXPECT_EQ(view_.upper, std::string("Nombre de valeurs dans la liste : ") +
                                std::to_string(CountLines(expected)));
     EXPECT_EQ(host_.status, LineCountMessage(CountLines(expected)));
   }
@@ -380,7 +380,7 @@ TEST_F(ListExtractionTest, NothingFoundEmptiesTheListAndTheSnapshot) {
   Run(s);
   EXPECT_EQ(host_.text, "");
   EXPECT_TRUE(host_.snapshot.empty());
-  EXPECT_EQ(view_.upper, FromUtf8("Nombre de valeurs dans la liste : 0"));
+  EXPECT_EQ(view_.upper, std::string("Nombre de valeurs dans la liste : 0"));
   EXPECT_EQ(host_.status, LineCountMessage(0));
   // The tidy end of every run.
   EXPECT_EQ(view_.lower, "");
@@ -457,12 +457,12 @@ TEST_F(ListExtractionTest, InvalidFolderFilterEndsTheRunAndLeavesTheList) {
     Run(s);
     FAIL() << "no failure";
   } catch (const EMaskException& failure) {
-    EXPECT_EQ(std::string(failure.what()), FromUtf8("'*/[x/*' est un masque incorrect à (7)"));
+    EXPECT_EQ(std::string(failure.what()), std::string("'*/[x/*' est un masque incorrect à (7)"));
   }
   EXPECT_EQ(host_.text, "old\r\n");
   EXPECT_TRUE(host_.snapshot.empty());
   EXPECT_EQ(host_.status, "");
-  EXPECT_EQ(view_.upper, FromUtf8("Exploration du dossier :"));  // keeps its last text
+  EXPECT_EQ(view_.upper, std::string("Exploration du dossier :"));  // keeps its last text
   EXPECT_EQ(view_.lower, "");
   EXPECT_FALSE(view_.stopShown);
   EXPECT_EQ(view_.browseFocused, 1);
@@ -495,25 +495,26 @@ TEST_F(ListExtractionTest, SecondRunCannotStartDuringAWalk) {
   EXPECT_EQ(host_.text, WriteList({At("a.txt"), At("sub/b.txt")}));
 }
 
-// Names the text cannot spell are listed with "?", each from its own folder, and one notice
-// says so at the end.
+// Names the text cannot spell are listed with U+FFFD or "?", each from its own folder, and one
+// notice says so at the end; a name in any script is listed as it is.
 TEST_F(ListExtractionTest, NamesShownWithQuestionMarksAreListedAndNoticed) {
   File("?\?/plain.txt");
   File("日本/other.txt");
+  File("\xE9t\xE9/bad.txt");
   File("a\nb.txt");
   ListExtractionSettings s = Settings();
   s.includeSubFolders = true;
   s.depth = 1;
   Run(s);
-  EXPECT_EQ(host_.text, At("?\?/other.txt") + "\r\n" + At("?\?/plain.txt") + "\r\n" +
-                            At("a?b.txt") + "\r\n");
+  EXPECT_EQ(host_.text, At("?\?/plain.txt") + "\r\n" + At("a?b.txt") + "\r\n" +
+                            At("日本/other.txt") + "\r\n" + At("\uFFFDt\uFFFD/bad.txt") + "\r\n");
   ASSERT_EQ(prompts_.asked.size(), 1u);
   EXPECT_EQ(prompts_.asked[0].kind, ScriptedPrompts::Kind::Information);
   EXPECT_TRUE(prompts_.asked[0].text.starts_with("2 noms ")) << prompts_.asked[0].text;
   EXPECT_NE(prompts_.asked[0].text.find(At("a?b.txt")), std::string::npos);
 
   prompts_.asked.clear();  // a run that meets none says nothing
-  fs::remove_all(root_ / "日本");
+  fs::remove_all(root_ / "\xE9t\xE9");
   fs::remove(root_ / "a\nb.txt");
   Run(s);
   EXPECT_TRUE(prompts_.asked.size() == 1 && prompts_.asked[0].kind == ScriptedPrompts::Kind::Confirm);

@@ -23,9 +23,9 @@ TEST(Mask, Matching) {
   };
   const Row rows[] = {
       {"range takes both cases", R"(*\[a-c]*\*)", R"(C:\Beta\)", true},
-      {"accented literal matches itself", FromUtf8(R"(*\é*\*)"), FromUtf8(R"(C:\école\)"), true},
-      {"accented letters keep their case", FromUtf8(R"(*\é*\*)"), FromUtf8(R"(C:\École\)"), false},
-      {"accented set member keeps its case", FromUtf8("[é]"), FromUtf8("É"), false},
+      {"accented literal matches itself", std::string(R"(*\é*\*)"), std::string(R"(C:\école\)"), true},
+      {"accented letters keep their case", std::string(R"(*\é*\*)"), std::string(R"(C:\École\)"), false},
+      {"accented set member keeps its case", std::string("[é]"), std::string("É"), false},
       {"? takes one character", R"(*\a?\*)", R"(C:\ab\)", true},
       {"? takes exactly one", R"(*\a?\*)", R"(C:\a\)", false},
       {"? takes a backslash", "a?b", R"(a\b)", true},
@@ -82,7 +82,7 @@ TEST(Mask, InvalidMasksAndTheirPositions) {
       (void)MatchesMask(row.mask, "");  // compiled before the subject is looked at
       ADD_FAILURE() << "compiled";
     } catch (const EMaskException& e) {
-      EXPECT_EQ(e.what(), "'" + row.mask + FromUtf8("' est un masque incorrect à (") +
+      EXPECT_EQ(e.what(), "'" + row.mask + std::string("' est un masque incorrect à (") +
                               std::to_string(row.position) + ")");
     }
   }
@@ -198,7 +198,7 @@ TEST(FolderFilter, InvalidPieceFailsWithTheWrappedMask) {
     (void)FolderEntrySelected({"[x"}, R"(C:\a)", PathStyle::Windows());
     ADD_FAILURE() << "no failure";
   } catch (const EMaskException& e) {
-    EXPECT_EQ(e.what(), FromUtf8(R"('*\[x\*' est un masque incorrect à (7))"));
+    EXPECT_EQ(e.what(), std::string(R"('*\[x\*' est un masque incorrect à (7))"));
   }
   EXPECT_THROW((void)FileEntrySelected({"[]"}, R"(C:\a\f)", PathStyle::Windows()), EMaskException);
   // The pieces are tried in order and the first success ends the test.

@@ -4,9 +4,13 @@
 
 #include <string>
 #include <vector>
+#include "Windows1252.h"
 
 namespace quillarde {
 namespace {
+
+using ::quillarde::testing::Cp1252;
+using ::quillarde::testing::Cp1252Bytes;
 
 using Rows = std::vector<std::string>;
 
@@ -34,8 +38,10 @@ TEST(PrintLayoutTest, OnePageFromTheStart) {
       {"control characters print as spaces", "a\x01\x0c\x7f" "b", {10, 5}, {"a   b"}, 5},
       {"page full: next is the first line left", "1\r\n2\r\n3", {10, 2}, {"1", "2"}, 6},
       {"page full inside a wrapped line", "abcdefgh", {3, 2}, {"abc", "def"}, 6},
-      {"Windows-1252 bytes kept", "\xA0\x9C\xB9\xB2\xB3\xAA\xBA\xE9", {10, 5},
-       {"\xA0\x9C\xB9\xB2\xB3\xAA\xBA\xE9"}, 8},
+      {"Windows-1252 characters kept", Cp1252("\xA0\x9C\xB9\xB2\xB3\xAA\xBA\xE9"), {10, 5},
+       {Cp1252("\xA0\x9C\xB9\xB2\xB3\xAA\xBA\xE9")}, 16},
+      {"one cell per character, whatever its bytes", "日本語テキスト 😀x", {3, 5},
+       {"日本語", "テキス", "ト 😀", "x"}, 27},
       {"no column: nothing laid out", "abc", {0, 5}, {}, 0},
       {"no row: nothing laid out", "abc", {10, 0}, {}, 0},
   };

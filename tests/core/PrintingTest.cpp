@@ -211,7 +211,7 @@ TEST(PrintingTest, PrintCommand) {
       PrintCommand(host, printer, pointer);
       ADD_FAILURE() << "no failure";
     } catch (const Failure& failure) {
-      EXPECT_EQ(failure.what(), FromUtf8("Aucune imprimante par défaut sélectionnée"));
+      EXPECT_EQ(failure.what(), std::string("Aucune imprimante par défaut sélectionnée"));
     }
     EXPECT_TRUE(printer.calls.empty());
     EXPECT_EQ(host.rects.baseScript, PageRect{});

@@ -43,7 +43,7 @@ struct stat StatusOf(const std::filesystem::path& path) {
 }
 
 std::string CannotCreate(const std::string& path, const char* reason) {
-  return FromUtf8("Impossible de créer le fichier \"") + path + FromUtf8("\". ") + FromUtf8(reason);
+  return std::string("Impossible de créer le fichier \"") + path + std::string("\". ") + std::string(reason);
 }
 
 // Writes `bytes` to `path` the given way and commits.
@@ -300,12 +300,12 @@ TEST(SafeWrite, StreamsAreWrittenDirectlyWhenTheCallerTakesThem) {
   {
     SafeWriter out(tree.Path("tube"), {.streams = true});
     EXPECT_FALSE(out.Atomic());
-    out.Append(FromUtf8("café\r\n"));
+    out.Append(std::string("café\r\n"));
     out.Append(std::string(2 << 20, 'x'));
     out.Commit();
   }
   reader.join();
-  const std::string head = FromUtf8("café\r\n");
+  const std::string head = std::string("café\r\n");
   EXPECT_EQ(received.size(), head.size() + (2 << 20));
   EXPECT_EQ(received.substr(0, head.size()), head);
   EXPECT_EQ(received.find_first_not_of('x', head.size()), std::string::npos);
@@ -348,7 +348,7 @@ TEST(SafeWrite, BorrowedDescriptorIsWrittenAndLeftOpen) {
   // A closed descriptor names the writer's name in the failure.
   SafeWriter broken(ends[1], "sortie");
   broken.Append("x");
-  EXPECT_EQ(FailureOf([&] { broken.Commit(); }).rfind(FromUtf8("Impossible de créer le fichier \""), 0),
+  EXPECT_EQ(FailureOf([&] { broken.Commit(); }).rfind(std::string("Impossible de créer le fichier \""), 0),
             0u);
 }
 

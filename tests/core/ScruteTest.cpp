@@ -399,8 +399,8 @@ TEST(ScruteNative, HiddenEntriesAndAccentedNames) {
   const std::string r = tree.Path();
   EXPECT_EQ(Sorted(log), Sorted({"exec", "F " + r + "/.hidden.txt", "D " + r + "/.hdir",
                                  "F " + r + "/.hdir/in.txt", "D " + r + "/a", "D " + r + "/a/b",
-                                 "F " + r + "/a/b/c.txt", "D " + r + FromUtf8("/été"),
-                                 "F " + r + FromUtf8("/été/à.txt"), "fin"}));
+                                 "F " + r + "/a/b/c.txt", "D " + r + std::string("/été"),
+                                 "F " + r + std::string("/été/à.txt"), "fin"}));
 }
 
 TEST(ScruteNative, LinksAreReportedButNotEntered) {
@@ -457,12 +457,12 @@ TEST(ScruteNative, NamesOutsideTheCodePageLeadToTheirOwnFolders) {
   };
   const Case cases[] = {
       {"??", "??", true},
-      {"日本", "??", false},
-      {"\xff\xfe", "??", false},                     // not UTF-8
-      {"caf\xc3\xa9", "caf\xe9", true},              // café, which Windows-1252 holds
-      {"line\nbreak", "line?break", false},          // one name, never two lines
+      {"日本", "日本", true},                                       // every character is a text's
+      {"\xff\xfe", "\xEF\xBF\xBD\xEF\xBF\xBD", false},              // not UTF-8: U+FFFD for each byte
+      {"caf\xc3\xa9", "caf\xc3\xa9", true},                        // café
+      {"line\nbreak", "line?break", false},                      // one name, never two lines
       {"cr\rlf\r\n", "cr?lf??", false},
-      {"\xe2\x82\xac\xe2\x84\xa2", "\x80\x99", true},  // € ™
+      {"\xe2\x82\xac\xe2\x84\xa2", "\xe2\x82\xac\xe2\x84\xa2", true},  // € ™
   };
   for (const Case& c : cases) tree.File(std::string(c.native) + "/" + c.native + ".txt");
   TScruteDossier scanner;
@@ -490,19 +490,19 @@ TEST(ScruteNative, NamesOutsideTheCodePageLeadToTheirOwnFolders) {
   EXPECT_EQ(scanner.NomsInexacts().count, inexact);
   ASSERT_EQ(scanner.NomsInexacts().first.size(), 3u);
   for (const std::string& path : scanner.NomsInexacts().first)
-    EXPECT_NE(path.find('?'), std::string::npos) << path;
+    EXPECT_TRUE(path.find('?') != std::string::npos || path.find("\xEF\xBF\xBD") != std::string::npos) << path;
 }
 
 TEST(ScruteNative, InexactNamesNotice) {
   EXPECT_EQ(InexactNamesNotice({}), "");
   EXPECT_EQ(InexactNamesNotice({1, {"/d/caf?"}}),
-            FromUtf8("1 nom de fichier ou de dossier apparaît avec \"?\" à la place\r\n"
-                     "de caractères que Windows-1252 ne peut pas écrire ou d'un saut de ligne :"
-                     "\r\n/d/caf?"));
+            std::string("1 nom de fichier ou de dossier apparaît avec \"\uFFFD\" à la place\r\n"
+                        "d'octets qui ne sont pas du texte UTF-8, ou \"?\" à la place d'un saut "
+                        "de ligne :\r\n/d/caf?"));
   EXPECT_EQ(InexactNamesNotice({5, {"/d/a?", "/d/b?", "/d/c?"}}),
-            FromUtf8("5 noms de fichiers ou de dossiers apparaissent avec \"?\" à la place\r\n"
-                     "de caractères que Windows-1252 ne peut pas écrire ou d'un saut de ligne."
-                     "\r\nLes premiers :\r\n/d/a?\r\n/d/b?\r\n/d/c?\r\n..."));
+            std::string("5 noms de fichiers ou de dossiers apparaissent avec \"\uFFFD\" à la place\r\n"
+                        "d'octets qui ne sont pas du texte UTF-8, ou \"?\" à la place d'un saut "
+                        "de ligne.\r\nLes premiers :\r\n/d/a?\r\n/d/b?\r\n/d/c?\r\n..."));
   EXPECT_TRUE(InexactNamesNotice({3, {"/d/a?", "/d/b?", "/d/c?"}}).ends_with("/d/c?"));
 }
 

@@ -52,7 +52,7 @@ class TempTree {
   [[nodiscard]] const std::filesystem::path& Root() const { return root_; }
   // The Windows-1252 text of the native path of `relative` ("" for the root itself).
   [[nodiscard]] std::string Path(const std::string& relative = "") const {
-    return FromUtf8(relative.empty() ? root_.string() : (root_ / relative).string());
+    return std::string(relative.empty() ? root_.string() : (root_ / relative).string());
   }
 
  private:

@@ -12,7 +12,7 @@
 namespace quillarde {
 namespace {
 
-std::string T(std::string_view utf8) { return FromUtf8(utf8); }
+std::string T(std::string_view utf8) { return std::string(utf8); }
 
 ValuePreviewRequest ListRequest(std::string base, std::string list,
                                 ValueProtection protection = ValueProtection::None) {

@@ -17,7 +17,7 @@
 namespace quillarde {
 namespace {
 
-std::string T(std::string_view utf8) { return FromUtf8(utf8); }
+std::string T(std::string_view utf8) { return std::string(utf8); }
 
 CopyOptions Protect(ValueProtection protection) {
   CopyOptions options;
@@ -80,8 +80,8 @@ TEST(ValueProtection, ShellPrintsEveryValueBackByteForByte) {
     for (const std::string& value : AwkwardValues()) {
       const std::string copy = Copy(l.line, value, ValueProtection::Shell);
       const std::string twice = l.line.find("NOMREP\"NOMREP") != std::string::npos ? value : "";
-      EXPECT_EQ(RunSh(tree, ToUtf8(copy) + "\n"), ToUtf8(l.before + value + twice + l.after) + "\n")
-          << l.name << " [" << ToUtf8(value) << "] -> " << ToUtf8(copy);
+      EXPECT_EQ(RunSh(tree, std::string(copy) + "\n"), std::string(l.before + value + twice + l.after) + "\n")
+          << l.name << " [" << std::string(value) << "] -> " << std::string(copy);
     }
   }
 }

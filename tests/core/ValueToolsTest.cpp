@@ -242,14 +242,14 @@ TEST(SortDistinctRule, DropsRepeatsKeepingTheFirstAndTheLeadingEmptyLine) {
   EXPECT_EQ(SortDistinct({"zoo", "Zoo"}), Lines{"zoo"});
   EXPECT_EQ(SortDistinct({""}), Lines{});
   // Accents are not case: they stay apart, after the plain letter.
-  EXPECT_EQ(SortDistinct({FromUtf8("écrire"), FromUtf8("école"), "Ecole", "ECOLE"}),
-            (Lines{"Ecole", FromUtf8("école"), FromUtf8("écrire")}));
+  EXPECT_EQ(SortDistinct({std::string("écrire"), std::string("école"), "Ecole", "ECOLE"}),
+            (Lines{"Ecole", std::string("école"), std::string("écrire")}));
   // Nor are compatibility forms: a superscript, an ordinal or a no-break space makes another
   // line, after the plain one, whichever came first.
-  EXPECT_EQ(SortDistinct({FromUtf8("plan².txt"), "plan2.txt", FromUtf8("Nº"), "no",
-                          FromUtf8("a\u00A0b"), "a b", FromUtf8("PLAN².TXT")}),
-            (Lines{"a b", FromUtf8("a\u00A0b"), "no", FromUtf8("Nº"), "plan2.txt",
-                   FromUtf8("plan².txt")}));
+  EXPECT_EQ(SortDistinct({std::string("plan².txt"), "plan2.txt", std::string("Nº"), "no",
+                          std::string("a\u00A0b"), "a b", std::string("PLAN².TXT")}),
+            (Lines{"a b", std::string("a\u00A0b"), "no", std::string("Nº"), "plan2.txt",
+                   std::string("plan².txt")}));
   EXPECT_EQ(SortDistinct({}), Lines{});
 }
 
@@ -331,8 +331,8 @@ TEST_F(ExtractFoldersTest, FirstFolderWithoutRegardToCase) {
   Run("1");
   ASSERT_EQ(prompts.asked.size(), 1u);
   EXPECT_EQ(prompts.asked[0].kind, ScriptedPrompts::Kind::InputBox);
-  EXPECT_EQ(prompts.asked[0].caption, FromUtf8("Choix du numéro du dossier"));
-  EXPECT_EQ(prompts.asked[0].text, FromUtf8("Veuillez indiquer le rang du dossier désiré"));
+  EXPECT_EQ(prompts.asked[0].caption, std::string("Choix du numéro du dossier"));
+  EXPECT_EQ(prompts.asked[0].text, std::string("Veuillez indiquer le rang du dossier désiré"));
   EXPECT_EQ(prompts.asked[0].initial, "1");
   EXPECT_EQ(host.text, "A\r\nB\r\n");
   EXPECT_EQ(host.status, "Le nombre de lignes de la liste de valeurs est : 2");
@@ -391,7 +391,7 @@ TEST_F(ExtractFoldersTest, NonDigitEntriesAreRefusedAfterTheSnapshot) {
     Run(entry);
     ASSERT_EQ(prompts.asked.size(), 2u);
     EXPECT_EQ(prompts.asked[1].kind, ScriptedPrompts::Kind::Message);
-    EXPECT_EQ(prompts.asked[1].text, FromUtf8("Le numéro saisie n'est pas valide."));
+    EXPECT_EQ(prompts.asked[1].text, std::string("Le numéro saisie n'est pas valide."));
     EXPECT_EQ(host.writes, 0);
     EXPECT_EQ(host.snapshot, (Lines{"C:\\A\\x", "C:\\a\\y", "C:\\B\\z"}));
     EXPECT_EQ(host.status, "avant");
@@ -408,7 +408,7 @@ TEST_F(ExtractFoldersTest, UnconvertibleEntriesEndInTheErrorBox) {
     ASSERT_EQ(prompts.asked.size(), 2u);
     EXPECT_EQ(prompts.asked[1].kind, ScriptedPrompts::Kind::ApplicationError);
     EXPECT_EQ(prompts.asked[1].text,
-              "'" + std::string(entry) + FromUtf8("' n'est pas une valeur entière correcte."));
+              "'" + std::string(entry) + std::string("' n'est pas une valeur entière correcte."));
     EXPECT_EQ(host.writes, 0);
     EXPECT_EQ(host.snapshot, (Lines{"C:\\A\\x", "C:\\a\\y", "C:\\B\\z"}));
   }

@@ -63,7 +63,7 @@ std::optional<FileDialogAnswer> ScriptedPrompts::ChooseDocumentToSave(
   fileDialogs.push_back(request);
   std::optional<FileDialogAnswer> answer = TakeOr(saveAnswers, std::optional<FileDialogAnswer>{});
   struct stat status {};
-  if (answer && stat(ToUtf8(answer->fileName).c_str(), &status) == 0) {
+  if (answer && stat(answer->fileName.c_str(), &status) == 0) {
     asked.push_back({Kind::ReplaceFile, answer->fileName, {}, {}});
     if (!TakeOr(confirmAnswers, true)) return std::nullopt;
   }

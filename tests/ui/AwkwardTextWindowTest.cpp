@@ -23,6 +23,7 @@
 
 #include "../core/AwkwardText.h"
 #include "app/QtTextBox.h"
+#include "common/EditorBytes.h"
 #include "app/Unit1.h"
 #include "common/QtText.h"
 #include "support/ScriptedPrompts.h"
@@ -41,10 +42,13 @@ using quillarde::testing::AwkwardTexts;
 
 namespace {
 
+using ::quillarde::testing::Cp1252;
+using ::quillarde::testing::Cp1252Bytes;
+
 std::string Bytes(const QByteArray& a) { return std::string(a.constData(), static_cast<std::size_t>(a.size())); }
 
 // Letters that differ only in case or accent, a no-break space, both ligatures.
-const std::string kAccented = "\xE9" "cole \xC9" "cole a\xA0" "b \x9C" "uvre \x8C" "uvre";
+const std::string kAccented = Cp1252("\xE9" "cole \xC9" "cole a\xA0" "b \x9C" "uvre \x8C" "uvre");
 
 // One row per awkward text, named after it.
 void AwkwardRows() {
@@ -61,7 +65,7 @@ class AwkwardTextWindowTest : public QObject, public MainWindowFixture {
  private:
   QTemporaryDir dir;
 
-  std::string Path(const char* name) { return FromUtf8(dir.filePath(QString::fromUtf8(name)).toStdString()); }
+  std::string Path(const char* name) { return std::string(dir.filePath(QString::fromUtf8(name)).toStdString()); }
 
   // quillarde-gen's standard output for `arguments`.
   QByteArray Gen(const QStringList& arguments) {
@@ -86,10 +90,11 @@ class AwkwardTextWindowTest : public QObject, public MainWindowFixture {
     QtTextBox* box = form->RichEdit1;
     box->SetLogicText(text);
     QCOMPARE(box->LogicText(), text);
-    QCOMPARE(box->LogicLength(), text.size());
+    const std::size_t characters = CharactersIn(text);
+    QCOMPARE(box->LogicLength(), characters);
     if (!text.empty()) {
-      box->SetLogicSelection({text.size() - 1, 1});
-      QCOMPARE(box->LogicSelection().start, text.size() - 1);
+      box->SetLogicSelection({characters - 1, 1});
+      QCOMPARE(box->LogicSelection().start, characters - 1);
       QCOMPARE(box->LogicSelection().length, std::size_t{1});
     }
     box->ReplaceLogicText("<" + text + ">");
@@ -109,7 +114,8 @@ class AwkwardTextWindowTest : public QObject, public MainWindowFixture {
     form->RichEdit1->copy();
     form->RichEdit3->SetLogicText("");
     form->RichEdit3->paste();
-    QCOMPARE(form->RichEdit3->LogicText(), text);
+    // A combining accent goes into its letter when pasted.
+    QCOMPARE(form->RichEdit3->LogicText(), HoldsCombiningAccent(text) ? ComposedUtf8(text) : text);
   }
 
   void pastedLoneBreaksBecomeCrLf_data() {
@@ -133,9 +139,9 @@ class AwkwardTextWindowTest : public QObject, public MainWindowFixture {
     QApplication::clipboard()->setText(decomposed);
     form->RichEdit1->SetLogicText("");
     form->RichEdit1->paste();
-    QCOMPARE(form->RichEdit1->LogicText(), std::string("\xC9" "cole \xE7\xE0"));
+    QCOMPARE(form->RichEdit1->LogicText(), std::string(Cp1252("\xC9" "cole \xE7\xE0")));
     // The placeholder box: the same letters, so generation accepts and replaces them.
-    form->RichEdit1->SetLogicText("cd \xE9" "cole\r\n");
+    form->RichEdit1->SetLogicText(Cp1252("cd \xE9" "cole\r\n"));
     form->Edit2->setText(QString::fromUtf8("e\xCC\x81" "cole"));
     form->CheckBox3->click();
     form->RichEdit3->SetLogicText("V\r\n");
@@ -179,7 +185,7 @@ class AwkwardTextWindowTest : public QObject, public MainWindowFixture {
     form->ReplaceDialog1->ReplaceEdit->setText(QString::fromUtf8("\xC3\xAA"));
     form->ReplaceDialog1->ReplaceAllButton->click();
     QCOMPARE(form->RichEdit1->LogicText(),
-             std::string("\xEA" "cole \xC9" "cole a\xA0" "b \x9C" "uvre \x8C" "uvre"));
+             std::string(Cp1252("\xEA" "cole \xC9" "cole a\xA0" "b \x9C" "uvre \x8C" "uvre")));
   }
 
   void clipboardPassKeepsTheTextExactly_data() { AwkwardRows(); }
@@ -201,9 +207,9 @@ class AwkwardTextWindowTest : public QObject, public MainWindowFixture {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
       QSKIP("poppler-utils missing: run scripts/install-deps");
     // Printable cases: what pdftotext gives back is the text itself.
-    const std::string text = "prix 100\xA0\x80 \xAB\xA0oui\xA0\xBB\r\n\x9C" "uvre \x8C" "uvre\r\n"
+    const std::string text = Cp1252("prix 100\xA0\x80 \xAB\xA0oui\xA0\xBB\r\n\x9C" "uvre \x8C" "uvre\r\n"
                              "plan\xB9 plan\xB2 plan\xB3\r\n1\xAA 2\xBA\r\n\xE9" "cole \xC9" "COLE\r\n"
-                             "c\xF4te cot\xE9\r\n\x93" "c\x94 \x91" "d\x92 \x84\x85\x89\r\n\xFF\x9F \x9A\x8A \x9E\x8E";
+                             "c\xF4te cot\xE9\r\n\x93" "c\x94 \x91" "d\x92 \x84\x85\x89\r\n\xFF\x9F \x9A\x8A \x9E\x8E");
     const QString pdf = dir.filePath(QStringLiteral("awkward.pdf"));
     QtPrinter printer;
     printer.Device().setOutputFormat(QPrinter::PdfFormat);
@@ -230,8 +236,9 @@ class AwkwardTextWindowTest : public QObject, public MainWindowFixture {
     QTest::addColumn<bool>("lossy");
     QTest::newRow("batch, changes accepted") << 1 << QStringLiteral("batch") << true;
     QTest::newRow("batch, changes refused") << 1 << QStringLiteral("batch") << false;
-    QTest::newRow("workspace") << 4 << QStringLiteral("workspace") << false;
-    QTest::newRow("plain") << 2 << QStringLiteral("plain") << false;
+    QTest::newRow("workspace, changes accepted") << 4 << QStringLiteral("workspace") << true;
+    QTest::newRow("plain, changes accepted") << 2 << QStringLiteral("plain") << true;
+    QTest::newRow("plain, changes refused") << 2 << QStringLiteral("plain") << false;
   }
   void savedFormatsEqualTheCommandLine() {
     QFETCH(int, entry);
@@ -241,7 +248,7 @@ class AwkwardTextWindowTest : public QObject, public MainWindowFixture {
     for (const auto& c : AwkwardTexts())
       for (const std::string& line : SplitLines(c.text)) values += line + "\r\n";
     WritePlainFile(Path("base.txt"), "NOMREP\r\n");
-    WritePlainFile(Path("values.txt"), values);
+    WriteUtf8File(Path("values.txt"), values);  // Japanese, Greek, an emoji... as a Linux tool writes them
     form->RichEdit1->SetLogicText("NOMREP\r\n");
     form->Edit2->setText(QStringLiteral("nomrep"));
     form->CheckBox3->click();
@@ -249,17 +256,19 @@ class AwkwardTextWindowTest : public QObject, public MainWindowFixture {
     form->ToolButton9->click();
     form->PageControl1->setCurrentWidget(form->TabSheet1);
     const QString name = QStringLiteral("saved-%1-%2.out").arg(format).arg(lossy);
-    const std::string saved = FromUtf8(dir.filePath(name).toStdString());
+    const std::string saved = std::string(dir.filePath(name).toStdString());
     prompts->saveAnswers.push_back(FileDialogAnswer{saved, entry, true});
-    if (entry == 1) prompts->confirmAnswers = {lossy};
+    prompts->confirmAnswers = {lossy};
     form->ToolButton3->click();
     QStringList arguments{QStringLiteral("--quiet"), QStringLiteral("--base"), dir.filePath(QStringLiteral("base.txt")),
                           QStringLiteral("--placeholder"), QStringLiteral("nomrep"), QStringLiteral("--list"),
                           dir.filePath(QStringLiteral("values.txt")), QStringLiteral("--format"), format};
     QFile file(dir.filePath(name));
-    if (entry == 1) {
-      // The question names the euro sign and the other characters the DOS code page changes.
-      QVERIFY(prompts->LastText().find("\x80") != std::string::npos);
+    {
+      // The question names the characters the code page lacks (the euro sign for DOS, Japanese
+      // for both).
+      if (entry == 1) QVERIFY(prompts->LastText().find(Cp1252("\x80")) != std::string::npos);
+      if (entry != 1) QVERIFY(prompts->LastText().find("« 日 » devient « ? »") != std::string::npos);
       if (!lossy) {
         QVERIFY(!file.exists());
         return;
@@ -286,17 +295,18 @@ class AwkwardTextWindowTest : public QObject, public MainWindowFixture {
     std::string values;
     for (const auto& c : AwkwardTexts())
       for (const std::string& line : SplitLines(c.text)) values += line + "\r\n";
-    const std::string base = "echo \xC9" "COLE \xE9" "cole\r\ncd \"\xC9" "cole\"\xA0\x80\r\n";
-    const std::string before = "d\xE9" "j\xE0 l\xE0\xA0\x9C";  // no final break
+    const std::string base = Cp1252("echo \xC9" "COLE \xE9" "cole\r\ncd \"\xC9" "cole\"\xA0\x80\r\n");
+    const std::string before = Cp1252("d\xE9" "j\xE0 l\xE0\xA0\x9C");  // no final break
     WritePlainFile(Path("base.txt"), base);
-    WritePlainFile(Path("values.txt"), values);
+    WriteUtf8File(Path("values.txt"), values);  // Japanese, Greek, an emoji... as a Linux tool writes them
     WritePlainFile(Path("before.txt"), before);
     QDir(dir.path()).mkpath(QStringLiteral("tree"));
     for (const char* name : {"c\xC3\xB4te", "cot\xC3\xA9", "\xC3\x89" "cole", "plan2", "plan\xC2\xB2",
-                             "a\xC2\xA0" "b", "\xC5\x93" "uvre", "oeuvre", "\xE2\x82\xAC"})
+                             "a\xC2\xA0" "b", "\xC5\x93" "uvre", "oeuvre", "\xE2\x82\xAC", "日本", "Łódź"})
       QDir(dir.filePath(QStringLiteral("tree"))).mkpath(QString::fromUtf8(name));
 
-    QStringList arguments{QStringLiteral("--quiet"), QStringLiteral("--base"), dir.filePath(QStringLiteral("base.txt")),
+    QStringList arguments{QStringLiteral("--quiet"), QStringLiteral("--format"), QStringLiteral("utf8"),
+                          QStringLiteral("--base"), dir.filePath(QStringLiteral("base.txt")),
                           QStringLiteral("--placeholder"), QString::fromUtf8("\xC3\xA9" "cole")};
     form->RichEdit1->SetLogicText(base);
     form->Edit2->setText(QString::fromUtf8("\xC3\xA9" "cole"));
@@ -320,30 +330,41 @@ class AwkwardTextWindowTest : public QObject, public MainWindowFixture {
     form->ToolButton9->click();
     const std::string window = form->RichEdit2->LogicText();
     QVERIFY(CountLines(window) > 10);
+    // The command line writes in UTF-8 what the window holds, character for character.
     QCOMPARE(window, Bytes(Gen(arguments)));
     const QString shots = qEnvironmentVariable("QUILLARDE_SCREENSHOT_DIR");
     if (!shots.isEmpty() && QDir().mkpath(shots))
       form->grab().save(shots + QStringLiteral("/awkward-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u',')));
-    // Saved plain from the window, the file holds exactly those bytes too.
-    WritePlainFile(Path("final.txt"), window);
+    // Saved from the window as UTF-8, the file holds exactly those bytes too; as Windows-1252,
+    // the characters it lacks as "?", which the command line refuses to write without --lossy.
+    WriteUtf8File(Path("final.txt"), window);
     QFile saved(dir.filePath(QStringLiteral("final.txt")));
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(Bytes(saved.readAll()), window);
+    WritePlainFile(Path("final-1252.txt"), window);
+    QFile cp1252(dir.filePath(QStringLiteral("final-1252.txt")));
+    QVERIFY(cp1252.open(QIODevice::ReadOnly));
+    QCOMPARE(Bytes(cp1252.readAll()), Cp1252Bytes(window));
+    arguments.removeAt(1);
+    arguments.removeAt(1);
+    arguments << QStringLiteral("--lossy");
+    QCOMPARE(Bytes(Gen(arguments)), Cp1252Bytes(window));
   }
-  // Folder mode tells about names shown with "?" as the list builder does: names beyond
-  // Windows-1252, and bytes that are no UTF-8 at all.
+  // Folder mode tells about names shown with a stand-in as the list builder does: bytes that are
+  // no UTF-8 at all; a name in any script is a value as it is.
   void folderNamesShownWithQuestionMarksAreTold_data() {
     QTest::addColumn<QByteArrayList>("folders");
     QTest::addColumn<QByteArray>("finalScript");
     QTest::addColumn<QByteArrayList>("toldPaths");
     QTest::newRow("beyond Windows-1252")
         << QByteArrayList{"\xE6\x97\xA5\xE6\x9C\xAC", "\xC5\x81\xC3\xB3" "d\xC5\xBA", "normal"}
-        << QByteArray("<?\?>\r\n<?\xF3" "d?>\r\n<normal>\r\n")
-        << QByteArrayList{"?\?", "?\xF3" "d?"};
+        << QByteArray("<\xC5\x81\xC3\xB3" "d\xC5\xBA>\r\n<normal>\r\n<\xE6\x97\xA5\xE6\x9C\xAC>\r\n")
+        << QByteArrayList{};
     QTest::newRow("not UTF-8") << QByteArrayList{"caf\xE9", "normal"}
-                               << QByteArray("<caf?>\r\n<normal>\r\n") << QByteArrayList{"caf?"};
+                               << QByteArray("<caf\xEF\xBF\xBD>\r\n<normal>\r\n")
+                               << QByteArrayList{"caf\xEF\xBF\xBD"};
     QTest::newRow("every name exact") << QByteArrayList{"caf\xC3\xA9", "normal"}
-                                      << QByteArray("<caf\xE9>\r\n<normal>\r\n") << QByteArrayList{};
+                                      << QByteArray("<caf\xC3\xA9>\r\n<normal>\r\n") << QByteArrayList{};
   }
   void folderNamesShownWithQuestionMarksAreTold() {
     QFETCH(QByteArrayList, folders);
@@ -392,3 +413,4 @@ class AwkwardTextWindowTest : public QObject, public MainWindowFixture {
 
 QTEST_MAIN(AwkwardTextWindowTest)
 #include "AwkwardTextWindowTest.moc"
+#include "../core/Windows1252.h"

@@ -36,17 +36,21 @@
 #include "platform/CodePage.h"
 #include "platform/OemCodePage.h"
 #include "WindowTestSupport.h"
+#include "../core/Windows1252.h"
 
 namespace quillarde {
+
+using ::quillarde::testing::Cp1252;
+using ::quillarde::testing::Cp1252Bytes;
 
 namespace {
 
 void PutBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(ToUtf8(path), std::ios::binary) << bytes;
+  std::ofstream(std::string(path), std::ios::binary) << bytes;
 }
 
 std::string Bytes(const std::string& path) {
-  std::ifstream in(ToUtf8(path), std::ios::binary);
+  std::ifstream in(std::string(path), std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
@@ -65,7 +69,7 @@ const char* const kLossy = "rem œuvre Ÿ 5 €";
 // Batch bytes as the code page table gives them.
 std::string BatchOf(const std::string& text) {
   std::string out;
-  for (const char c : text) out += static_cast<char>(AnsiToOem(static_cast<unsigned char>(c)));
+  for (const char c : Cp1252Bytes(text)) out += static_cast<char>(AnsiToOem(static_cast<unsigned char>(c)));
   if (!text.empty() && !text.ends_with("\r\n")) out += "\r\n";
   return out;
 }
@@ -143,7 +147,7 @@ class DocumentsTest : public QObject, public MainWindowFixture {
   void noBreakSpaceKeepsItsBytes_data() {
     QTest::addColumn<int>("tab");     // 0 final script, 1 base script, 2 value list
     QTest::addColumn<QByteArray>("file");  // the file opened, then saved under `entry`
-    QTest::addColumn<QByteArray>("text");  // the tab's text in between
+    QTest::addColumn<QByteArray>("text");  // the tab's text in between, as Windows-1252 bytes
     QTest::addColumn<int>("entry");
     // 0xA0 in a text, 0xFF in the DOS code page.
     QTest::newRow("batch") << 1 << QByteArray("echo 5\xFF\x80\r\nset A=\xFF\r\n")
@@ -164,7 +168,7 @@ class DocumentsTest : public QObject, public MainWindowFixture {
     PutBytes(Path(names[tab]), file.toStdString());
     Answer(prompts->openAnswers, Path(names[tab]), 1);
     form->FileOpen1->trigger();
-    QCOMPARE(Box(tabs[tab])->LogicText(), text.toStdString());
+    QCOMPARE(Box(tabs[tab])->LogicText(), Cp1252(text.toStdString()));
     Answer(prompts->saveAnswers, Path("copie"), entry);
     form->FileSaveAs1->trigger();
     QCOMPARE(Bytes(Path("copie")), file.toStdString());
@@ -189,11 +193,11 @@ class DocumentsTest : public QObject, public MainWindowFixture {
   }
 
   void openIntoEachTab() {
-    const std::string awkward = FromUtf8(kAwkward);
+    const std::string awkward = std::string(kAwkward);
     PutBytes(Path("script.BAT"), "@echo off\r\necho caf\x82\r\n" + BatchOf(awkward));
-    PutBytes(Path("liste.bat"), "caf\x82\r\n" + awkward + "\r\n");
+    PutBytes(Path("liste.bat"), "caf\x82\r\n" + Cp1252Bytes(awkward) + "\r\n");
     PutBytes(Path("espace.wor"),
-             "!Workspace\r\n!Version 300\r\n!Charset WindowsLatin1\r\n" + awkward);
+             "!Workspace\r\n!Version 300\r\n!Charset WindowsLatin1\r\n" + Cp1252Bytes(awkward));
     struct Case {
       QWidget* tab;
       const char* file;
@@ -201,10 +205,10 @@ class DocumentsTest : public QObject, public MainWindowFixture {
       int valueLines;
     };
     const Case cases[] = {
-        {form->TabSheet1, "script.BAT", FromUtf8("@echo off\r\necho café\r\n") + awkward + "\r\n",
+        {form->TabSheet1, "script.BAT", std::string("@echo off\r\necho café\r\n") + awkward + "\r\n",
          0},
         {form->TabSheet2, "espace.wor", awkward, 0},
-        {form->TabSheet3, "liste.bat", "caf\x82\r\n" + awkward + "\r\n", 2},
+        {form->TabSheet3, "liste.bat", Cp1252("caf\x82\r\n") + awkward + "\r\n", 2},
     };
     for (const Case& c : cases) {
       Show(c.tab);
@@ -218,7 +222,7 @@ class DocumentsTest : public QObject, public MainWindowFixture {
   }
 
   void saveFromEachTabUnderTwoEntries() {
-    const std::string text = FromUtf8(kAwkward) + "\r\n" + FromUtf8(kLossy);
+    const std::string text = std::string(kAwkward) + "\r\n" + std::string(kLossy);
     struct Case {
       QWidget* tab;
       const char* file;
@@ -228,11 +232,11 @@ class DocumentsTest : public QObject, public MainWindowFixture {
     const std::string workspace = "!Workspace\r\n!Version 300\r\n!Charset WindowsLatin1\r\n";
     const Case cases[] = {
         {form->TabSheet1, "final.bat", 1, BatchOf(text)},
-        {form->TabSheet1, "final.wor", 4, workspace + text},
-        {form->TabSheet2, "base.txt", 2, text},
-        {form->TabSheet2, "base.wor", 4, text},
-        {form->TabSheet3, "liste.bat", 1, text},
-        {form->TabSheet3, "liste.txt", 1, text},
+        {form->TabSheet1, "final.wor", 4, workspace + Cp1252Bytes(text)},
+        {form->TabSheet2, "base.txt", 2, Cp1252Bytes(text)},
+        {form->TabSheet2, "base.wor", 4, Cp1252Bytes(text)},
+        {form->TabSheet3, "liste.bat", 1, Cp1252Bytes(text)},
+        {form->TabSheet3, "liste.txt", 1, Cp1252Bytes(text)},
     };
     for (const Case& c : cases) {
       Show(c.tab);
@@ -243,7 +247,7 @@ class DocumentsTest : public QObject, public MainWindowFixture {
       // "œ", "Ÿ" and "€" have no place in the DOS code page: the batch save asks first.
       prompts->confirmAnswers = {true};
       form->ToolButton3->click();
-      QCOMPARE(ToQt(Bytes(Path(c.file))), ToQt(c.bytes));
+      QCOMPARE(QByteArray::fromStdString(Bytes(Path(c.file))), QByteArray::fromStdString(c.bytes));
       QCOMPARE(Box(c.tab)->LogicSelection().start, 3u);
       QCOMPARE(form->StatusText(), U("avant"));
     }
@@ -328,8 +332,8 @@ class DocumentsTest : public QObject, public MainWindowFixture {
     Answer(prompts->openAnswers, Path("absent.txt"), 1);
     form->FileOpen1->trigger();
     QCOMPARE(prompts->asked.back().kind, ScriptedPrompts::Kind::ApplicationError);
-    QCOMPARE(ToUtf8(prompts->asked.back().text), "Impossible d'ouvrir le fichier \"" +
-                                                     ToUtf8(Path("absent.txt")) +
+    QCOMPARE(std::string(prompts->asked.back().text), "Impossible d'ouvrir le fichier \"" +
+                                                     std::string(Path("absent.txt")) +
                                                      "\". Aucun fichier ou dossier de ce type.");
     QCOMPARE(form->StatusText(), U("Chargement en cours"));
     QCOMPARE(form->RichEdit1->LogicText(), std::string("garder"));
@@ -339,8 +343,8 @@ class DocumentsTest : public QObject, public MainWindowFixture {
     form->FileSaveAs1->trigger();
     QCOMPARE(prompts->asked.back().kind, ScriptedPrompts::Kind::ApplicationError);
     QCOMPARE(
-        ToUtf8(prompts->asked.back().text),
-        "Impossible de créer le fichier \"" + ToUtf8(Path("dossier.txt")) + "\". Est un dossier.");
+        std::string(prompts->asked.back().text),
+        "Impossible de créer le fichier \"" + std::string(Path("dossier.txt")) + "\". Est un dossier.");
     QCOMPARE(form->RichEdit1->LogicText(), std::string("garder"));
   }
 
@@ -417,7 +421,7 @@ class DocumentsTest : public QObject, public MainWindowFixture {
     QTest::qWait(50);
     if (!shots.isEmpty()) window.grab().save(shots + QStringLiteral("/documents-opened.png"));
 
-    window.RichEdit1->SetLogicText(FromUtf8("echo Prix : 5 €\r\necho « Œuvre »"));
+    window.RichEdit1->SetLogicText(std::string("echo Prix : 5 €\r\necho « Œuvre »"));
     QString question;
     WhenModal([&](QWidget* w) {
       auto* name = w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -482,7 +486,7 @@ class DocumentsTest : public QObject, public MainWindowFixture {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.PageControl1->setCurrentWidget(window.TabSheet1);
-    window.RichEdit2->SetLogicText(FromUtf8("echo Père Noël"));
+    window.RichEdit2->SetLogicText(std::string("echo Père Noël"));
     const QString folder = dir->path();
     auto save = [&](const QList<int>& presses, const QString& name) {
       WhenModal([&, presses, name](QWidget* w) {

@@ -166,7 +166,7 @@ class DropTest : public QObject, public MainWindowFixture {
         << 2 << U("liste.bat") << U("ancienne\r\n") << true << U("caf\u201A\r\nth\u00C3\u00A9\r\n");
     QTest::newRow("the overwrite question answered no")
         << 1 << U("script.bat") << U(" ") << false << U(" ");
-    QTest::newRow("a name beyond Windows-1252") << 1 << U("日本.txt") << U("garder") << true << U("garder");
+    QTest::newRow("a name beyond Windows-1252") << 1 << U("日本.txt") << U("garder") << true << U("x");
   }
   // A file dropped on a text box opens into that box's tab exactly as "&Ouvrir..." opens it
   // there: the same text, questions, boxes and status text.

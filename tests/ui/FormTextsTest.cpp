@@ -376,7 +376,7 @@ class FormTextsTest : public QObject {
       listed = ListedPatterns(dialog);
       dialog.reject();
     });
-    QVERIFY(!real.ChooseFileToOpen(FromUtf8("Tous les fichiers (*.*)|*.*")));
+    QVERIFY(!real.ChooseFileToOpen(std::string("Tous les fichiers (*.*)|*.*")));
     QCOMPARE(entries, QStringList{U("Tous les fichiers (*.*)")});
     QCOMPARE(listed, QStringList{U("*")});
   }

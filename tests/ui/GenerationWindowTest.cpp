@@ -21,8 +21,10 @@
 #include "common/TextLines.h"
 #include "platform/CodePage.h"
 #include "WindowTestSupport.h"
+#include "../core/Windows1252.h"
 
 using namespace quillarde;
+using quillarde::testing::Cp1252;
 
 namespace {
 
@@ -50,20 +52,21 @@ class GenerationWindowTest : public QObject, public MainWindowFixture {
   void init() { QVERIFY(OpenWindow()); }
   void cleanup() { CloseWindow(); }
 
-  // Every byte of the base script and of the values reaches the final script unchanged.
+  // Every character of the base script and of the values reaches the final script unchanged.
   void generationKeepsEveryByte() {
     std::string every;
     for (int b = 0; b < 256; ++b) every += static_cast<char>(b);
+    every = Cp1252(every) + "日本 Ω ő Ł 😀 e\u0301 \uFFFD";
     const std::string base = "VVVV" + every + "\r\nfin vvvv";
-    const std::string values = FromUtf8("cœur\u00A0plan²\r\n¹ª º\x80\x81\x9F");
+    const std::string values = "cœur\u00A0plan²\r\n¹ª º" + Cp1252("\x80\x81\x9F") + " 日本";
     form->CheckBox3->click();
     form->Edit2->setText(U("VVVV"));
     form->RichEdit1->SetLogicText(base);
     form->RichEdit3->SetLogicText(values);
     Generate();
     QCOMPARE(prompts->asked.size(), std::size_t{0});
-    const std::string first = FromUtf8("cœur\u00A0plan²");
-    const std::string second = FromUtf8("¹ª º\x80\x81\x9F");
+    const std::string first = std::string("cœur\u00A0plan²");
+    const std::string second = "¹ª º" + Cp1252("\x80\x81\x9F") + " 日本";
     QCOMPARE(TextOf(form->RichEdit2), first + every + "\r\nfin " + first + "\r\n" + second + every +
                                           "\r\nfin " + second + "\r\n");
   }
@@ -188,11 +191,11 @@ class GenerationWindowTest : public QObject, public MainWindowFixture {
   }
 
   void folderChoice() {
-    prompts->folderAnswers = {"/srv/donn\xe9" "es", "/", std::nullopt};
+    prompts->folderAnswers = {Cp1252("/srv/donn\xe9" "es"), "/", std::nullopt};
     form->Button1->click();
     QCOMPARE(prompts->asked.back().text, std::string("Choix du dossier"));
     QCOMPARE(form->Edit1->text(), U("/srv/données/"));
-    QCOMPARE(form->Folders().ParentFolder(), std::string("/srv/donn\xe9" "es"));
+    QCOMPARE(form->Folders().ParentFolder(), std::string(Cp1252("/srv/donn\xe9" "es")));
     form->Button1->click();
     QCOMPARE(form->Edit1->text(), U("/"));
     form->Button1->click();  // cancelled

@@ -29,7 +29,7 @@ using namespace quillarde;
 namespace {
 
 // The box's text in UTF-8, as the guide writes it.
-std::string Utf8TextOf(QtTextBox* box) { return ToUtf8(box->LogicText()); }
+std::string Utf8TextOf(QtTextBox* box) { return std::string(box->LogicText()); }
 
 
 }  // namespace

@@ -193,7 +193,7 @@ class ListDialogTest : public QObject {
     prompts_->folderAnswers = {std::string("/data/projets"), std::string("/"), std::nullopt};
     f.Button1->click();
     QCOMPARE(f.Edit3->text(), U("/data/projets/"));
-    QCOMPARE(prompts_->LastText(), FromUtf8("Choix du dossier à analyser"));
+    QCOMPARE(prompts_->LastText(), std::string("Choix du dossier à analyser"));
     f.Button1->click();
     QCOMPARE(f.Edit3->text(), U("/"));
     f.Button1->click();  // cancelled
@@ -313,7 +313,7 @@ class ListDialogTest : public QObject {
     f.Button2->click();
     QCOMPARE(prompts_->asked.size(), size_t(2));
     QCOMPARE(prompts_->asked[1].kind, ScriptedPrompts::Kind::ApplicationError);
-    QCOMPARE(prompts_->asked[1].text, FromUtf8("'*/[x/*' est un masque incorrect à (7)"));
+    QCOMPARE(prompts_->asked[1].text, std::string("'*/[x/*' est un masque incorrect à (7)"));
     QCOMPARE(host_->text, std::string("old\r\n"));
     QVERIFY(host_->snapshot.empty());
     // Cleared when the run began; no folder was explored since.

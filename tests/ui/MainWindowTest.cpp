@@ -23,6 +23,7 @@
 #include "app/Unit1.h"
 #include "platform/CodePage.h"
 #include "WindowTestSupport.h"
+#include "../core/Windows1252.h"
 
 using namespace quillarde;
 
@@ -172,7 +173,7 @@ class MainWindowTest : public QObject, public MainWindowFixture {
       box->SendScintilla(QsciScintillaBase::SCI_GETREPRESENTATION, "\xc2\xa0", mark);
       QCOMPARE(QString::fromLatin1(mark), U("NBSP"));
     }
-    QCOMPARE(TextOf(form->RichEdit1), FromUtf8("echo c\xc3\xb4t\xc3\xa9\r\n"));
+    QCOMPARE(TextOf(form->RichEdit1), std::string("echo c\xc3\xb4t\xc3\xa9\r\n"));
     QCOMPARE(shown(form->RichEdit3), (QList<long>{1, 1, 1, 0}));
     // The colours keep the editors' font.
     char family[64] = {};

@@ -50,7 +50,7 @@ class PrintWindowTest : public QObject, public MainWindowFixture {
     MakeWindow();
     form->PrintDialog1 = printer.get();
     QVERIFY(ShowWindow());
-    form->RichEdit1->SetLogicText(FromUtf8("base\r\nœuvre ¹²³ ª º\xC2\xA0" "fin"));
+    form->RichEdit1->SetLogicText(std::string("base\r\nœuvre ¹²³ ª º\xC2\xA0" "fin"));
     form->RichEdit2->SetLogicText("final");
     form->RichEdit3->SetLogicText("valeur 1\r\nvaleur 2\r\n");
   }
@@ -90,7 +90,7 @@ class PrintWindowTest : public QObject, public MainWindowFixture {
     QCOMPARE(printer->jobs.size(), std::size_t{1});
     QCOMPARE(printer->jobs[0].title, std::string("Quillarde.exe : copie 1"));
     QStringList printed;
-    for (const std::string& row : printer->Rows(0)) printed << QString::fromStdU16String(ToUtf16(row));
+    for (const std::string& row : printer->Rows(0)) printed << QString::fromStdString(row);
     QCOMPARE(printed, rows);
     QCOMPARE(printer->jobs[0].areas.at(0), (TwipsRect{1200, 1200, 9840, 14160}));
     const PageRect rect{500, 500, 4100, 5900};
@@ -157,7 +157,7 @@ class PrintWindowTest : public QObject, public MainWindowFixture {
     QCOMPARE(printer->dialogsShown, dialogs);
     QCOMPARE(prompts->asked.size(), std::size_t{1});
     QCOMPARE(prompts->asked[0].kind, ScriptedPrompts::Kind::ApplicationError);
-    QCOMPARE(QString::fromStdU16String(ToUtf16(prompts->asked[0].text)), message);
+    QCOMPARE(QString::fromStdString(prompts->asked[0].text), message);
     for (const auto& job : printer->jobs) QVERIFY(!job.ended);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     QVERIFY(form->ToolButton12->isEnabled());

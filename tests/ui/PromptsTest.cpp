@@ -22,7 +22,7 @@ namespace quillarde {
 
 namespace {
 
-const std::string kOverwrite = FromUtf8(
+const std::string kOverwrite = std::string(
     "Vous allez écraser le texte qui apparaît dans l'onglet \"Liste de valeurs\",\r\n"
     "désirez-vous continuer ?");
 
@@ -92,7 +92,7 @@ class PromptsTest : public QObject {
     QFETCH(int, expectedLines);
     QtPrompts prompts;
     const std::string longLine =
-        FromUtf8("La phrase qui dit le nombre de lignes tient sur une ligne de l'écran");
+        std::string("La phrase qui dit le nombre de lignes tient sur une ligne de l'écran");
     const std::function<void()> boxes[] = {
         [&] { prompts.Confirm(kOverwrite); },
         [&] { prompts.Message(kOverwrite); },
@@ -182,7 +182,7 @@ class PromptsTest : public QObject {
     QtPrompts real;
     Seen seen;
     Look(seen, Qt::Key_Escape);
-    QCOMPARE(real.Confirm(FromUtf8("Écraser ?\r\nLe fichier existe.")), false);
+    QCOMPARE(real.Confirm(std::string("Écraser ?\r\nLe fichier existe.")), false);
     QCOMPARE(seen.caption, U("Confirmation"));
     QCOMPARE(seen.icon, QMessageBox::Question);
     QCOMPARE(seen.buttons, (QStringList{U("&Non"), U("&Oui")}));
@@ -247,7 +247,7 @@ class PromptsTest : public QObject {
       });
     };
     look(U("007"), false);
-    const auto answer = real.InputBox(FromUtf8("Choix du numéro du dossier"),
+    const auto answer = real.InputBox(std::string("Choix du numéro du dossier"),
                                       "Veuillez indiquer le rang du dossier ", "1");
     QCOMPARE(answer.value_or("none"), std::string("007"));
     QCOMPARE(caption, U("Choix du numéro du dossier"));
@@ -276,7 +276,7 @@ class PromptsTest : public QObject {
       newFolderOffered = newFolder && newFolder->isVisible() && newFolder->isEnabled();
       dialog->reject();
     });
-    QCOMPARE(real.ChooseFolder(FromUtf8("Choix du dossier")).has_value(), false);
+    QCOMPARE(real.ChooseFolder(std::string("Choix du dossier")).has_value(), false);
     QCOMPARE(caption, U("Choix du dossier"));
     QVERIFY(dirsOnly);
     QVERIFY(!newFolderOffered);

@@ -48,10 +48,10 @@ class ReplaceDialogTest : public QObject, public MainWindowFixture {
     dialog->ReplaceEdit->setText(U(replacement));
   }
   void SetText(QtTextBox* box, const char* utf8, LogicRange selection = {}) {
-    box->SetLogicText(FromUtf8(utf8));
+    box->SetLogicText(std::string(utf8));
     box->SetLogicSelection(selection);
   }
-  static std::string TextOf(QtTextBox* box) { return ToUtf8(box->LogicText()); }
+  static std::string TextOf(QtTextBox* box) { return std::string(box->LogicText()); }
   static std::pair<std::size_t, std::size_t> Selection(QtTextBox* box) {
     const LogicRange r = box->LogicSelection();
     return {r.start, r.length};
@@ -63,7 +63,7 @@ class ReplaceDialogTest : public QObject, public MainWindowFixture {
   }
   std::string LastInformation() const {
     for (auto a = prompts->asked.rbegin(); a != prompts->asked.rend(); ++a)
-      if (a->kind == ScriptedPrompts::Kind::Information) return ToUtf8(a->text);
+      if (a->kind == ScriptedPrompts::Kind::Information) return std::string(a->text);
     return {};
   }
 
@@ -168,7 +168,7 @@ class ReplaceDialogTest : public QObject, public MainWindowFixture {
     QCOMPARE(Informations(), 2u);
     const std::string expected = "La chaîne \"" + find.toStdString() + "\" est introuvable.";
     QCOMPARE(LastInformation(), expected);
-    QCOMPARE(ToUtf8(prompts->asked.front().text), expected);
+    QCOMPARE(std::string(prompts->asked.front().text), expected);
     QCOMPARE(TextOf(form->RichEdit1), std::string("un deux"));
   }
 
@@ -356,7 +356,7 @@ class ReplaceDialogTest : public QObject, public MainWindowFixture {
     QCOMPARE(TextOf(form->RichEdit1), std::string("aaaa"));
     QCOMPARE(prompts->asked.size(), 2u);
     QCOMPARE(prompts->asked.back().kind, ScriptedPrompts::Kind::ApplicationError);
-    QCOMPARE(ToUtf8(prompts->asked.back().text), std::string("Erreur d'insertion de ligne RichEdit."));
+    QCOMPARE(std::string(prompts->asked.back().text), std::string("Erreur d'insertion de ligne RichEdit."));
     dialog->ReplaceEdit->setText(U("bb"));
     dialog->ReplaceAllButton->click();
     QCOMPARE(TextOf(form->RichEdit1), std::string("bbbbbbbb"));
@@ -410,7 +410,7 @@ class ReplaceDialogTest : public QObject, public MainWindowFixture {
     QFETCH(QString, find);
     QFETCH(QString, replacement);
     QFETCH(QString, expected);
-    const std::string logic = FromUtf8(text.toStdString());
+    const std::string logic = std::string(text.toStdString());
     form->RichEdit1->SetLogicText(logic);
     QCOMPARE(form->RichEdit1->LogicText(), logic);  // the editor hands it back unchanged
     Open("");

@@ -60,7 +60,7 @@ class SavePermissionsTest : public QObject, public MainWindowFixture {
       return last.kind == ScriptedPrompts::Kind::ApplicationError ? last.text : std::string();
     });
 
-    const std::string saved = FromUtf8("nouveau é");
+    const std::string saved = "nouveau \xE9";  // Windows-1252 in the file
     if (reason.isEmpty()) {
       QCOMPARE(ToQt(box), QString());
       QCOMPARE(testing::Bytes(file), saved);

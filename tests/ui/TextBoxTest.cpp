@@ -15,7 +15,9 @@
 #include <QTemporaryDir>
 #include <string>
 
+#include "../core/Windows1252.h"
 #include "app/QtTextBox.h"
+#include "common/EditorBytes.h"
 #include "app/Unit1.h"
 #include "common/QtText.h"
 #include "support/ScriptedPrompts.h"
@@ -23,6 +25,8 @@
 #include "WindowTestSupport.h"
 
 namespace quillarde {
+
+using testing::Cp1252;
 
 namespace {
 
@@ -58,16 +62,18 @@ class TextBoxTest : public QObject {
   // their length and a selection of every character in logic positions.
   void awkwardTextsRoundTrip_data() {
     QTest::addColumn<QByteArray>("text");
-    const std::string every = EveryByte();
+    const std::string every = Cp1252(EveryByte());
     QTest::newRow("every byte 0x00-0xFF") << QByteArray(every.data(), qsizetype(every.size()));
     QTest::newRow("NULs") << QByteArray(1000, '\0');
     std::string c1;
     for (int i = 0; i < 40; ++i)
       for (int b = 0x80; b < 0xA0; ++b) c1 += static_cast<char>(b);
+    c1 = Cp1252(c1);
     QTest::newRow("0x80-0x9F") << QByteArray(c1.data(), qsizetype(c1.size()));
-    const std::string french = FromUtf8("c\xC5\x93ur\xC2\xA0: plan\xC2\xB2 \xC2\xB9\xC2\xB3 n\xC2\xBA 1\xC2\xAA c\xC3\xB4t\xC3\xA9 cot\xC3\xA9 \xE2\x82\xAC\r\n");
+    const std::string french = std::string("c\xC5\x93ur\xC2\xA0: plan\xC2\xB2 \xC2\xB9\xC2\xB3 n\xC2\xBA 1\xC2\xAA c\xC3\xB4t\xC3\xA9 cot\xC3\xA9 \xE2\x82\xAC\r\n");
     QTest::newRow("French") << QByteArray(french.data(), qsizetype(french.size()));
     QTest::newRow("line breaks") << QByteArray("a\r\nb\nc\rd\r\n\r\n\n\r");
+    QTest::newRow("beyond Windows-1252") << QByteArray("日本 Ω ő Łódź 😀 e\u0301 \uFFFD a\uFEFFb\r\n");
   }
   void awkwardTextsRoundTrip() {
     QFETCH(QByteArray, text);
@@ -77,9 +83,10 @@ class TextBoxTest : public QObject {
     for (QtTextBox* box : {form.RichEdit1, form.RichEdit2, form.RichEdit3}) {
       box->SetLogicText(logic);
       QCOMPARE(box->LogicText(), logic);
-      QCOMPARE(box->LogicLength(), logic.size());
+      const std::size_t characters = CharactersIn(logic);
+      QCOMPARE(box->LogicLength(), characters);
       QCOMPARE(box->isUndoAvailable(), false);
-      for (std::size_t i = 0; i < logic.size(); i += 1 + logic.size() / 300) {
+      for (std::size_t i = 0; i < characters; i += 1 + characters / 300) {
         box->SetLogicSelection({i, 1});
         const LogicRange range = box->LogicSelection();
         QCOMPARE(range.start, i);
@@ -96,7 +103,7 @@ class TextBoxTest : public QObject {
     ScriptedPrompts prompts;
     TForm1 form(&prompts);
     std::string every = EveryByte();
-    form.RichEdit1->SetLogicText(every);
+    form.RichEdit1->SetLogicText(Cp1252(every) + "日本 😀");
     form.RichEdit1->selectAll();
     form.RichEdit1->copy();
     form.RichEdit2->SetLogicText("<>");
@@ -105,7 +112,7 @@ class TextBoxTest : public QObject {
     every.replace(0x0D, 1, "\r\n");
     every.replace(0x0A, 1, "\r\n");
     every[0] = ' ';  // QScintilla copies a NUL as a space (a clipboard text ends at a NUL)
-    QCOMPARE(form.RichEdit2->LogicText(), "<" + every + ">");
+    QCOMPARE(form.RichEdit2->LogicText(), "<" + Cp1252(every) + "日本 😀>");
   }
 
   void selectionInLogicPositions_data() {
@@ -121,17 +128,17 @@ class TextBoxTest : public QObject {
     QFETCH(int, start);
     QFETCH(int, length);
     QtTextBox box;
-    const std::string text = FromUtf8("\xC3\xA9" "b\r\ncd\xE2\x82\xAC" "e\r\nf\xC2\xA0" "gh\xC5\x93i");
-    QCOMPARE(text.size(), std::size_t(16));
+    const std::string text = std::string("\xC3\xA9" "b\r\ncd\xE2\x82\xAC" "e\r\nf\xC2\xA0" "gh\xC5\x93i");
+    QCOMPARE(CharactersIn(text), std::size_t(16));
     box.SetLogicText(text);
     box.SetLogicSelection({std::size_t(start), std::size_t(length)});
     const LogicRange range = box.LogicSelection();
     QCOMPARE(range.start, std::size_t(start));
     QCOMPARE(range.length, std::size_t(length));
-    QCOMPARE(FromQt(box.selectedText()), text.substr(std::size_t(start), std::size_t(length)));
+    QCOMPARE(FromQt(box.selectedText()), testing::CharactersOf(text, std::size_t(start), std::size_t(length)));
     // Past the end is the end.
     box.SetLogicSelection({100, 5});
-    QCOMPARE(box.LogicSelection().start, text.size());
+    QCOMPARE(box.LogicSelection().start, CharactersIn(text));
   }
 
   // Logic positions stay right after each kind of edit, the box's own document switch (batch
@@ -150,7 +157,7 @@ class TextBoxTest : public QObject {
     QtTextBox box;
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
-    box.SetLogicText(FromUtf8("\xC3\xA9t\xC3\xA9\r\nc\xC5\x93ur \xE2\x82\xAC\r\n\r\nfin\xC2\xA0!"));
+    box.SetLogicText(std::string("\xC3\xA9t\xC3\xA9\r\nc\xC5\x93ur \xE2\x82\xAC\r\n\r\nfin\xC2\xA0!"));
     box.SetLogicSelection({6, 0});
     switch (edit) {
       case 0:
@@ -163,7 +170,7 @@ class TextBoxTest : public QObject {
         box.paste();
         break;
       case 2:
-        box.ReplaceLogicRange({3, 9}, FromUtf8("\xC2\xB9\r\n\xC3\xA8"));
+        box.ReplaceLogicRange({3, 9}, std::string("\xC2\xB9\r\n\xC3\xA8"));
         break;
       case 3:
         box.SetLogicSelection({7, 0});
@@ -180,13 +187,13 @@ class TextBoxTest : public QObject {
         break;
     }
     const std::string text = box.LogicText();
-    QCOMPARE(box.LogicLength(), text.size());
-    for (std::size_t i = 0; i <= text.size(); ++i) {
+    QCOMPARE(box.LogicLength(), CharactersIn(text));
+    for (std::size_t i = 0; i <= CharactersIn(text); ++i) {
       box.SetLogicSelection({i, 1});
       const LogicRange range = box.LogicSelection();
       QCOMPARE(range.start, i);
-      QCOMPARE(range.length, std::size_t(i < text.size() ? 1 : 0));
-      QCOMPARE(FromQt(box.selectedText()), text.substr(i, 1));
+      QCOMPARE(range.length, std::size_t(i < CharactersIn(text) ? 1 : 0));
+      QCOMPARE(FromQt(box.selectedText()), testing::CharactersOf(text, i, 1));
     }
   }
 
@@ -211,7 +218,7 @@ class TextBoxTest : public QObject {
   void replaceLogicRange_data() {
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("length");
-    QTest::addColumn<QByteArray>("replacement");  // UTF-8, given to the box as Windows-1252
+    QTest::addColumn<QByteArray>("replacement");  // UTF-8
     QTest::newRow("start") << 0 << 2 << QByteArray("\xC5\x93" "A");
     QTest::newRow("middle, after multibyte characters") << 5 << 2 << QByteArray("xyz");
     QTest::newRow("end") << 16 << 0 << QByteArray("\r\nfin \xE2\x82\xAC");
@@ -224,15 +231,15 @@ class TextBoxTest : public QObject {
     QFETCH(int, start);
     QFETCH(int, length);
     QFETCH(QByteArray, replacement);
-    const std::string text = FromUtf8("\xC3\xA9" "b\r\ncd\xE2\x82\xAC" "e\r\nf\xC2\xA0" "gh\xC5\x93i");
-    const std::string inserted = FromUtf8(replacement.toStdString());
+    const std::string text = std::string("\xC3\xA9" "b\r\ncd\xE2\x82\xAC" "e\r\nf\xC2\xA0" "gh\xC5\x93i");
+    const std::string inserted = std::string(replacement.toStdString());
     QtTextBox box;
     box.SetLogicText(text);
     box.ReplaceLogicRange({std::size_t(start), std::size_t(length)}, inserted);
-    std::string expected = text;
-    expected.replace(std::size_t(start), std::size_t(length), inserted);
+    const std::string expected =
+        testing::ReplacedCharacters(text, std::size_t(start), std::size_t(length), inserted);
     QCOMPARE(box.LogicText(), expected);
-    QCOMPARE(box.LogicLength(), expected.size());
+    QCOMPARE(box.LogicLength(), CharactersIn(expected));
     QVERIFY(box.isUndoAvailable());
     box.undo();
     QCOMPARE(box.LogicText(), text);
@@ -262,7 +269,7 @@ class TextBoxTest : public QObject {
     QCOMPARE(lines.size(), 2);
     box.undo();
     QCOMPARE(text.size(), 4);
-    QCOMPARE(box.LogicText(), FromUtf8("un\xC3\xA9\r\n"));
+    QCOMPARE(box.LogicText(), std::string("un\xC3\xA9\r\n"));
     box.selectAll();
     box.cut();
     QCOMPARE(text.size(), 5);
@@ -273,7 +280,7 @@ class TextBoxTest : public QObject {
     QCOMPARE(lines.size(), 5);  // Return, Backspace, undo, cut, paste
     box.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "trois ");
     QTRY_COMPARE(text.size(), 8);
-    QCOMPARE(box.LogicText(), FromUtf8("trois deux\xC3\xA9\r\n"));
+    QCOMPARE(box.LogicText(), std::string("trois deux\xC3\xA9\r\n"));
   }
 
   // What assistive technology reads: the text, the caret and the selection in characters.
@@ -281,7 +288,7 @@ class TextBoxTest : public QObject {
     QtTextBox box;
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
-    const std::string text = FromUtf8("\xC3\xA9" "b\r\ncd\xE2\x82\xAC" "e\r\nf\xC2\xA0" "gh\xC5\x93i");
+    const std::string text = std::string("\xC3\xA9" "b\r\ncd\xE2\x82\xAC" "e\r\nf\xC2\xA0" "gh\xC5\x93i");
     box.SetLogicText(text);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
     QVERIFY(accessible);
@@ -309,7 +316,7 @@ class TextBoxTest : public QObject {
   // An input method is given the caret's line and positions in characters within it.
   void inputMethodSeesTheCaretsLine() {
     QtTextBox box;
-    box.SetLogicText(FromUtf8("\xC3\xA9\xE2\x82\xAC\r\nab \xC5\x93" "cd\r\nxy"));
+    box.SetLogicText(std::string("\xC3\xA9\xE2\x82\xAC\r\nab \xC5\x93" "cd\r\nxy"));
     box.SetLogicSelection({5, 3});  // "b œ", the caret after œ
     auto query = [&box](Qt::InputMethodQuery q) { return static_cast<QWidget&>(box).inputMethodQuery(q); };
     QCOMPARE(query(Qt::ImSurroundingText).toString(), U("ab œcd"));
@@ -438,34 +445,34 @@ class TextBoxTest : public QObject {
     QCOMPARE(box.LogicText(), std::string("ab"));
   }
 
-  // Typed and pasted text as the logic holds it: characters outside Windows-1252 become "?",
-  // every line break CR LF; copied text leaves with LF line breaks and its no-break spaces.
+  // Typed and pasted text as the logic holds it: every character as it is, every line break
+  // CR LF; copied text leaves with LF line breaks and its no-break spaces.
   void typedPastedAndCopiedText() {
     QtTextBox box;
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     box.setFocus();
     Type(&box, U("cœur\u00A0¹²³ªº"));
-    QCOMPARE(box.LogicText(), FromUtf8("cœur\u00A0¹²³ªº"));
+    QCOMPARE(box.LogicText(), std::string("cœur\u00A0¹²³ªº"));
 
     QApplication::clipboard()->setText(U("a€\U0001F600ĉb\nc\rd\r\ne"));
     box.SetLogicText("");
     QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(box.LogicText(), FromUtf8("a€??b\r\nc\r\nd\r\ne"));
+    QCOMPARE(box.LogicText(), std::string("a€\U0001F600ĉb\r\nc\r\nd\r\ne"));
     QCOMPARE(box.LogicLength(), std::size_t(14));
     // Over a selection, with Shift+Insert: the selection replaced, the caret after the pasted
     // text, one step for undo.
     QApplication::clipboard()->setText(U("é\nœ"));
-    box.SetLogicText(FromUtf8("a€bc\r\nd"));
+    box.SetLogicText(std::string("a€bc\r\nd"));
     box.SetLogicSelection({2, 4});
     QTest::keyClick(&box, Qt::Key_Insert, Qt::ShiftModifier);
-    QCOMPARE(box.LogicText(), FromUtf8("a€é\r\nœd"));
+    QCOMPARE(box.LogicText(), std::string("a€é\r\nœd"));
     QCOMPARE(box.LogicSelection().start, std::size_t(6));
     QCOMPARE(box.LogicSelection().length, std::size_t(0));
     QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(box.LogicText(), FromUtf8("a€bc\r\nd"));
+    QCOMPARE(box.LogicText(), std::string("a€bc\r\nd"));
 
-    box.SetLogicText(FromUtf8("x\u00A0y\r\nz"));
+    box.SetLogicText(std::string("x\u00A0y\r\nz"));
     box.selectAll();
     QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), U("x\u00A0y\nz"));
@@ -476,7 +483,7 @@ class TextBoxTest : public QObject {
     QApplication::clipboard()->setMimeData(files);
     QVERIFY(!box.CanPaste());
     box.paste();
-    QCOMPARE(box.LogicText(), FromUtf8("x\u00A0y\r\nz"));
+    QCOMPARE(box.LogicText(), std::string("x\u00A0y\r\nz"));
   }
 
   // The longest length counts characters of the logic text, whatever their UTF-8 size.
@@ -485,23 +492,23 @@ class TextBoxTest : public QObject {
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     box.setMaxLength(8);
-    box.SetLogicText(FromUtf8("é€é"));
+    box.SetLogicText(std::string("é€é"));
     box.SetLogicSelection({3, 0});
     box.setFocus();
     Type(&box, U("abcdefg"));
-    QCOMPARE(box.LogicText(), FromUtf8("é€éabcde"));
-    box.SetLogicText(FromUtf8("é€éabc"));
+    QCOMPARE(box.LogicText(), std::string("é€éabcde"));
+    box.SetLogicText(std::string("é€éabc"));
     box.SetLogicSelection({6, 0});
     QTest::keyClick(&box, Qt::Key_Return);  // CR LF: two characters, 8 in all
     QTest::keyClick(&box, Qt::Key_Return);
-    QCOMPARE(box.LogicText(), FromUtf8("é€éabc\r\n"));
+    QCOMPARE(box.LogicText(), std::string("é€éabc\r\n"));
     QApplication::clipboard()->setText(U("z"));
     box.paste();
-    QCOMPARE(box.LogicText(), FromUtf8("é€éabc\r\n"));
+    QCOMPARE(box.LogicText(), std::string("é€éabc\r\n"));
     box.SetLogicSelection({0, 3});
     QApplication::clipboard()->setText(U("œœœ"));
     box.paste();
-    QCOMPARE(box.LogicText(), FromUtf8("œœœabc\r\n"));
+    QCOMPARE(box.LogicText(), std::string("œœœabc\r\n"));
   }
 
   void frenchContextMenu() {
@@ -531,13 +538,13 @@ class TextBoxTest : public QObject {
     box.resize(300, 200);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
-    std::string line(1000000, 'x');
-    line[999999] = '\xE9';
+    std::string line(999999, 'x');
+    line += "é";
     box.SetLogicText(line);
-    box.SetLogicSelection({line.size(), 0});
+    box.SetLogicSelection({1000000, 0});
     QTest::qWait(20);
     QVERIFY(box.horizontalScrollBar()->value() > 0);
-    QCOMPARE(box.LogicSelection().start, line.size());
+    QCOMPARE(box.LogicSelection().start, std::size_t(1000000));
     QCOMPARE(box.LogicText(), line);
   }
 };

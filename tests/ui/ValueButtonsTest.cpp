@@ -12,8 +12,10 @@
 #include "common/QtText.h"
 #include "platform/CodePage.h"
 #include "WindowTestSupport.h"
+#include "../core/Windows1252.h"
 
 using namespace quillarde;
+using quillarde::testing::Cp1252;
 
 class ValueButtonsTest : public QObject, public MainWindowFixture {
   Q_OBJECT
@@ -76,8 +78,8 @@ class ValueButtonsTest : public QObject, public MainWindowFixture {
       return;
     }
     QCOMPARE(prompts->asked.size(), std::size_t{1});
-    QCOMPARE(prompts->asked[0].caption, FromUtf8("Choix du numéro du dossier"));
-    QCOMPARE(prompts->asked[0].text, FromUtf8("Veuillez indiquer le rang du dossier désiré"));
+    QCOMPARE(prompts->asked[0].caption, std::string("Choix du numéro du dossier"));
+    QCOMPARE(prompts->asked[0].text, std::string("Veuillez indiquer le rang du dossier désiré"));
     QCOMPARE(prompts->asked[0].initial, std::string("1"));
   }
 
@@ -108,10 +110,10 @@ class ValueButtonsTest : public QObject, public MainWindowFixture {
     };
     form->BitBtn7->click();
     QCOMPARE(kinds(), (QList<int>{int(Kind::InputBox), int(Kind::Message)}));
-    QCOMPARE(prompts->LastText(), FromUtf8("Le numéro saisie n'est pas valide."));
+    QCOMPARE(prompts->LastText(), std::string("Le numéro saisie n'est pas valide."));
     form->BitBtn7->click();
     QCOMPARE(kinds().mid(2), (QList<int>{int(Kind::InputBox), int(Kind::ApplicationError)}));
-    QCOMPARE(prompts->LastText(), std::string("'' n'est pas une valeur enti\xe8re correcte."));
+    QCOMPARE(prompts->LastText(), std::string(Cp1252("'' n'est pas une valeur enti\xe8re correcte.")));
     form->BitBtn7->click();  // cancelled
     QCOMPARE(kinds().mid(4), QList<int>{int(Kind::InputBox)});
     QCOMPARE(TextOf(form->RichEdit3), std::string("a/b\r\n"));

@@ -23,8 +23,10 @@
 #include "app/QtTextBox.h"
 #include "app/Unit1.h"
 #include "WindowTestSupport.h"
+#include "../core/Windows1252.h"
 
 using namespace quillarde;
+using quillarde::testing::Cp1252;
 
 class WindowEditingTest : public QObject, public MainWindowFixture {
   Q_OBJECT

@@ -22,7 +22,7 @@ inline QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 // Logic text (CR LF) into a box, written in UTF-8; the box's logic text (Windows-1252) back, and
 // as it shows.
 inline void SetText(quillarde::QtTextBox* box, const char* utf8) {
-  box->SetLogicText(quillarde::FromUtf8(utf8));
+  box->SetLogicText(std::string(utf8));
 }
 inline std::string TextOf(quillarde::QtTextBox* box) { return box->LogicText(); }
 inline QString ShownText(quillarde::QtTextBox* box) { return quillarde::ToQt(box->LogicText()); }
