@@ -29,11 +29,16 @@ class DropFilter final : public QObject {
     // Text dragged inside or between the boxes stays the boxes' own business.
     if (data == nullptr || !data->hasUrls()) return QObject::eventFilter(watched, event);
     const std::optional<QString> path = DroppedPath(data, kind_);
-    if (!path) {
+    // Only ever a copy: a file manager told "moved" would delete what the user dropped here.
+    const Qt::DropAction action = drop->possibleActions() & Qt::CopyAction ? Qt::CopyAction
+                                  : drop->possibleActions() & Qt::LinkAction ? Qt::LinkAction
+                                                                             : Qt::IgnoreAction;
+    if (!path || action == Qt::IgnoreAction) {
       drop->ignore();
       return true;
     }
-    drop->acceptProposedAction();
+    drop->setDropAction(action);
+    drop->accept();
     if (type == QEvent::Drop) {
       QPointer<DropFilter> self(this);
       QTimer::singleShot(0, this, [self, path = *path] {

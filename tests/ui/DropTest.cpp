@@ -37,19 +37,26 @@ std::unique_ptr<QMimeData> Addresses(const QStringList& addresses) {
   return data;
 }
 
-// Drags `data` onto `target` and drops it there, the drop sent even when the drag was refused;
-// returns whether the drag and the drop were accepted. The drop's work runs once it has ended.
-std::pair<bool, bool> DragAndDrop(QWidget* target, const QMimeData* data) {
+struct Dropped {
+  bool dragged = false;  // the drag was accepted
+  bool dropped = false;  // the drop was accepted
+  Qt::DropAction action = Qt::IgnoreAction;  // what the drop told the file manager it did
+};
+
+// Drags `data` onto `target` and drops it there, the drop sent even when the drag was refused.
+// The drop's work runs once it has ended. Shift proposes a move, as in a file manager.
+Dropped DragAndDrop(QWidget* target, const QMimeData* data,
+                    Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   const QPoint at = target->rect().center();
-  QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, data,
-                        Qt::LeftButton, Qt::NoModifier);
+  const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+  QDragEnterEvent enter(at, offered, data, Qt::LeftButton, modifiers);
   QApplication::sendEvent(target, &enter);
-  QDragMoveEvent move(at, enter.possibleActions(), data, Qt::LeftButton, Qt::NoModifier);
+  QDragMoveEvent move(at, offered, data, Qt::LeftButton, modifiers);
   if (enter.isAccepted()) QApplication::sendEvent(target, &move);
-  QDropEvent drop(QPointF(at), enter.possibleActions(), data, Qt::LeftButton, Qt::NoModifier);
+  QDropEvent drop(QPointF(at), offered, data, Qt::LeftButton, modifiers);
   QApplication::sendEvent(target, &drop);
   QApplication::processEvents();
-  return {enter.isAccepted(), drop.isAccepted()};
+  return {enter.isAccepted(), drop.isAccepted(), drop.dropAction()};
 }
 
 void PutBytes(const QString& path, const std::string& bytes) {
@@ -115,7 +122,7 @@ class DropTest : public QObject, public MainWindowFixture {
     const QString before = U("/avant/");
 
     form->Edit1->setText(before);
-    const auto [dragged, dropped] = DragAndDrop(form->Edit1, data.get());
+    const auto [dragged, dropped, action] = DragAndDrop(form->Edit1, data.get());
     QCOMPARE(dragged, !shown.isEmpty());
     QCOMPARE(dropped, !shown.isEmpty());
     QCOMPARE(form->Edit1->text(), shown.isEmpty() ? before : expected);
@@ -134,7 +141,7 @@ class DropTest : public QObject, public MainWindowFixture {
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
     list.Edit3->setText(before);
-    const auto [listDragged, listDropped] = DragAndDrop(list.Edit3, data.get());
+    const auto [listDragged, listDropped, listAction] = DragAndDrop(list.Edit3, data.get());
     QCOMPARE(listDragged, !shown.isEmpty());
     QCOMPARE(listDropped, !shown.isEmpty());
     QCOMPARE(list.Edit3->text(), shown.isEmpty() ? before : expected);
@@ -146,10 +153,24 @@ class DropTest : public QObject, public MainWindowFixture {
     QMimeData text;
     text.setText(U("/srv/données"));
     form->Edit1->clear();
-    const auto [dragged, dropped] = DragAndDrop(form->Edit1, &text);
+    const auto [dragged, dropped, action] = DragAndDrop(form->Edit1, &text);
     QVERIFY(dragged);
     QVERIFY(dropped);
     QCOMPARE(form->Edit1->text(), U("/srv/données"));
+  }
+
+  // A drop the file manager proposes as a move (Shift held) is taken as a copy, so that the
+  // file manager never deletes the folder or the file.
+  void aDropIsACopyNeverAMove() {
+    const std::unique_ptr<QMimeData> folder = Addresses(Resolve({U("@données")}, dir));
+    const std::unique_ptr<QMimeData> file = Addresses(Resolve({U("@script.bat")}, dir));
+    const Dropped onFolderBox = DragAndDrop(form->Edit1, folder.get(), Qt::ShiftModifier);
+    const Dropped onTextBox = DragAndDrop(form->RichEdit1->viewport(), file.get(), Qt::ShiftModifier);
+    QVERIFY(onFolderBox.dropped && onTextBox.dropped);
+    QCOMPARE(onFolderBox.action, Qt::CopyAction);
+    QCOMPARE(onTextBox.action, Qt::CopyAction);
+    QCOMPARE(form->Edit1->text(), dir.filePath(U("données")) + u'/');
+    QCOMPARE(ToQt(form->RichEdit1->LogicText()), U("@echo off\r\necho café Été\r\n"));
   }
 
   void fileOnATextBox_data() {
@@ -200,7 +221,7 @@ class DropTest : public QObject, public MainWindowFixture {
     form->SetStatusText("avant");
     prompts->asked.clear();
     prompts->confirmAnswers = {yes};
-    const auto [dragged, dropped] = DragAndDrop(box->viewport(), data.get());
+    const auto [dragged, dropped, action] = DragAndDrop(box->viewport(), data.get());
     QVERIFY(dragged);
     QVERIFY(dropped);
     QCOMPARE(ToQt(box->LogicText()), after);
@@ -226,7 +247,7 @@ class DropTest : public QObject, public MainWindowFixture {
     QFETCH(QStringList, addresses);
     const std::unique_ptr<QMimeData> data = Addresses(Resolve(addresses, dir));
     form->RichEdit1->SetLogicText("garder");
-    const auto [dragged, dropped] = DragAndDrop(form->RichEdit1->viewport(), data.get());
+    const auto [dragged, dropped, action] = DragAndDrop(form->RichEdit1->viewport(), data.get());
     QVERIFY(!dragged);
     QVERIFY(!dropped);
     QCOMPARE(form->RichEdit1->LogicText(), std::string("garder"));
