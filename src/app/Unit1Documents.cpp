@@ -13,7 +13,7 @@ namespace {
 // The three texts of the window as the open and save commands see them.
 class WindowDocuments final : public DocumentWindow {
  public:
-  explicit WindowDocuments(TForm1& form) : form_(form) {}
+  WindowDocuments(TForm1& form, DocumentDialogs& dialogs) : form_(form), dialogs_(dialogs) {}
 
   std::string TabText(DocumentTab tab) override { return Box(tab)->LogicText(); }
   bool TabIsEmpty(DocumentTab tab) override { return !Box(tab)->HoldsText(); }
@@ -25,6 +25,13 @@ class WindowDocuments final : public DocumentWindow {
   }
 
   void EmptyUndoSnapshot() override { Lines().swap(form_.UndoSnapshot()); }
+
+  void SetTabEncoding(DocumentTab tab, TextEncoding encoding) override {
+    dialogs_.encodings[static_cast<std::size_t>(tab)] = encoding;
+  }
+  TextEncoding TabEncoding(DocumentTab tab) override {
+    return dialogs_.encodings[static_cast<std::size_t>(tab)];
+  }
 
   void SetStatusText(const std::string& text) override {
     form_.SetStatusText(text);
@@ -46,6 +53,7 @@ class WindowDocuments final : public DocumentWindow {
   }
 
   TForm1& form_;
+  DocumentDialogs& dialogs_;
 };
 
 }  // namespace
@@ -59,14 +67,14 @@ DocumentTab TForm1::ActiveDocumentTab() const {
 
 void TForm1::FileOpen1Execute() {
   RunCommand(*prompts_, [this] {
-    WindowDocuments documents(*this);
+    WindowDocuments documents(*this, documentDialogs_);
     OpenCommand(documents, *prompts_, busyPointer_, documentDialogs_, ActiveDocumentTab());
   });
 }
 
 void TForm1::FileSaveAs1Execute() {
   RunCommand(*prompts_, [this] {
-    WindowDocuments documents(*this);
+    WindowDocuments documents(*this, documentDialogs_);
     SaveCommand(documents, *prompts_, busyPointer_, documentDialogs_, ActiveDocumentTab());
   });
 }
@@ -81,7 +89,7 @@ void TForm1::SetUpFileDrops() {
 
 void TForm1::OpenDroppedFile(DocumentTab tab, const QString& file) {
   RunCommand(*prompts_, [&] {
-    WindowDocuments documents(*this);
+    WindowDocuments documents(*this, documentDialogs_);
     const std::string name = FromQt(file);
     OpenNamedFile(documents, *prompts_, busyPointer_, tab, {name, 1, ToQt(name) == file});
   });

@@ -145,13 +145,19 @@ void WriteWorkspaceFile(const std::string& path, std::string_view text) {
 }
 
 std::string ReadScriptFile(const std::string& path) {
+  TextEncoding encoding = TextEncoding::Windows1252;
+  return ReadScriptFile(path, encoding);
+}
+
+std::string ReadScriptFile(const std::string& path, TextEncoding& encoding) {
+  encoding = TextEncoding::Windows1252;
   switch (ScriptFormatOf(path)) {
     case DocumentFormat::Batch: return ReadBatchFile(path);
-    case DocumentFormat::Workspace: return StripHeaderLines(ReadPlainFile(path));
+    case DocumentFormat::Workspace: return StripHeaderLines(ReadPlainFile(path, encoding));
     case DocumentFormat::Plain:
     case DocumentFormat::Utf8: break;
   }
-  return ReadPlainFile(path);
+  return ReadPlainFile(path, encoding);
 }
 
 void WriteDocument(const std::string& path, std::string_view text, DocumentFormat format) {

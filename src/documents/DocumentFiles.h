@@ -26,6 +26,9 @@ void WriteWorkspaceFile(const std::string& path, std::string_view text);
 // The two ways every command reads and writes a document: a script file in the format of its
 // extension (ScriptFormatOf), and a text in the format its save entry gives.
 [[nodiscard]] std::string ReadScriptFile(const std::string& path);
+// The same, saying how the file spelled its characters (a batch file: Windows-1252, its code
+// page's family).
+[[nodiscard]] std::string ReadScriptFile(const std::string& path, TextEncoding& encoding);
 void WriteDocument(const std::string& path, std::string_view text, DocumentFormat format);
 
 }  // namespace quillarde

@@ -39,8 +39,9 @@ std::string ScriptSaveFilter() {
 }
 
 DocumentFormat SaveFormat(DocumentTab tab, int entry) {
-  if (!IsScriptTab(tab) || entry < 1 || entry > static_cast<int>(kScriptSaveEntries.size()))
-    return DocumentFormat::Plain;
+  if (!IsScriptTab(tab))
+    return entry == kValueListUtf8Entry ? DocumentFormat::Utf8 : DocumentFormat::Plain;
+  if (entry < 1 || entry > static_cast<int>(kScriptSaveEntries.size())) return DocumentFormat::Plain;
   const SaveEntry& chosen = kScriptSaveEntries[static_cast<std::size_t>(entry - 1)];
   return tab == DocumentTab::FinalScript ? chosen.finalScript : chosen.baseScript;
 }
@@ -64,7 +65,8 @@ FileDialogRequest OpenDialogRequest(DocumentTab tab, const DocumentDialogs& dial
   return request;
 }
 
-FileDialogRequest SaveDialogRequest(DocumentTab tab, const DocumentDialogs& dialogs) {
+FileDialogRequest SaveDialogRequest(DocumentTab tab, const DocumentDialogs& dialogs,
+                                    TextEncoding tabEncoding) {
   FileDialogRequest request;
   switch (tab) {
     case DocumentTab::FinalScript:
@@ -77,8 +79,10 @@ FileDialogRequest SaveDialogRequest(DocumentTab tab, const DocumentDialogs& dial
       request.title = "Enregistrer une liste de valeurs";
       break;
   }
-  request.filter = IsScriptTab(tab) ? ScriptSaveFilter() : std::string(kTextFilter);
+  request.filter = IsScriptTab(tab) ? ScriptSaveFilter() : std::string(kValueListSaveFilter);
   request.entry = dialogs.save.entry;
+  if (tabEncoding == TextEncoding::Utf8)
+    request.entry = IsScriptTab(tab) ? kScriptUtf8Entry : kValueListUtf8Entry;
   request.fileName = dialogs.save.fileName;
   request.defaultExtension = dialogs.saveDefaultExtension;
   return request;
@@ -93,18 +97,23 @@ void OpenIntoTab(DocumentWindow& window, Prompts& prompts, BusyPointer& busy, Do
   const bool hadLines = !window.TabIsEmpty(tab);
   const bool replace = !hadLines || prompts.Confirm(OverwriteQuestion(tab));
   std::size_t valueListLines = 0;
+  bool utf8 = false;
   if (replace) {
     if (tab == DocumentTab::ValueList && hadLines) window.EmptyUndoSnapshot();
     window.SetStatusText("Chargement en cours");
     BusyPointerGuard pointer(busy);
-    std::string text =
-        tab == DocumentTab::ValueList ? ReadPlainFile(fileName) : ReadScriptFile(fileName);
+    TextEncoding encoding = TextEncoding::Windows1252;
+    std::string text = tab == DocumentTab::ValueList ? ReadPlainFile(fileName, encoding)
+                                                     : ReadScriptFile(fileName, encoding);
     if (tab == DocumentTab::ValueList) valueListLines = CountLines(text);
     window.SetTabText(tab, std::move(text));
+    window.SetTabEncoding(tab, encoding);
+    utf8 = encoding == TextEncoding::Utf8;
   }
   if (tab != DocumentTab::ValueList || !replace)
     valueListLines = CountLines(window.TabText(DocumentTab::ValueList));
-  window.SetStatusText(LineCountMessage(valueListLines));
+  // A file of another program is told apart, so a save can keep its characters.
+  window.SetStatusText(LineCountMessage(valueListLines) + (utf8 ? " (UTF-8)" : ""));
 }
 
 void SaveFromTab(DocumentWindow& window, Prompts& prompts, BusyPointer& busy,
@@ -153,7 +162,7 @@ void OpenNamedFile(DocumentWindow& window, Prompts& prompts, BusyPointer& busy, 
 void SaveCommand(DocumentWindow& window, Prompts& prompts, BusyPointer& busy,
                  DocumentDialogs& dialogs, DocumentTab tab) {
   const std::optional<FileDialogAnswer> answer =
-      prompts.ChooseDocumentToSave(SaveDialogRequest(tab, dialogs));
+      prompts.ChooseDocumentToSave(SaveDialogRequest(tab, dialogs, window.TabEncoding(tab)));
   if (!answer) return;
   dialogs.save.entry = answer->entry;
   if (answer->nameFits) dialogs.save.fileName = answer->fileName;

@@ -26,6 +26,11 @@ class DocumentWindow {
   // Replaces the tab's whole text as a command does (in one step) and puts the caret at its start.
   virtual void SetTabText(DocumentTab tab, std::string text) = 0;
   virtual void EmptyUndoSnapshot() = 0;
+  // How the file last opened into the tab spelled its characters.
+  virtual void SetTabEncoding(DocumentTab /*tab*/, TextEncoding /*encoding*/) {}
+  [[nodiscard]] virtual TextEncoding TabEncoding(DocumentTab /*tab*/) {
+    return TextEncoding::Windows1252;
+  }
   virtual void SetStatusText(const std::string& text) = 0;
 };
 
@@ -38,9 +43,11 @@ struct SaveEntry {
   DocumentFormat baseScript;
 };
 
-inline constexpr std::array<SaveEntry, 6> kScriptSaveEntries = {{
+inline constexpr std::array<SaveEntry, 7> kScriptSaveEntries = {{
     {"Fichier Batch (*.bat)", "*.bat", "bat", DocumentFormat::Batch, DocumentFormat::Batch},
     {"Fichier texte (*.txt)", "*.txt", "txt", DocumentFormat::Plain, DocumentFormat::Plain},
+    // Our own: every character kept, for the files of other programs.
+    {"Texte UTF-8 (*.txt)", "*.txt", "txt", DocumentFormat::Utf8, DocumentFormat::Utf8},
     {"Fichier Script WinHex (*.whs)", "*.whs", "whs", DocumentFormat::Plain,
      DocumentFormat::Plain},
     // The header lines belong to final scripts only.
@@ -49,13 +56,19 @@ inline constexpr std::array<SaveEntry, 6> kScriptSaveEntries = {{
     {"Autocad Script (*.scr)", "*.scr", "scr", DocumentFormat::Plain, DocumentFormat::Plain},
 }};
 
+// The entry of each list that writes UTF-8.
+inline constexpr int kScriptUtf8Entry = 3;
+inline constexpr int kValueListUtf8Entry = 2;
+
 // The format the tab's text is saved in under file-type entry `entry` (from 1); the value list
-// and any entry outside the list are plain.
+// is plain but under its UTF-8 entry, and any entry outside the list is plain.
 [[nodiscard]] DocumentFormat SaveFormat(DocumentTab tab, int entry);
 
-// The six-entry list as one filter string, labels and patterns alternating.
+// The script tabs' list as one filter string, labels and patterns alternating.
 [[nodiscard]] std::string ScriptSaveFilter();
 inline constexpr std::string_view kTextFilter = "Fichier texte (*.txt)|*.txt";
+inline constexpr std::string_view kValueListSaveFilter =
+    "Fichier texte (*.txt)|*.txt|Texte UTF-8 (*.txt)|*.txt";
 inline constexpr std::string_view kAnyFileFilter = "Tous les fichiers (*.*)|*.*";
 
 // The remembered state of the two dialogs, for the length of a run.
@@ -67,11 +80,15 @@ struct DocumentDialogs {
   DialogMemory open;
   DialogMemory save;
   std::string saveDefaultExtension = "txt";
+  // How the file last opened into each tab spelled its characters (the window's memory of it).
+  std::array<TextEncoding, 3> encodings{};
 };
 
 // Title, list and memory handed to each dialog just before it opens.
 [[nodiscard]] FileDialogRequest OpenDialogRequest(DocumentTab tab, const DocumentDialogs& dialogs);
-[[nodiscard]] FileDialogRequest SaveDialogRequest(DocumentTab tab, const DocumentDialogs& dialogs);
+// A tab read as UTF-8 is proposed the UTF-8 entry.
+[[nodiscard]] FileDialogRequest SaveDialogRequest(DocumentTab tab, const DocumentDialogs& dialogs,
+                                                  TextEncoding tabEncoding = TextEncoding::Windows1252);
 
 // The confirmation asked before a text with at least one line is replaced by a file.
 [[nodiscard]] std::string OverwriteQuestion(DocumentTab tab);
@@ -82,8 +99,8 @@ void OpenIntoTab(DocumentWindow& window, Prompts& prompts, BusyPointer& busy, Do
                  const std::string& fileName);
 
 // Writes the tab's text under `fileName` in the format of the tab and of file-type entry
-// `entry`, and sets the save dialog's default extension from the entry. A batch save that would
-// change characters asks first; only "&Oui" writes.
+// `entry`, and sets the save dialog's default extension from the entry. A save in a code page
+// that would change characters asks first; only "&Oui" writes.
 void SaveFromTab(DocumentWindow& window, Prompts& prompts, BusyPointer& busy,
                  DocumentDialogs& dialogs, DocumentTab tab, const std::string& fileName, int entry);
 

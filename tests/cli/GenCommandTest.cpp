@@ -239,7 +239,7 @@ TEST(GenCommand, EachFormatGivesTheBytesOfTheWindowsSave) {
     std::string format;
     int entry;  // of the save dialog's list
   };
-  for (const Case& c : std::vector<Case>{{"plain", 2}, {"batch", 1}, {"workspace", 4}}) {
+  for (const Case& c : std::vector<Case>{{"plain", 2}, {"batch", 1}, {"workspace", 5}, {"utf8", 3}}) {
     FinalScriptTab tab(finalScript);
     NoPrompts prompts;
     NoBusyPointer busy;

@@ -37,6 +37,9 @@ class FakeDocuments final : public DocumentWindow {
   }
   void EmptyUndoSnapshot() override { snapshotEmptied = true; }
   void SetStatusText(const std::string& text) override { statuses.push_back(text); }
+  void SetTabEncoding(DocumentTab tab, TextEncoding encoding) override { encodings[tab] = encoding; }
+  TextEncoding TabEncoding(DocumentTab tab) override { return encodings[tab]; }
+  std::map<DocumentTab, TextEncoding> encodings;
 };
 
 void PutBytes(const std::filesystem::path& path, const std::string& bytes) {
@@ -97,9 +100,9 @@ TEST(DocumentRules, ExtensionOfAName) {
 
 TEST(DocumentRules, DialogTitlesListsAndMemory) {
   EXPECT_EQ(ScriptSaveFilter(),
-            "Fichier Batch (*.bat)|*.bat|Fichier texte (*.txt)|*.txt|Fichier Script WinHex "
-            "(*.whs)|*.whs|Workspace (*.wor)|*.wor|Tous les fichiers (*.*)|*.*|Autocad Script "
-            "(*.scr)|*.scr");
+            "Fichier Batch (*.bat)|*.bat|Fichier texte (*.txt)|*.txt|Texte UTF-8 (*.txt)|*.txt|"
+            "Fichier Script WinHex (*.whs)|*.whs|Workspace (*.wor)|*.wor|Tous les fichiers "
+            "(*.*)|*.*|Autocad Script (*.scr)|*.scr");
   struct Row {
     DocumentTab tab;
     const char* openTitle;
@@ -113,7 +116,7 @@ TEST(DocumentRules, DialogTitlesListsAndMemory) {
       {DocumentTab::BaseScript, "Ouvrir un script de base", "Tous les fichiers (*.*)|*.*",
        "Enregistrer un script de base", ScriptSaveFilter()},
       {DocumentTab::ValueList, "Ouvrir une liste de valeurs", "Fichier texte (*.txt)|*.txt",
-       "Enregistrer une liste de valeurs", "Fichier texte (*.txt)|*.txt"},
+       "Enregistrer une liste de valeurs", "Fichier texte (*.txt)|*.txt|Texte UTF-8 (*.txt)|*.txt"},
   };
   DocumentDialogs dialogs;
   dialogs.open = {"/d/opened.txt", 3};
@@ -250,6 +253,7 @@ TEST_F(Documents, SaveFormatByTabAndEntry) {
   const std::string plain = "a\xE9\r\nb";
   const std::string batch = "a\x82\r\nb\r\n";
   const std::string workspace = "!Workspace\r\n!Version 300\r\n!Charset WindowsLatin1\r\n" + plain;
+  const std::string& utf8 = text;
   struct Row {
     DocumentTab tab;
     int entry;
@@ -258,11 +262,13 @@ TEST_F(Documents, SaveFormatByTabAndEntry) {
   };
   const Row rows[] = {
       {DocumentTab::FinalScript, 1, batch, "bat"},  {DocumentTab::FinalScript, 2, plain, "txt"},
-      {DocumentTab::FinalScript, 3, plain, "whs"},  {DocumentTab::FinalScript, 4, workspace, "wor"},
-      {DocumentTab::FinalScript, 5, plain, ""},     {DocumentTab::FinalScript, 6, plain, "scr"},
-      {DocumentTab::BaseScript, 1, batch, "bat"},   {DocumentTab::BaseScript, 4, plain, "wor"},
-      {DocumentTab::BaseScript, 5, plain, ""},      {DocumentTab::ValueList, 1, plain, "bat"},
-      {DocumentTab::ValueList, 4, plain, "wor"},    {DocumentTab::FinalScript, 7, plain, "keep"},
+      {DocumentTab::FinalScript, 3, utf8, "txt"},   {DocumentTab::FinalScript, 4, plain, "whs"},
+      {DocumentTab::FinalScript, 5, workspace, "wor"},
+      {DocumentTab::FinalScript, 6, plain, ""},     {DocumentTab::FinalScript, 7, plain, "scr"},
+      {DocumentTab::BaseScript, 1, batch, "bat"},   {DocumentTab::BaseScript, 3, utf8, "txt"},
+      {DocumentTab::BaseScript, 5, plain, "wor"},   {DocumentTab::BaseScript, 6, plain, ""},
+      {DocumentTab::ValueList, 1, plain, "bat"},    {DocumentTab::ValueList, 2, utf8, "txt"},
+      {DocumentTab::ValueList, 5, plain, "wor"},    {DocumentTab::FinalScript, 8, plain, "keep"},
       {DocumentTab::FinalScript, 0, plain, "keep"},
   };
   for (const Row& row : rows) {
@@ -298,10 +304,44 @@ TEST_F(Documents, LossyBatchSaveAsksAndWritesOnlyOnYes) {
   EXPECT_EQ(prompts.asked.size(), 2u);
 }
 
+// A file of another program (UTF-8) opens as it is, the status says so, and its save proposes
+// the UTF-8 entry, which writes every character; a Windows-1252 file afterwards proposes the
+// entry last chosen again.
+TEST_F(Documents, AUtf8FileIsToldAndSavedBackAsUtf8) {
+  const std::string utf8 = "echo Père Noël 日本\r\n";
+  PutBytes(tree.Root() / "autre.txt", utf8);
+  PutBytes(tree.Root() / "nous.txt", "echo P\xE8re\r\n");
+  prompts.openAnswers = {FileDialogAnswer{tree.Path("autre.txt"), 1, true}};
+  OpenCommand(window, prompts, busy, dialogs, DocumentTab::BaseScript);
+  EXPECT_EQ(window.texts[DocumentTab::BaseScript], utf8);
+  EXPECT_EQ(window.statuses.back(), "Le nombre de lignes de la liste de valeurs est : 0 (UTF-8)");
+  const auto request = [&](DocumentTab tab) {
+    return SaveDialogRequest(tab, dialogs, window.TabEncoding(tab)).entry;
+  };
+  EXPECT_EQ(request(DocumentTab::BaseScript), kScriptUtf8Entry);
+  EXPECT_EQ(request(DocumentTab::FinalScript), 1);
+  Save(DocumentTab::BaseScript, "copie.txt", kScriptUtf8Entry);
+  EXPECT_EQ(Bytes(tree.Root() / "copie.txt"), utf8);
+  EXPECT_TRUE(prompts.asked.size() == 1);  // the dialog only: UTF-8 loses nothing
+  // Saved as Windows-1252 instead, 日 and 本 are named, and nothing is written on "&Non".
+  prompts.confirmAnswers = {false};
+  Save(DocumentTab::BaseScript, "perte.txt", 2);
+  ASSERT_EQ(prompts.asked.size(), 2u);
+  EXPECT_NE(prompts.asked[1].text.find("page de codes Windows-1252"), std::string::npos);
+  EXPECT_NE(prompts.asked[1].text.find("« 日 » devient « ? » (ligne 1)"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(tree.Root() / "perte.txt"));
+  prompts.openAnswers = {FileDialogAnswer{tree.Path("nous.txt"), 1, true}};
+  prompts.confirmAnswers = {true};
+  OpenCommand(window, prompts, busy, dialogs, DocumentTab::BaseScript);
+  EXPECT_EQ(window.texts[DocumentTab::BaseScript], "echo Père\r\n");
+  EXPECT_EQ(window.statuses.back(), "Le nombre de lignes de la liste de valeurs est : 0");
+  EXPECT_EQ(request(DocumentTab::BaseScript), 1);
+}
+
 TEST_F(Documents, FailedSaveKeepsTheTextAndHasSetTheDefaultExtension) {
   tree.Folder("dossier.wor");
   window.texts[DocumentTab::FinalScript] = "a";
-  EXPECT_THROW(Save(DocumentTab::FinalScript, "dossier.wor", 4), Failure);
+  EXPECT_THROW(Save(DocumentTab::FinalScript, "dossier.wor", 5), Failure);
   EXPECT_EQ(window.texts[DocumentTab::FinalScript], "a");
   EXPECT_EQ(dialogs.saveDefaultExtension, "wor");
 }
@@ -313,7 +353,7 @@ TEST_F(Documents, CommandsRememberWhatEachDialogAccepted) {
 
   prompts.openAnswers = {FileDialogAnswer{tree.Path("in.txt"), 1, true}};
   OpenCommand(window, prompts, busy, dialogs, DocumentTab::FinalScript);
-  prompts.saveAnswers = {FileDialogAnswer{saved, 6, true}};
+  prompts.saveAnswers = {FileDialogAnswer{saved, 7, true}};
   SaveCommand(window, prompts, busy, dialogs, DocumentTab::BaseScript);
   // Cancelled dialogs change nothing.
   OpenCommand(window, prompts, busy, dialogs, DocumentTab::ValueList);
@@ -327,7 +367,7 @@ TEST_F(Documents, CommandsRememberWhatEachDialogAccepted) {
   EXPECT_EQ(prompts.fileDialogs[2].fileName, tree.Path("in.txt"));
   EXPECT_EQ(prompts.fileDialogs[2].title, "Ouvrir une liste de valeurs");
   EXPECT_EQ(prompts.fileDialogs[3].fileName, saved);
-  EXPECT_EQ(prompts.fileDialogs[3].entry, 6);
+  EXPECT_EQ(prompts.fileDialogs[3].entry, 7);
   EXPECT_EQ(prompts.fileDialogs[3].defaultExtension, "scr");
   EXPECT_EQ(window.texts[DocumentTab::FinalScript], "x\r\n");
   EXPECT_EQ(Bytes(tree.Root() / "out.scr"), "base");

@@ -236,7 +236,8 @@ class AwkwardTextWindowTest : public QObject, public MainWindowFixture {
     QTest::addColumn<bool>("lossy");
     QTest::newRow("batch, changes accepted") << 1 << QStringLiteral("batch") << true;
     QTest::newRow("batch, changes refused") << 1 << QStringLiteral("batch") << false;
-    QTest::newRow("workspace, changes accepted") << 4 << QStringLiteral("workspace") << true;
+    QTest::newRow("workspace, changes accepted") << 5 << QStringLiteral("workspace") << true;
+    QTest::newRow("UTF-8, nothing to ask") << 3 << QStringLiteral("utf8") << false;
     QTest::newRow("plain, changes accepted") << 2 << QStringLiteral("plain") << true;
     QTest::newRow("plain, changes refused") << 2 << QStringLiteral("plain") << false;
   }
@@ -264,7 +265,9 @@ class AwkwardTextWindowTest : public QObject, public MainWindowFixture {
                           QStringLiteral("--placeholder"), QStringLiteral("nomrep"), QStringLiteral("--list"),
                           dir.filePath(QStringLiteral("values.txt")), QStringLiteral("--format"), format};
     QFile file(dir.filePath(name));
-    {
+    if (format == QStringLiteral("utf8")) {
+      QVERIFY(prompts->asked.back().kind != ScriptedPrompts::Kind::Confirm);  // nothing is lost
+    } else {
       // The question names the characters the code page lacks (the euro sign for DOS, Japanese
       // for both).
       if (entry == 1) QVERIFY(prompts->LastText().find(Cp1252("\x80")) != std::string::npos);

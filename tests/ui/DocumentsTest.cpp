@@ -130,16 +130,16 @@ class DocumentsTest : public QObject, public MainWindowFixture {
     form->FileSaveAs1->trigger();
     std::vector<std::pair<std::string, std::string>> seen;
     for (const FileDialogRequest& r : prompts->fileDialogs) seen.emplace_back(r.title, r.filter);
-    const std::string six =
-        "Fichier Batch (*.bat)|*.bat|Fichier texte (*.txt)|*.txt|Fichier Script WinHex "
-        "(*.whs)|*.whs|Workspace (*.wor)|*.wor|Tous les fichiers (*.*)|*.*|Autocad Script "
-        "(*.scr)|*.scr";
+    const std::string seven =
+        "Fichier Batch (*.bat)|*.bat|Fichier texte (*.txt)|*.txt|Texte UTF-8 (*.txt)|*.txt|"
+        "Fichier Script WinHex (*.whs)|*.whs|Workspace (*.wor)|*.wor|Tous les fichiers "
+        "(*.*)|*.*|Autocad Script (*.scr)|*.scr";
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"Ouvrir un script final", "Tous les fichiers (*.*)|*.*"},
         {"Ouvrir un script final", "Tous les fichiers (*.*)|*.*"},
         {"Ouvrir une liste de valeurs", "Fichier texte (*.txt)|*.txt"},
-        {"Enregistrer une liste de valeurs", "Fichier texte (*.txt)|*.txt"},
-        {"Enregistrer un script de base", six},
+        {"Enregistrer une liste de valeurs", "Fichier texte (*.txt)|*.txt|Texte UTF-8 (*.txt)|*.txt"},
+        {"Enregistrer un script de base", seven},
     };
     QCOMPARE(seen, expected);
   }
@@ -232,9 +232,11 @@ class DocumentsTest : public QObject, public MainWindowFixture {
     const std::string workspace = "!Workspace\r\n!Version 300\r\n!Charset WindowsLatin1\r\n";
     const Case cases[] = {
         {form->TabSheet1, "final.bat", 1, BatchOf(text)},
-        {form->TabSheet1, "final.wor", 4, workspace + Cp1252Bytes(text)},
+        {form->TabSheet1, "final.wor", 5, workspace + Cp1252Bytes(text)},
         {form->TabSheet2, "base.txt", 2, Cp1252Bytes(text)},
-        {form->TabSheet2, "base.wor", 4, Cp1252Bytes(text)},
+        {form->TabSheet2, "base.wor", 5, Cp1252Bytes(text)},
+        {form->TabSheet2, "base-utf8.txt", 3, text},
+        {form->TabSheet3, "liste-utf8.txt", 2, text},
         {form->TabSheet3, "liste.bat", 1, Cp1252Bytes(text)},
         {form->TabSheet3, "liste.txt", 1, Cp1252Bytes(text)},
     };
@@ -251,7 +253,7 @@ class DocumentsTest : public QObject, public MainWindowFixture {
       QCOMPARE(Box(c.tab)->LogicSelection().start, 3u);
       QCOMPARE(form->StatusText(), U("avant"));
     }
-    const std::vector<std::string> extensions = {"txt", "bat", "wor", "txt", "wor", "bat"};
+    const std::vector<std::string> extensions = {"txt", "bat", "wor", "txt", "wor", "txt", "txt", "bat"};
     std::vector<std::string> given;
     for (const FileDialogRequest& r : prompts->fileDialogs) given.push_back(r.defaultExtension);
     QCOMPARE(given, extensions);
@@ -302,7 +304,7 @@ class DocumentsTest : public QObject, public MainWindowFixture {
     Show(form->TabSheet1);
     Answer(prompts->openAnswers, Path("brut.dat"), 1);
     form->FileOpen1->trigger();
-    Answer(prompts->saveAnswers, Path("copie.dat"), 5);
+    Answer(prompts->saveAnswers, Path("copie.dat"), 6);
     form->FileSaveAs1->trigger();
     QCOMPARE(ToQt(Bytes(Path("copie.dat"))), ToQt(bytes));
   }
@@ -459,11 +461,13 @@ class DocumentsTest : public QObject, public MainWindowFixture {
     const QByteArray plain("echo P\xE8re No\xEBl");
     const QByteArray batch("echo P\x8Are No\x89l\r\n");
     const QList<int> none;
-    const QList<int> workspace{1, 1, 1};
-    const QList<int> everyFile{1, 1, 1, 1};
+    const QList<int> workspace{1, 1, 1, 1};
+    const QList<int> everyFile{1, 1, 1, 1, 1};
     QTest::newRow("batch, as the dialog opens") << none << none << U("sauvegarde") << QStringList{U("sauvegarde.bat")} << batch;
     QTest::newRow("text") << none << QList<int>{1} << U("sauvegarde") << QStringList{U("sauvegarde.txt")} << plain;
-    QTest::newRow("WinHex") << none << QList<int>{1, 1} << U("sauvegarde") << QStringList{U("sauvegarde.whs")} << plain;
+    QTest::newRow("UTF-8 text") << none << QList<int>{1, 1} << U("sauvegarde") << QStringList{U("sauvegarde.txt")}
+                                << QByteArray("echo P\xC3\xA8re No\xC3\xABl");
+    QTest::newRow("WinHex") << none << QList<int>{1, 1, 1} << U("sauvegarde") << QStringList{U("sauvegarde.whs")} << plain;
     QTest::newRow("workspace") << none << workspace << U("sauvegarde") << QStringList{U("sauvegarde.wor")}
                                << "!Workspace\r\n!Version 300\r\n!Charset WindowsLatin1\r\n" + plain;
     QTest::newRow("every file, at start") << none << everyFile << U("sauvegarde") << QStringList{U("sauvegarde.txt")} << plain;
@@ -471,7 +475,7 @@ class DocumentsTest : public QObject, public MainWindowFixture {
         << workspace << QList<int>{1} << U("sauvegarde") << QStringList{U("avant.wor"), U("sauvegarde.wor")} << plain;
     QTest::newRow("every file, after an every-file save")
         << everyFile << none << U("sauvegarde") << QStringList{U("avant.txt"), U("sauvegarde")} << plain;
-    QTest::newRow("Autocad") << none << QList<int>{1, 1, 1, 1, 1} << U("sauvegarde") << QStringList{U("sauvegarde.scr")} << plain;
+    QTest::newRow("Autocad") << none << QList<int>{1, 1, 1, 1, 1, 1} << U("sauvegarde") << QStringList{U("sauvegarde.scr")} << plain;
     QTest::newRow("batch picked again") << none << QList<int>{1, 1, -1, -1} << U("sauvegarde") << QStringList{U("sauvegarde.bat")} << batch;
     QTest::newRow("a name with its own extension") << none << none << U("notes.txt") << QStringList{U("notes.txt")} << batch;
   }
