@@ -2,6 +2,7 @@
 
 #include "generation/GenerationEngine.h"
 #include "platform/DirectoryListing.h"
+#include "support/MemoryGenerationWindow.h"
 #include "support/ScriptedPrompts.h"
 
 namespace quillarde {
@@ -33,32 +34,13 @@ namespace {
 
 // A whole list-mode run of 1,000,000 values, plain and with each option: derived forms must
 // stay within 1.2x of the plain run on the same base script (its codes are then plain text).
-class ListRun final : public GenerationWindow {
- public:
-  GenerationRequest request;
-  std::string finalScript;
-  GenerationRequest ReadRequest() override { return request; }
-  std::string ReadBaseScript() override { return request.baseScript; }
-  std::string ReadFinalScript() override { return finalScript; }
-  void ClearFinalScript() override { finalScript.clear(); }
-  void ShowFinalScriptTab() override {}
-  void SetFinalScript(const std::string& text) override { finalScript = text; }
-  void Redraw() override {}
-  void SetStatusText(const std::string&) override {}
-};
-
-class NoFolders final : public ValueSource {
- public:
-  void Collect(std::vector<std::string>&) override {}
-};
-
 void BM_GenerateWithOptions(benchmark::State& state) {
   static const std::string values = [] {
     std::string list;
     for (int i = 1; i <= 1000000; ++i) list += "R&D_" + std::to_string(10000000 + i) + ".tar.gz\r\n";
     return list;
   }();
-  ListRun window;
+  MemoryGenerationWindow window;
   window.request.listMode = true;
   window.request.placeholder = "NOMREP";
   window.request.baseScript =
@@ -71,7 +53,7 @@ void BM_GenerateWithOptions(benchmark::State& state) {
   static const char* const names[] = {"plain", "derived", "batch", "sh", "derived+batch"};
   state.SetLabel(names[state.range(0)]);
   ScriptedPrompts prompts;
-  NoFolders folders;
+  NoFolderValues folders;
   for (auto _ : state) {
     GenerateFinalScript(window, prompts, folders, NativeFileSystem());
     benchmark::DoNotOptimize(window.finalScript.data());

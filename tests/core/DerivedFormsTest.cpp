@@ -8,6 +8,7 @@
 #include "DerivedFormsTable.h"
 #include "generation/GenerationEngine.h"
 #include "platform/DirectoryListing.h"
+#include "support/MemoryGenerationWindow.h"
 #include "support/ScriptedPrompts.h"
 
 namespace quillarde {
@@ -74,37 +75,15 @@ TEST(DerivedForms, EachFormIsProtected) {
   EXPECT_EQ(MakeCopy("NOMREP~n", "NOMREP", "a.b", CopyOptions{}, 1), "a.b~n");
 }
 
-class ListWindow final : public GenerationWindow {
- public:
-  GenerationRequest request;
-  std::string finalScript;
-  GenerationRequest ReadRequest() override {
-    request.finalScript = finalScript;
-    return request;
-  }
-  std::string ReadBaseScript() override { return request.baseScript; }
-  std::string ReadFinalScript() override { return finalScript; }
-  void ClearFinalScript() override { finalScript.clear(); }
-  void ShowFinalScriptTab() override {}
-  void SetFinalScript(const std::string& t) override { finalScript = t; }
-  void Redraw() override {}
-  void SetStatusText(const std::string&) override {}
-};
-
-class NoFolders final : public ValueSource {
- public:
-  void Collect(std::vector<std::string>&) override {}
-};
-
 TEST(DerivedForms, NumberingStartsAtOneForEachRun) {
-  ListWindow window;
+  MemoryGenerationWindow window;
   window.request.listMode = true;
   window.request.placeholder = "NOMREP";
   window.request.baseScript = "NOMREP~i2 NOMREP~n";
   window.request.valueList = "a.x\r\nb.y\r\n";
   window.request.derivedForms = true;
   ScriptedPrompts prompts;
-  NoFolders folders;
+  NoFolderValues folders;
   GenerateFinalScript(window, prompts, folders, NativeFileSystem());
   window.request.appendOption = true;
   GenerateFinalScript(window, prompts, folders, NativeFileSystem());
