@@ -5,8 +5,7 @@ namespace quillarde {
 CopyTemplate::CopyTemplate(std::string_view baseScript, std::string_view placeholder,
                            const CopyOptions& options)
     : options_(options),
-      pieces_(PiecesBetweenOccurrences(baseScript, placeholder)),
-      placeholderSize_(placeholder.size()) {
+      pieces_(PiecesBetweenOccurrences(baseScript, placeholder)) {
   std::vector<std::size_t> offsets;
   offsets.reserve(pieces_.size() - 1);
   for (std::size_t i = 0; i + 1 < pieces_.size(); ++i) {
@@ -18,6 +17,7 @@ CopyTemplate::CopyTemplate(std::string_view baseScript, std::string_view placeho
   for (std::size_t i = 0; i < offsets.size(); ++i) {
     CopyOccurrence& o = occurrences_[i];
     o.offset = offsets[i];
+    o.end = static_cast<std::size_t>(pieces_[i + 1].data() - baseScript.data());
     o.context = contexts[i];
     // A code is read only in the text up to the next occurrence: occurrences come first.
     if (options.derivedForms) {

@@ -21,6 +21,7 @@ namespace quillarde {
 
 struct CopyOccurrence {
   std::size_t offset = 0;  // where the placeholder starts in the base script
+  std::size_t end = 0;     // and where it ends (a folded search may match another size)
   QuoteContext context = QuoteContext::Outside;
   FormCode code;           // the derived form it writes; its code is no longer in the pieces
 };
@@ -35,13 +36,11 @@ class CopyTemplate {
   [[nodiscard]] std::size_t ApproximateSize(std::string_view value) const;
 
   [[nodiscard]] const std::vector<CopyOccurrence>& Occurrences() const { return occurrences_; }
-  [[nodiscard]] std::size_t PlaceholderSize() const { return placeholderSize_; }
 
  private:
   CopyOptions options_;
   std::vector<std::string_view> pieces_;
   std::vector<CopyOccurrence> occurrences_;
-  std::size_t placeholderSize_;
   std::size_t piecesSize_ = 0;
   std::string form_;  // the form being protected
 };

@@ -50,6 +50,9 @@ std::string LostCharacters(std::string_view value, PreviewEncoding encoding) {
       : encoding == PreviewEncoding::Windows1252 ? Windows1252LossyCharacters(value)
                                                  : std::vector<LossyCharacter>{};
   for (const LossyCharacter& c : lossy) AppendUtf8(lost, c.character);
+  // A name that was not valid text: whatever the encoding, its U+FFFD is no character of it.
+  if (encoding == PreviewEncoding::Utf8 && value.find("\uFFFD") != std::string_view::npos)
+    AppendUtf8(lost, kReplacementCharacter);
   return lost;
 }
 
@@ -83,7 +86,7 @@ ValuePreview PreviewValues(const ValuePreviewRequest& request, const std::vector
   std::size_t lastLine = 0;
   for (const CopyOccurrence& o : occurrences) {
     if (!WordCharacterBefore(g.baseScript, o.offset) &&
-        !WordCharacterAt(g.baseScript, o.offset + copyTemplate.PlaceholderSize()))
+        !WordCharacterAt(g.baseScript, o.end))
       continue;
     const std::string_view before = std::string_view(g.baseScript).substr(0, o.offset);
     std::size_t line = 1;
@@ -117,7 +120,7 @@ ValuePreview PreviewValues(const ValuePreviewRequest& request, const std::vector
     row.number = preview.rows.size() + 1;
     row.value = value;
     if (value.empty()) SetFlag(row, ValueFlag::Empty);
-    const auto [first, inserted] = seen.emplace(LowerText(value), row.number);
+    const auto [first, inserted] = seen.emplace(FoldedText(value).folded(), row.number);
     if (!inserted) {
       SetFlag(row, ValueFlag::Duplicate);
       row.duplicateOf = first->second;

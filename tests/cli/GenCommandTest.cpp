@@ -661,6 +661,30 @@ TEST(GenCommand, DryRunOfAListFollowsTheOrderOfTheCopies) {
   }
 }
 
+// Awkward characters reach the dry run's flags as the batch file would lose them: a name that
+// is not valid UTF-8, letters the DOS code page lacks, a no-break space it has.
+TEST(GenCommand, DryRunFlagsWhatTheBatchFileWouldLose) {
+  TempTree tree;
+  tree.Folder("P/caf\xE9");
+  WriteAll(tree.Root() / "base.txt", "echo \"NOMREP\" NOMREP\r\n");
+  WriteAll(tree.Root() / "values.txt", "a\u00A0b\r\n\u0153uvre\u00B2\r\n\u65E5\u672C\r\nx\u00A0\r\n");
+  const char* header = "numéro\tvaleur\técrite\tindicateurs\n";
+  const Result list = Gen(tree, {"--base", "base.txt", "--placeholder", "nomrep", "--list", "values.txt",
+                                 "--dry-run", "--format", "batch", "--quiet"});
+  ASSERT_EQ(list.status, 0) << list.err;
+  EXPECT_EQ(list.out, std::string(header) +
+                          "1\ta\u00A0b\ta\u00A0b\t\n"
+                          "2\t\u0153uvre\u00B2\t\u0153uvre\u00B2\tcaractères perdus à l'enregistrement : « \u0153 »\n"
+                          "3\t\u65E5\u672C\t\u65E5\u672C\tcaractères perdus à l'enregistrement : « \u65E5\u672C »\n"
+                          "4\tx\u00A0\tx\u00A0\tespaces au début ou à la fin\n");
+  const Result folder = Gen(tree, {"--base", "base.txt", "--placeholder", "nomrep", "--folder", "P",
+                                   "--dry-run", "--protect", "sh", "--quiet"});
+  ASSERT_EQ(folder.status, 0) << folder.err;
+  EXPECT_EQ(folder.out, std::string(header) +
+                            "1\tcaf\uFFFD\tcaf\uFFFD | 'caf\uFFFD'\tcaractères perdus à l'enregistrement : "
+                            "« \uFFFD » ; modifiée par la protection\n");
+}
+
 // The engine's table of derived forms, through the real command.
 TEST(GenCommand, DerivedFormsGiveTheEnginesTable) {
   TempTree tree;

@@ -68,6 +68,13 @@ TEST(ValuePreview, FlagsOfEachValue) {
        Flags({F::Unsafe}), {"say \"50%\""}},
       {"sh quotes", ValueProtection::Shell, PreviewEncoding::Windows1252, "it's",
        Flags({F::Special, F::Changed}), {"'it'\\''s'", "it's"}},
+      {"not valid text", ValueProtection::None, PreviewEncoding::Utf8, "caf\uFFFD", Flags({F::Lost}),
+       {"caf\uFFFD"}},
+      {"not valid text in Windows-1252", ValueProtection::None, PreviewEncoding::Windows1252, "caf\uFFFD",
+       Flags({F::Lost}), {"caf\uFFFD"}},
+      {"outside Windows-1252", ValueProtection::None, PreviewEncoding::Windows1252, "日本", Flags({F::Lost}),
+       {"日本"}},
+      {"kept in UTF-8", ValueProtection::None, PreviewEncoding::Utf8, "日本 œ²", 0, {"日本 œ²"}},
       {"sh leaves a plain word", ValueProtection::Shell, PreviewEncoding::Windows1252, "a-b.c", 0, {"a-b.c"}},
   };
   for (const auto& r : rows) {
@@ -99,6 +106,8 @@ TEST(ValuePreview, DuplicatesIgnoreCaseAsTheSearchDoes) {
   std::vector<std::size_t> duplicateOf;
   for (const auto& row : preview.rows) duplicateOf.push_back(row.duplicateOf);
   EXPECT_EQ(duplicateOf, (std::vector<std::size_t>{0, 1, 0, 1, 0}));
+  // The Kelvin sign folds to k, as the placeholder's search folds it.
+  EXPECT_EQ(PreviewValues(ListRequest("NOMREP", ""), {"kelvin", "\u212Aelvin"}).rows[1].duplicateOf, 1u);
   EXPECT_EQ(preview.summary.flagCounts[static_cast<std::size_t>(F::Duplicate)], 2u);
 }
 
@@ -143,6 +152,13 @@ TEST(ValuePreview, PlaceholderInsideALongerWord) {
             T("La valeur à remplacer « NOMREP » fait partie d'un mot plus long à la ligne 2 : copy "
               "NOMREPS x (et 1 autres lignes)"));
   EXPECT_EQ(PlaceholderInWordText(PreviewValues(ListRequest("a NOMREP-b", ""), {"v"}).summary, "NOMREP"), "");
+  EXPECT_EQ(PreviewValues(ListRequest("日本NOMREP", ""), {"v"}).summary.inWord.size(), 1u);
+  // The occurrence ends where the text's match ends, not a placeholder's length after its start.
+  ValuePreviewRequest kelvin = ListRequest("a \u212AELVIN.b", "");
+  kelvin.generation.placeholder = "KELVIN";
+  const ValuePreview k = PreviewValues(kelvin, {"v"});
+  EXPECT_EQ(k.summary.occurrences, 1u);
+  EXPECT_TRUE(k.summary.inWord.empty());
 }
 
 TEST(ValuePreview, ACheckThatWouldStopGivesItsMessage) {
