@@ -79,14 +79,16 @@ class QtYieldTest : public QObject {
     connect(stop, &QPushButton::clicked, this, [&scanner] { scanner.Arret = true; });
     long files = 0;
     long filesAtPress = -1;
-    scanner.OnFichier = [&](TScruteDossier& sender, const std::string&) {
-      if (++files % 1000 == 0) label->setText(QString::number(files));
-      if (files == 50'000'000) sender.Arret = true;  // the yield never let the press through
-    };
-    QTimer::singleShot(50, stop, [&] {
+    const auto press = [&] {
       filesAtPress = files;
       QTest::mouseClick(stop, Qt::LeftButton);
-    });
+    };
+    scanner.OnFichier = [&](TScruteDossier& sender, const std::string&) {
+      // The press comes while the walk reports, however long its threads took to start.
+      if (++files == 1) QTimer::singleShot(50, stop, press);
+      if (files % 1000 == 0) label->setText(QString::number(files));
+      if (files == 50'000'000) sender.Arret = true;  // the yield never let the press through
+    };
     scanner.Execute();
 
     QVERIFY(filesAtPress > 0);
