@@ -320,6 +320,8 @@ class HelpAboutTest : public QObject, public MainWindowFixture {
     // The window opens maximised, which is not full screen.
     QVERIFY(guide.contains(U("s'ouvre agrandie")));
     QVERIFY(!guide.contains(U("plein écran")));
+    // The French term, as the program's own texts write it.
+    QVERIFY(!guide.contains(U("page de code ")));
   }
 
   // Every link of the guide leads somewhere and every picture it shows is there.
