@@ -11,6 +11,7 @@
 
 #include "common/Prompts.h"
 #include "common/QtBusyPointer.h"
+#include "common/QtLongWork.h"
 #include "documents/Documents.h"
 #include "documents/Printing.h"
 #include "generation/FolderValues.h"
@@ -79,6 +80,9 @@ class TForm1 : public QMainWindow,
   [[nodiscard]] std::string ValueListText() override;
   void SetValueListText(const std::string& text) override;
   Lines& UndoSnapshot() override { return undoSnapshot_; }
+  void RunWork(const std::function<void()>& work) override;
+  // True while a command's long work runs off the window's thread: no other command starts.
+  [[nodiscard]] bool Working() const { return longWork_.Running(); }
 
   // Event handlers, named after their control and event.
   void FormCreate();
@@ -192,6 +196,7 @@ class TForm1 : public QMainWindow,
   std::unique_ptr<Prompts> ownPrompts_;
   Prompts* prompts_;
   QtBusyPointer busyPointer_;
+  QtLongWork longWork_{busyPointer_};
   FolderValues folderValues_;
   Lines undoSnapshot_;
   QDialog* listDialog_ = nullptr;

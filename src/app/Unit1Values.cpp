@@ -57,32 +57,41 @@ std::string TForm1::ValueListText() { return RichEdit3->LogicText(); }
 
 void TForm1::SetValueListText(const std::string& text) { RichEdit3->SetLogicText(text); }
 
+void TForm1::RunWork(const std::function<void()>& work) { longWork_.Run(work); }
+
 void TForm1::BitBtn1Click() {
+  if (Working()) return;
   RunCommand(*prompts_, [this] { QuoteValues(*this); });
 }
 
 void TForm1::BitBtn2Click() {
+  if (Working()) return;
   RunCommand(*prompts_, [this] { UnquoteValues(*this); });
 }
 
 void TForm1::BitBtn4Click() {
+  if (Working()) return;
   RunCommand(*prompts_, [this] { SortValuesAscending(*this, busyPointer_); });
 }
 
 void TForm1::BitBtn5Click() {
+  if (Working()) return;
   RunCommand(*prompts_, [this] { SortValuesDescending(*this, busyPointer_); });
 }
 
 void TForm1::BitBtn6Click() {
+  if (Working()) return;
   RunCommand(*prompts_, [this] { RemoveFirstFolders(*this, busyPointer_, PathStyle::Native()); });
 }
 
 void TForm1::BitBtn7Click() {
+  if (Working()) return;
   RunCommand(*prompts_,
              [this] { ExtractFolders(*this, busyPointer_, *prompts_, PathStyle::Native()); });
 }
 
 void TForm1::BitBtn8Click() {
+  if (Working()) return;
   RunCommand(*prompts_, [this] { UndoValueTool(*this); });
 }
 

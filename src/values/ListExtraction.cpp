@@ -233,7 +233,9 @@ void ListExtraction::Walk() {
     if (!text.empty() && !EndsWithLineBreak(text)) text += kLineBreak;
     lines = CountLines(text);
   }
-  {
+  // The sort and the text are the long part of a big walk's end: run where the host runs its
+  // long work (off the window's thread in the window).
+  host_.RunWork([&] {
     const std::vector<std::uint32_t> order = keys_.Order();
     std::size_t bytes = text.size();
     for (const std::string& entry : found_) bytes += entry.size() + kLineBreak.size();
@@ -248,7 +250,7 @@ void ListExtraction::Walk() {
     }
     keys_.Clear();
     std::vector<std::string>().swap(found_);
-  }
+  });
   if (settings_.addToCurrentList) host_.SetValueListText({});
 
   view_.SetUpperLine(ValueCountLine(lines));

@@ -1,7 +1,8 @@
 #pragma once
 // The main window's value list as the value tools and the list builder see it: its text, its
-// one-level undo snapshot and the status text.
+// one-level undo snapshot, the status text and where the long work of a tool runs.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ class ValueListHost {
   virtual void SetValueListText(const std::string& text) = 0;
   virtual Lines& UndoSnapshot() = 0;
   virtual void SetStatusText(const std::string& text) = 0;
+  // Runs the long part of a tool to its end. `work` touches neither the host nor the window,
+  // so a window may run it off its own thread while it goes on repainting; here, in place.
+  virtual void RunWork(const std::function<void()>& work) { work(); }
 };
 
 }  // namespace quillarde

@@ -60,30 +60,51 @@ std::vector<std::uint32_t> SortedOrder(const Lines& lines, bool distinct) {
 }
 
 // Line edit: every line replaced in place by `edit(line)`; the breaks, including a final one
-// or its absence, stay as they were. Built in one pass and handed over once.
+// or its absence, stay as they were. Built in one pass and handed over once; the old lines
+// become the undo snapshot.
 template <class Edit>
-void EditLines(ValueListHost& host, const std::string& text, Edit&& edit) {
+void EditLines(ValueListHost& host, Edit&& edit) {
+  const std::string text = host.ValueListText();
+  Lines lines;
   std::string result;
-  result.reserve(text.size() + text.size() / 8);
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t brk = text.find(kLineBreak, start);
-    const std::size_t end = brk == std::string::npos ? text.size() : brk;
-    edit(std::string_view(text).substr(start, end - start), result);
-    if (brk == std::string::npos) break;
-    result += kLineBreak;
-    start = brk + kLineBreak.size();
-  }
+  host.RunWork([&] {
+    lines = SplitLines(text);
+    result.reserve(text.size() + text.size() / 8);
+    std::size_t start = 0;
+    while (start < text.size()) {
+      const std::size_t brk = text.find(kLineBreak, start);
+      const std::size_t end = brk == std::string::npos ? text.size() : brk;
+      edit(std::string_view(text).substr(start, end - start), result);
+      if (brk == std::string::npos) break;
+      result += kLineBreak;
+      start = brk + kLineBreak.size();
+    }
+  });
+  host.UndoSnapshot() = std::move(lines);
   host.SetValueListText(result);
 }
 
 void SortTool(ValueListHost& host, BusyPointer& pointer, bool descending) {
-  host.UndoSnapshot() = SplitLines(host.ValueListText());
-  const Lines& lines = host.UndoSnapshot();
+  const std::string text = host.ValueListText();
   BusyPointerGuard busy(pointer);
-  auto order = SortedOrder(lines, false);
-  if (descending) std::reverse(order.begin(), order.end());
-  host.SetValueListText(WriteList(lines, order));
+  Lines lines;
+  std::string result;
+  host.RunWork([&] {
+    lines = SplitLines(text);
+    auto order = SortedOrder(lines, false);
+    if (descending) std::reverse(order.begin(), order.end());
+    result = WriteList(lines, order);
+  });
+  host.UndoSnapshot() = std::move(lines);
+  host.SetValueListText(result);
+}
+
+// The value list's lines, split where the long work runs.
+Lines ValueLines(ValueListHost& host) {
+  const std::string text = host.ValueListText();
+  Lines lines;
+  host.RunWork([&] { lines = SplitLines(text); });
+  return lines;
 }
 
 // Shared end of the two folder tools, once the snapshot holds the list: each line cut by
@@ -93,12 +114,17 @@ void FolderTool(ValueListHost& host, BusyPointer& pointer, Cut&& cut) {
   std::size_t count = 0;
   {
     BusyPointerGuard busy(pointer);
-    Lines lines;
-    lines.reserve(host.UndoSnapshot().size());
-    for (const auto& line : host.UndoSnapshot()) lines.push_back(cut(line));
-    const auto order = SortedOrder(lines, true);
-    count = order.size();
-    host.SetValueListText(WriteList(lines, order));
+    const Lines& snapshot = host.UndoSnapshot();
+    std::string result;
+    host.RunWork([&] {
+      Lines lines;
+      lines.reserve(snapshot.size());
+      for (const auto& line : snapshot) lines.push_back(cut(line));
+      const auto order = SortedOrder(lines, true);
+      count = order.size();
+      result = WriteList(lines, order);
+    });
+    host.SetValueListText(result);
   }
   host.SetStatusText(LineCountMessage(count));
 }
@@ -161,17 +187,13 @@ Lines SortDistinct(const Lines& lines) {
 }
 
 void QuoteValues(ValueListHost& host) {
-  const std::string text = host.ValueListText();
-  host.UndoSnapshot() = SplitLines(text);
-  EditLines(host, text, [](std::string_view line, std::string& out) {
+  EditLines(host, [](std::string_view line, std::string& out) {
     if (!line.empty()) AppendQuoted(line, out);
   });
 }
 
 void UnquoteValues(ValueListHost& host) {
-  const std::string text = host.ValueListText();
-  host.UndoSnapshot() = SplitLines(text);
-  EditLines(host, text, [](std::string_view line, std::string& out) { out += UnquoteLine(line); });
+  EditLines(host, [](std::string_view line, std::string& out) { out += UnquoteLine(line); });
 }
 
 void SortValuesAscending(ValueListHost& host, BusyPointer& pointer) {
@@ -183,7 +205,7 @@ void SortValuesDescending(ValueListHost& host, BusyPointer& pointer) {
 }
 
 void RemoveFirstFolders(ValueListHost& host, BusyPointer& pointer, PathStyle style) {
-  Lines lines = SplitLines(host.ValueListText());
+  Lines lines = ValueLines(host);
   if (lines.empty()) return;
   host.UndoSnapshot() = std::move(lines);
   FolderTool(host, pointer,
@@ -191,7 +213,7 @@ void RemoveFirstFolders(ValueListHost& host, BusyPointer& pointer, PathStyle sty
 }
 
 void ExtractFolders(ValueListHost& host, BusyPointer& pointer, Prompts& prompts, PathStyle style) {
-  Lines lines = SplitLines(host.ValueListText());
+  Lines lines = ValueLines(host);
   if (lines.empty()) return;
   const auto entry = prompts.InputBox(std::string("Choix du numéro du dossier"),
                                       std::string("Veuillez indiquer le rang du dossier désiré"), "1");
@@ -216,8 +238,15 @@ void ExtractFolders(ValueListHost& host, BusyPointer& pointer, Prompts& prompts,
 }
 
 void UndoValueTool(ValueListHost& host) {
-  Lines kept = SplitLines(host.ValueListText());
-  host.SetValueListText(WriteList(host.UndoSnapshot()));
+  const std::string text = host.ValueListText();
+  const Lines& snapshot = host.UndoSnapshot();
+  Lines kept;
+  std::string result;
+  host.RunWork([&] {
+    kept = SplitLines(text);
+    result = WriteList(snapshot);
+  });
+  host.SetValueListText(result);
   host.UndoSnapshot() = std::move(kept);
 }
 
