@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +31,7 @@
 #include "support/ScriptedPrompts.h"
 #include "common/TextLines.h"
 #include "documents/DocumentFiles.h"
+#include "documents/Documents.h"
 #include "documents/Printing.h"
 #include "documents/QtPrinter.h"
 #include "documents/QtReplaceDialog.h"
@@ -82,6 +85,72 @@ class AwkwardTextWindowTest : public QObject, public MainWindowFixture {
   void initTestCase() { QVERIFY(dir.isValid()); }
   void init() { QVERIFY(OpenWindow()); }
   void cleanup() { CloseWindow(); }
+
+  // The way a Linux user meets the program: a UTF-8 file made by another program opened, a
+  // command with Japanese, Greek and Hungarian letters pasted, a folder with "日本" generated
+  // over, and the final script saved under every entry of the list.
+  void aUtf8FileThroughOpenPasteGenerateAndEverySave() {
+    const QString shots = qEnvironmentVariable("QUILLARDE_SCREENSHOT_DIR");
+    auto shot = [&](const char* name) {
+      if (!shots.isEmpty() && QDir().mkpath(shots))
+        form->grab().save(shots + QStringLiteral("/utf8-") + QString::fromLatin1(name) + QStringLiteral(".png"));
+    };
+    {
+      std::ofstream out(Path("autre.txt"), std::ios::binary);
+      out << "echo NOMREP « Père Noël »\n";  // LF only, as Linux programs write
+    }
+    for (const char* name : {"日本", "Łódź", "école"}) QDir(dir.path()).mkpath(QStringLiteral("arbre/") + QString::fromUtf8(name));
+    form->PageControl1->setCurrentWidget(form->TabSheet2);
+    prompts->openAnswers.push_back(FileDialogAnswer{Path("autre.txt"), 1, true});
+    form->FileOpen1->trigger();
+    QCOMPARE(form->RichEdit1->LogicText(), std::string("echo NOMREP « Père Noël »\r\n"));
+    QVERIFY2(form->StatusText().endsWith(U(" (UTF-8)")), qPrintable(form->StatusText()));
+    shot("opened");
+
+    QApplication::clipboard()->setText(U("echo 日本 Ω ő"));
+    form->RichEdit1->SetLogicSelection({form->RichEdit1->LogicLength(), 0});
+    form->RichEdit1->paste();
+    QCOMPARE(form->RichEdit1->LogicText(), std::string("echo NOMREP « Père Noël »\r\necho 日本 Ω ő"));
+    shot("pasted");
+
+    form->Edit1->setText(dir.filePath(QStringLiteral("arbre")) + u'/');
+    form->Edit2->setText(U("nomrep"));
+    form->ToolButton9->click();
+    const std::string final = form->RichEdit2->LogicText();
+    for (const char* name : {"日本", "Łódź", "école"})
+      QVERIFY2(final.find(std::string("echo ") + name + " « Père Noël »") != std::string::npos, final.c_str());
+    QVERIFY(final.find("echo 日本 Ω ő") != std::string::npos);
+    shot("generated");
+
+    // Every entry: UTF-8 keeps all; each code page asks about 日, 本, Ł... and writes "?".
+    form->PageControl1->setCurrentWidget(form->TabSheet1);
+    for (int entry = 1; entry <= 7; ++entry) {
+      const std::string file = Path(("final-" + std::to_string(entry)).c_str());
+      const std::size_t asked = prompts->asked.size();
+      prompts->saveAnswers.push_back(FileDialogAnswer{file, entry, true});
+      prompts->confirmAnswers = {true};
+      form->ToolButton3->click();
+      std::ifstream in(file, std::ios::binary);
+      const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+      bool confirmed = false;
+      for (std::size_t i = asked; i < prompts->asked.size(); ++i)
+        confirmed |= prompts->asked[i].kind == ScriptedPrompts::Kind::Confirm;
+      if (entry == kScriptUtf8Entry) {
+        QVERIFY(!confirmed);
+        QCOMPARE(written, final);
+      } else {
+        QVERIFY2(confirmed, std::to_string(entry).c_str());
+        QVERIFY(written.find('?') != std::string::npos);
+        QVERIFY(written.find("\xE6\x97\xA5") == std::string::npos);  // no 日 in a code page
+      }
+    }
+    // The open dialog of the base script proposes the UTF-8 entry for its save.
+    form->PageControl1->setCurrentWidget(form->TabSheet2);
+    prompts->saveAnswers.push_back(std::nullopt);
+    form->ToolButton3->click();
+    QCOMPARE(prompts->fileDialogs.back().entry, kScriptUtf8Entry);
+    shot("saved");
+  }
 
   void textBoxesKeepEveryByte_data() { AwkwardRows(); }
   void textBoxesKeepEveryByte() {
