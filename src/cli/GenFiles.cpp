@@ -13,25 +13,22 @@
 
 namespace quillarde {
 
-std::string ReadScript(const std::string& path, Console& console) {
-  // Standard input has no name, so no extension: it is read as the plain format.
-  if (path == kStandardStream) return PlainTextOf(console.ReadStandardInput());
-  if (!IsStream(path)) return ReadScriptFile(path);
-  // A named stream (/dev/stdin, <(...)) is read by the extension of its name, as a file is.
-  std::string bytes = ReadStreamBytes(path);
-  switch (ScriptFormatOf(path)) {
-    case DocumentFormat::Batch: return BatchTextOf(std::move(bytes));
-    case DocumentFormat::Workspace: return StripHeaderLines(PlainTextOf(std::move(bytes)));
-    case DocumentFormat::Plain:
-    case DocumentFormat::Utf8: break;
-  }
-  return PlainTextOf(std::move(bytes));
+std::string ReadScript(const std::string& path, Console& console,
+                       std::optional<TextEncoding> encoding) {
+  // Standard input has no name, so no extension: it is read as the plain format. A named
+  // stream (/dev/stdin, <(...)) is read by the extension of its name, as a file is.
+  if (path == kStandardStream)
+    return ScriptTextOf(console.ReadStandardInput(), DocumentFormat::Plain, encoding);
+  return ScriptTextOf(IsStream(path) ? ReadStreamBytes(path) : ReadFileBytes(path),
+                      ScriptFormatOf(path), encoding);
 }
 
-std::string ReadValueList(const std::string& path, Console& console) {
-  if (path == kStandardStream) return PlainTextOf(console.ReadStandardInput());
-  if (IsStream(path)) return PlainTextOf(ReadStreamBytes(path));
-  return ReadPlainFile(path);
+std::string ReadValueList(const std::string& path, Console& console,
+                          std::optional<TextEncoding> encoding) {
+  std::string bytes = path == kStandardStream ? console.ReadStandardInput()
+                      : IsStream(path)        ? ReadStreamBytes(path)
+                                              : ReadFileBytes(path);
+  return ScriptTextOf(std::move(bytes), DocumentFormat::Plain, encoding);
 }
 
 std::string LossyCharactersMessage(std::string_view text, OutputFormat format) {

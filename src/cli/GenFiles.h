@@ -4,6 +4,7 @@
 // Failures carrying the error box's message.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,9 +18,11 @@ class Console;
 
 // A script file (base script, final script to append to): by its extension, as the script tabs
 // open it. Standard input is read as plain text.
-[[nodiscard]] std::string ReadScript(const std::string& path, Console& console);
+[[nodiscard]] std::string ReadScript(const std::string& path, Console& console,
+                                     std::optional<TextEncoding> encoding = std::nullopt);
 // A value list: always plain text, whatever the extension.
-[[nodiscard]] std::string ReadValueList(const std::string& path, Console& console);
+[[nodiscard]] std::string ReadValueList(const std::string& path, Console& console,
+                                        std::optional<TextEncoding> encoding = std::nullopt);
 
 // The characters that the format would change (the batch format only), as a message naming
 // them; empty when the text goes through unchanged.

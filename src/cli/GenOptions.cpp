@@ -45,6 +45,10 @@ constexpr GenOption kOptions[] = {
      "plain (texte Windows-1252, par défaut), utf8 (texte UTF-8), batch (page de codes DOS) ou "
      "workspace",
      kGenerate, "plain utf8 batch workspace"},
+    {"encoding", 0, kChoice, "CODAGE",
+     "lecture des scripts et listes en texte ou workspace : auto (par défaut, comme la fenêtre : "
+     "UTF-8 si le fichier en est, sinon Windows-1252), cp1252 ou utf-8",
+     kGenerate, "auto cp1252 utf-8"},
     {"output", 'o', kFile, "FICHIER",
      "écrit le script final dans ce fichier (par défaut la sortie standard)", kGenerate, ""},
     {"lossy", 0, kFlag, "",
@@ -201,6 +205,13 @@ ValueProtection ParseProtection(const std::string& value) {
   throw BadUsage("protection inconnue : " + value + " (none, batch ou sh)");
 }
 
+std::optional<TextEncoding> ParseEncoding(const std::string& value) {
+  if (value == "auto") return std::nullopt;
+  if (value == "cp1252") return TextEncoding::Windows1252;
+  if (value == "utf-8") return TextEncoding::Utf8;
+  throw BadUsage("codage inconnu : " + value + " (auto, cp1252 ou utf-8)");
+}
+
 OutputFormat ParseFormat(const std::string& value) {
   if (value == "plain") return OutputFormat::Plain;
   if (value == "batch") return OutputFormat::Batch;
@@ -234,6 +245,7 @@ std::optional<GenCommand::Kind> ParseGenerate(const std::vector<std::string>& ar
       {"sort", flag(r.sort)},
       {"append", text(r.appendFile, "append")},
       {"format", [&](const std::string& v) { r.format = ParseFormat(v); }},
+      {"encoding", [&](const std::string& v) { r.encoding = ParseEncoding(v); }},
       {"output", [&](const std::string& v) { r.outputFile = Text(v, "output"); }},
       {"quiet", flag(r.quiet)},
       {"dry-run", flag(r.dryRun)},

@@ -31,6 +31,7 @@ struct GenRequest {
   bool sort = false;                        // --sort
   std::optional<std::string> appendFile;    // --append
   OutputFormat format = OutputFormat::Plain;
+  std::optional<TextEncoding> encoding;     // --encoding: nothing for auto, as the window reads
   std::string outputFile = kStandardStream;  // --output
   bool quiet = false;
   bool dryRun = false;

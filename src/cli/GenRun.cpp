@@ -184,10 +184,10 @@ int Generate(const GenRequest& r, Console& console) {
   request.filterOption = r.filter.has_value();
   request.filterFileName = r.filter.value_or("");
   request.placeholder = r.placeholder.value_or("");
-  request.baseScript = ReadScript(r.baseFile, console);
-  if (r.listFile) request.valueList = ReadValueList(*r.listFile, console);
+  request.baseScript = ReadScript(r.baseFile, console, r.encoding);
+  if (r.listFile) request.valueList = ReadValueList(*r.listFile, console, r.encoding);
   request.appendOption = r.appendFile.has_value();
-  if (r.appendFile) request.finalScript = ReadScript(*r.appendFile, console);
+  if (r.appendFile) request.finalScript = ReadScript(*r.appendFile, console, r.encoding);
   request.sortAtRun = r.sort;
   request.protection = r.protection;
   request.derivedForms = r.derived;

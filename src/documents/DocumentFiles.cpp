@@ -150,14 +150,7 @@ std::string ReadScriptFile(const std::string& path) {
 }
 
 std::string ReadScriptFile(const std::string& path, TextEncoding& encoding) {
-  encoding = TextEncoding::Windows1252;
-  switch (ScriptFormatOf(path)) {
-    case DocumentFormat::Batch: return ReadBatchFile(path);
-    case DocumentFormat::Workspace: return StripHeaderLines(ReadPlainFile(path, encoding));
-    case DocumentFormat::Plain:
-    case DocumentFormat::Utf8: break;
-  }
-  return ReadPlainFile(path, encoding);
+  return ScriptTextOf(ReadFileBytes(path), ScriptFormatOf(path), std::nullopt, &encoding);
 }
 
 void WriteDocument(const std::string& path, std::string_view text, DocumentFormat format) {

@@ -227,6 +227,18 @@ std::string BatchTextOf(std::string bytes) {
   return text;
 }
 
+std::string ScriptTextOf(std::string bytes, DocumentFormat format,
+                         std::optional<TextEncoding> forced, TextEncoding* found) {
+  if (format == DocumentFormat::Batch) {
+    if (found) *found = TextEncoding::Windows1252;
+    return BatchTextOf(std::move(bytes));
+  }
+  const TextEncoding encoding = forced ? *forced : PlainEncodingOf(bytes);
+  if (found) *found = encoding;
+  std::string text = PlainTextOf(std::move(bytes), encoding);
+  return format == DocumentFormat::Workspace ? StripHeaderLines(std::move(text)) : text;
+}
+
 std::string StripHeaderLines(std::string text) {
   std::size_t start = 0;
   while (start < text.size() && text[start] == '!') {

@@ -4,6 +4,7 @@
 // file access here (see DocumentFiles.h).
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,13 @@ enum class TextEncoding { Windows1252, Utf8 };
 // Batch reading: the lines (split as plain reading splits them) converted from the DOS code
 // page, each followed by CR LF; a final break in the file makes no extra line.
 [[nodiscard]] std::string BatchTextOf(std::string bytes);
+
+// A script file's text from its bytes, by the format of its name: batch from the DOS code page,
+// plain and workspace in `forced` when given, else as PlainEncodingOf finds (`found`, when given,
+// says which; a batch file is Windows-1252's family).
+[[nodiscard]] std::string ScriptTextOf(std::string bytes, DocumentFormat format,
+                                       std::optional<TextEncoding> forced = std::nullopt,
+                                       TextEncoding* found = nullptr);
 
 // The text without its leading lines that begin with "!".
 [[nodiscard]] std::string StripHeaderLines(std::string text);

@@ -779,6 +779,37 @@ TEST(GenCommand, ListBuildsTheListTheDialogBuilds) {
 }
 
 // French and awkward names and values through the command line, into Windows-1252 bytes.
+TEST(GenCommand, EncodingOfTheInputsAsTheWindowReadsThemOrAsTold) {
+  TempTree tree;
+  WriteAll(tree.Root() / "base.txt", "echo VALEUR\r\n");
+  WriteAll(tree.Root() / "cp1252.txt", "P\xE8re No\xEBl\r\n");
+  WriteAll(tree.Root() / "utf8.txt", "P\xC3\xA8re No\xC3\xABl\r\n");
+  struct Case {
+    const char* list;
+    std::vector<std::string> encoding;
+    std::string out;  // --format utf8
+  };
+  for (const Case& c : std::vector<Case>{
+           {"cp1252.txt", {}, "echo Père Noël\r\n\r\n"},
+           {"utf8.txt", {}, "echo Père Noël\r\n\r\n"},
+           {"cp1252.txt", {"--encoding", "auto"}, "echo Père Noël\r\n\r\n"},
+           {"utf8.txt", {"--encoding", "cp1252"}, "echo PÃ¨re NoÃ«l\r\n\r\n"},
+           {"cp1252.txt", {"--encoding", "utf-8"}, "echo P\uFFFDre No\uFFFDl\r\n\r\n"},
+           {"-", {"--encoding", "cp1252"}, "echo Père Noël\r\n\r\n"},
+       }) {
+    std::vector<std::string> args = {"--base", "base.txt", "--placeholder", "VALEUR", "--list",
+                                      c.list, "--format", "utf8", "--quiet"};
+    args.insert(args.end(), c.encoding.begin(), c.encoding.end());
+    const Result r = Gen(tree, args, "P\xE8re No\xEBl\r\n");
+    EXPECT_EQ(r.status, 0) << c.list << r.err;
+    EXPECT_EQ(r.out, c.out) << c.list << " " << (c.encoding.empty() ? "" : c.encoding[1]);
+  }
+  const Result bad = Gen(tree, {"--base", "base.txt", "--placeholder", "VALEUR", "--list",
+                                "utf8.txt", "--encoding", "latin9"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("codage inconnu : latin9 (auto, cp1252 ou utf-8)"), std::string::npos);
+}
+
 TEST(GenCommand, ArgumentsInAnyScriptAreTexts) {
   TempTree tree;
   tree.Folder("P/日本");
