@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "generation/GenerationEngine.h"
+#include "generation/ValuePreview.h"
 #include "platform/DirectoryListing.h"
 #include "support/MemoryGenerationWindow.h"
 #include "support/ScriptedPrompts.h"
@@ -61,6 +62,27 @@ void BM_GenerateWithOptions(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 1000000);
 }
 BENCHMARK(BM_GenerateWithOptions)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
+}  // namespace quillarde
+
+namespace quillarde {
+namespace {
+
+// The preview of 100,000 list values, every copy made to count the final script's lines: the
+// window's pane must show it within 0.2 s of a pause in typing.
+void BM_PreviewValues(benchmark::State& state) {
+  std::vector<std::string> values;
+  for (int i = 0; i < 100000; ++i) values.push_back("Dossier " + std::to_string(i % 90000) + (i % 7 ? "" : " & 50%"));
+  ValuePreviewRequest request;
+  request.generation.listMode = true;
+  request.generation.placeholder = "NOMREP";
+  request.generation.baseScript = "md \"D:\\copie\\NomRep\"\r\ncopy C:\\travail\\nomrep\\liste.txt D:\\copie\\NOMREP";
+  request.generation.protection = static_cast<ValueProtection>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(PreviewValues(request, values).rows.size());
+  state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(BM_PreviewValues)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quillarde

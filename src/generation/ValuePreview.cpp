@@ -45,6 +45,7 @@ bool WordCharacterAt(std::string_view text, std::size_t start) {
 // The characters of `value` the encoding does not keep, each once.
 std::string LostCharacters(std::string_view value, PreviewEncoding encoding) {
   std::string lost;
+  if (SkipAscii(value) == value.size()) return lost;  // every code page keeps ASCII
   const std::vector<LossyCharacter> lossy =
       encoding == PreviewEncoding::DosCodePage   ? OemLossyCharacters(value)
       : encoding == PreviewEncoding::Windows1252 ? Windows1252LossyCharacters(value)
