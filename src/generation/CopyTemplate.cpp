@@ -30,10 +30,19 @@ CopyTemplate::CopyTemplate(std::string_view baseScript, std::string_view placeho
 
 void CopyTemplate::AppendCopy(std::string& out, std::string_view value, std::size_t number) {
   out += pieces_.front();
+  for (bool& have : haveProtected_) have = false;
   for (std::size_t i = 0; i < occurrences_.size(); ++i) {
     const CopyOccurrence& o = occurrences_[i];
-    if (o.code.form == DerivedForm::Value) {
-      AppendProtected(out, value, options_.protection, o.context);
+    if (o.code.form == DerivedForm::Value && options_.protection == ValueProtection::None) {
+      out += value;
+    } else if (o.code.form == DerivedForm::Value) {
+      const auto context = static_cast<std::size_t>(o.context);
+      if (!haveProtected_[context]) {
+        protected_[context].clear();
+        AppendProtected(protected_[context], value, options_.protection, o.context);
+        haveProtected_[context] = true;
+      }
+      out += protected_[context];
     } else if (options_.protection == ValueProtection::None) {
       AppendDerivedForm(out, o.code, value, options_.parentFolder, number);
     } else {

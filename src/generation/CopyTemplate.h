@@ -43,6 +43,10 @@ class CopyTemplate {
   std::vector<CopyOccurrence> occurrences_;
   std::size_t piecesSize_ = 0;
   std::string form_;  // the form being protected
+  // The value protected for each quote context, made once per copy however many occurrences
+  // share that context.
+  std::string protected_[3];
+  bool haveProtected_[3] = {};
 };
 
 }  // namespace quillarde
