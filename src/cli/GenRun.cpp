@@ -160,9 +160,7 @@ std::string AsTyped(const std::string& list, const std::string& absolute, const 
 // the placeholder found inside a word on standard error. Nothing is written.
 int DryRun(const GenRequest& r, const GenerationRequest& request, ValueSource& folderValues,
            Console& console) {
-  ValuePreviewRequest preview{request, PreviewEncoding::Windows1252};
-  if (r.format == OutputFormat::Batch || r.protection == ValueProtection::Batch)
-    preview.encoding = PreviewEncoding::DosCodePage;
+  const ValuePreviewRequest preview{request, PreviewEncodingOf(r.format, r.protection)};
   const ValuePreview result = PreviewGeneration(preview, NativeFileSystem(), folderValues);
   if (result.checkMessage) {
     Fail(console, *result.checkMessage);

@@ -71,6 +71,17 @@ std::size_t LinesAdded(std::string_view copy) {
 
 }  // namespace
 
+PreviewEncoding PreviewEncodingOf(DocumentFormat format, ValueProtection protection) {
+  if (protection == ValueProtection::Batch) return PreviewEncoding::DosCodePage;
+  switch (format) {
+    case DocumentFormat::Batch: return PreviewEncoding::DosCodePage;
+    case DocumentFormat::Utf8: return PreviewEncoding::Utf8;
+    case DocumentFormat::Plain:
+    case DocumentFormat::Workspace: return PreviewEncoding::Windows1252;
+  }
+  return PreviewEncoding::Windows1252;
+}
+
 ValuePreview PreviewValues(const ValuePreviewRequest& request, const std::vector<std::string>& values) {
   const GenerationRequest& g = request.generation;
   ValuePreview preview;

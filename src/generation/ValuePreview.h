@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "documents/FileFormats.h"
 #include "generation/CopyOptions.h"
 #include "generation/GenerationEngine.h"
 
@@ -18,6 +19,9 @@ namespace quillarde {
 // The encoding the final script will be saved in: the entry it was last saved under, or the
 // DOS code page when the protection is for a batch file.
 enum class PreviewEncoding { Windows1252, DosCodePage, Utf8 };
+
+// The encoding of a save format, or the DOS code page whatever the format under batch protection.
+[[nodiscard]] PreviewEncoding PreviewEncodingOf(DocumentFormat format, ValueProtection protection);
 
 struct ValuePreviewRequest {
   GenerationRequest generation;  // its protection and derivedForms included

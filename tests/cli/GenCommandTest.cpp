@@ -677,6 +677,9 @@ TEST(GenCommand, DryRunFlagsWhatTheBatchFileWouldLose) {
                           "2\t\u0153uvre\u00B2\t\u0153uvre\u00B2\tcaractères perdus à l'enregistrement : « \u0153 »\n"
                           "3\t\u65E5\u672C\t\u65E5\u672C\tcaractères perdus à l'enregistrement : « \u65E5\u672C »\n"
                           "4\tx\u00A0\tx\u00A0\tespaces au début ou à la fin\n");
+  const Result utf8 = Gen(tree, {"--base", "base.txt", "--placeholder", "nomrep", "--list", "values.txt",
+                                 "--dry-run", "--format", "utf8", "--quiet"});
+  EXPECT_EQ(utf8.out.find("perdus"), std::string::npos) << utf8.out;
   const Result folder = Gen(tree, {"--base", "base.txt", "--placeholder", "nomrep", "--folder", "P",
                                    "--dry-run", "--protect", "sh", "--quiet"});
   ASSERT_EQ(folder.status, 0) << folder.err;
