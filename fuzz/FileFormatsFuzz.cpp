@@ -60,7 +60,7 @@ void TestOneInput(FuzzInput& input) {
              "a CR LF text changed: " + Quoted(plain));
   FUZZ_CHECK(DocumentBytesOf(plain, DocumentFormat::Plain) == Windows1252BytesOf(plain),
              "plain writing changed " + Quoted(plain));
-  FUZZ_CHECK(DocumentBytesOf(plain, DocumentFormat::Utf8) == plain,
+  FUZZ_CHECK(DocumentBytesOf(plain, DocumentFormat::Utf8) == std::string(Utf8MarkFor(plain)) + plain,
              "UTF-8 writing changed " + Quoted(plain));
   FUZZ_CHECK(PlainTextOf(DocumentBytesOf(plain, DocumentFormat::Utf8), TextEncoding::Utf8) == plain,
              "UTF-8 text " + Quoted(plain) + " did not come back");

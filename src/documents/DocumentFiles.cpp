@@ -127,7 +127,12 @@ void WritePlainFile(const std::string& path, std::string_view text) {
 }
 
 void WriteUtf8File(const std::string& path, std::string_view text) {
-  ReplaceFileBytes(path, text);
+  const std::string_view mark = Utf8MarkFor(text);
+  if (mark.empty()) {
+    ReplaceFileBytes(path, text);
+  } else {
+    ReplaceFileBytes(path, std::string(mark) + std::string(text));
+  }
 }
 
 void WriteBatchFile(const std::string& path, std::string_view text) {

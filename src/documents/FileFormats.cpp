@@ -285,11 +285,15 @@ std::string WorkspaceBytesOf(std::string_view text) {
   return out;
 }
 
+std::string_view Utf8MarkFor(std::string_view text) {
+  return text.starts_with(kByteOrderMark) ? kByteOrderMark : std::string_view{};
+}
+
 std::string DocumentBytesOf(std::string_view text, DocumentFormat format) {
   switch (format) {
     case DocumentFormat::Batch: return BatchBytesOf(text);
     case DocumentFormat::Workspace: return WorkspaceBytesOf(text);
-    case DocumentFormat::Utf8: return std::string(text);
+    case DocumentFormat::Utf8: return std::string(Utf8MarkFor(text)) + std::string(text);
     case DocumentFormat::Plain: break;
   }
   return Windows1252BytesOf(text);

@@ -61,6 +61,10 @@ void AppendWindows1252Bytes(std::string& out, std::string_view text);
 // Workspace writing: the header lines, then the text as plain writing in Windows-1252 gives it.
 [[nodiscard]] std::string WorkspaceBytesOf(std::string_view text);
 
+// What UTF-8 writing puts before a text: a byte-order mark when the text itself starts with
+// U+FEFF, since reading takes one mark off; nothing otherwise.
+[[nodiscard]] std::string_view Utf8MarkFor(std::string_view text);
+
 // A text's bytes in `format`, as writing gives them.
 [[nodiscard]] std::string DocumentBytesOf(std::string_view text, DocumentFormat format);
 
