@@ -1,5 +1,6 @@
 #include "values/FolderFilter.h"
 
+#include "common/EditorBytes.h"
 #include "values/Mask.h"
 
 namespace quillarde {
@@ -64,7 +65,7 @@ bool FileEntrySelected(const std::vector<std::string>& pieces, std::string_view 
   // A file directly in a drive root ("C:\"), or in "/" natively, has no stretch between two
   // separators; the root itself stands in for it.
   const bool inRoot =
-      style.drivePrefixes ? folder.size() == 3 : folder.size() == 1 && folder[0] == style.separator;
+      style.drivePrefixes ? CharactersIn(folder) == 3 : folder.size() == 1 && folder[0] == style.separator;
   for (const auto& piece : pieces) {
     if (MatchesMask(WrappedMask(piece, style.separator), folder)) return true;
     if (inRoot) {
