@@ -1,6 +1,6 @@
 // Value comparison in three locales: a strict weak order (irreflexive, antisymmetric,
-// transitive, equality only for values that differ in letter case alone, the empty value
-// first), sort keys whose byte order is the comparison's, and sorts that follow it stably.
+// transitive, equality only for values whose letters fold alike, the empty value first), sort
+// keys whose byte order is the comparison's, and sorts that follow it stably.
 
 #include <algorithm>
 #include <numeric>
@@ -10,6 +10,7 @@
 #include "AwkwardText.h"
 #include "FuzzSupport.h"
 #include "platform/CaseMapping.h"
+#include "platform/CodePage.h"
 #include "platform/Collation.h"
 #include "platform/SortKeys.h"
 
@@ -63,9 +64,10 @@ std::vector<std::string> Seeds() {
 void TestOneInput(FuzzInput& input) {
   const char* locale = kLocales[input.Byte() % 3];
   std::vector<std::string> values;
-  values.push_back(input.Text(100));
-  values.push_back(input.Text(100));
-  values.push_back(input.Rest().substr(0, 100));
+  // Texts are UTF-8; a byte that is not becomes U+FFFD, as in a name read from the disk.
+  values.push_back(ValidUtf8(input.Text(100)));
+  values.push_back(ValidUtf8(input.Text(100)));
+  values.push_back(ValidUtf8(input.Rest().substr(0, 100)));
   values.push_back(UpperText(values[0]));
   UseLocale(locale);
   const std::size_t n = values.size();
@@ -87,7 +89,7 @@ void TestOneInput(FuzzInput& input) {
       FUZZ_CHECK(CompareValues("", values[i]) < 0, "the empty value after " + name(i) + in);
     for (std::size_t j = 0; j < n; ++j) {
       FUZZ_CHECK(order[i][j] == -order[j][i], name(i) + " and " + name(j) + " both ways" + in);
-      const bool sameLetters = LowerText(values[i]) == LowerText(values[j]);
+      const bool sameLetters = FoldedText(values[i]).folded() == FoldedText(values[j]).folded();
       FUZZ_CHECK((order[i][j] == 0) == sameLetters,
                  name(i) + (sameLetters ? " differs from " : " equals ") + name(j) + in);
       FUZZ_CHECK(Sign(keys[i], keys[j]) == order[i][j],
