@@ -31,6 +31,10 @@ QtTextBox::QtTextBox(QWidget* parent) : QsciScintilla(parent), maxLength_(kMaxTe
   // The horizontal scroll bar follows the widest line shown, as an edit box's does.
   SendScintilla(SCI_SETSCROLLWIDTH, 1UL);
   SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1UL);
+  // The layouts of the lines on screen are kept, not only the caret line's: with the caret's
+  // alone, a key typed at the end of a line of a million characters laid that line out whole
+  // again (0.35 s); with the page's, 20 ms. The position cache made no difference there.
+  SendScintilla(SCI_SETLAYOUTCACHE, static_cast<unsigned long>(SC_CACHE_PAGE));
   SendScintilla(SCI_SETPASTECONVERTENDINGS, 1UL);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
