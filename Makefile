@@ -6,10 +6,10 @@ CMAKE_FLAGS ?=
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 TSAN_BUILD ?= build-tsan
 TSAN_FLAGS = -fsanitize=thread -fno-omit-frame-pointer
-# The tests that run a folder walk on threads: the scanner, the list builder, folder mode, and
-# the list dialog and yield windows.
-TSAN_TARGETS = core_tests ui_ListDialogTest ui_QtYieldTest ui_GenerationWindowTest
-TSAN_TESTS = ^(Scrute|ListExtraction|FolderValues|GenerationEngine)|^ui_(ListDialog|QtYield|GenerationWindow)Test
+# The tests that run work on threads: the scanner, the list builder, folder mode, the list
+# dialog and yield windows, and the value tools run off the window's thread.
+TSAN_TARGETS = core_tests ui_ListDialogTest ui_QtYieldTest ui_GenerationWindowTest ui_LongWorkTest
+TSAN_TESTS = ^(Scrute|ListExtraction|FolderValues|GenerationEngine)|^ui_(ListDialog|QtYield|GenerationWindow|LongWork)Test
 
 .PHONY: all deps build run test bench sanitize tsan install package clean
 

@@ -7,7 +7,7 @@ build=${QUILLARDE_BUILD:?}
 work="$build/bench-big"
 mkdir -p "$work"
 big="$build/bench/bench_BigInputs"
-export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$work/xdg}"
+export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$work/xdg}" XDG_CONFIG_HOME="$work/config"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
 text="$work/text.txt"     # 1,800,000 lines, 120 MB of Windows-1252 with accents, CR LF

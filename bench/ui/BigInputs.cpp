@@ -11,6 +11,10 @@
 //   bench_BigInputs find FILE WORD                  find next from the start (WORD at the end)
 //   bench_BigInputs replaceall FILE FIND REPL
 //   bench_BigInputs replace FILE FIND REPL          replace next from the start
+//   bench_BigInputs colour FILE                     FILE in both scripts, batch colouring
+//                                                   turned on from the View menu
+// A mode's name followed by "+colour" (replaceall+colour, type+colour...) runs it with batch
+// colouring on from the start.
 //   bench_BigInputs tool BUTTON FILE                a value tool (quote, unquote, asc, desc,
 //                                                   cut, nth, undo) over FILE as value list
 //   bench_BigInputs folder PARENT                   folder-mode generation over PARENT
@@ -135,13 +139,20 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "usage: see the head of BigInputs.cpp\n");
     return 2;
   }
-  const std::string mode = argv[1];
+  std::string mode = argv[1];
+  const std::string colourSuffix = "+colour";
+  const bool colourFirst = mode.size() > colourSuffix.size() &&
+                           mode.compare(mode.size() - colourSuffix.size(), colourSuffix.size(),
+                                        colourSuffix) == 0;
+  if (colourFirst) mode.resize(mode.size() - colourSuffix.size());
   ScriptedPrompts prompts;
   TForm1 form(&prompts);
   form.resize(1000, 700);
   form.show();
   QCoreApplication::processEvents();
   form.PageControl1->setCurrentWidget(form.TabSheet2);  // the base script
+  // The window reads its view options from the settings: each run starts from its own.
+  form.BatchColouringOption->setChecked(colourFirst);
   std::function<void()> command;
   std::unique_ptr<PdfPrinter> printer;
 
@@ -204,6 +215,10 @@ int main(int argc, char* argv[]) {
     printer = std::make_unique<PdfPrinter>(argv[3]);
     form.PrintDialog1 = printer.get();
     command = [&] { form.Imprimer1->trigger(); };
+  } else if (mode == "colour") {
+    form.RichEdit1->SetLogicText(bench::ReadFile(argv[2]));
+    form.RichEdit2->SetLogicText(bench::ReadFile(argv[2]));
+    command = [&] { form.BatchColouringOption->trigger(); };
   } else if (mode == "selectall") {
     form.RichEdit1->SetLogicText(bench::ReadFile(argv[2]));
     form.RichEdit1->setFocus();

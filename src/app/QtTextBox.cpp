@@ -35,6 +35,9 @@ QtTextBox::QtTextBox(QWidget* parent) : QsciScintilla(parent), maxLength_(kMaxTe
   // alone, a key typed at the end of a line of a million characters laid that line out whole
   // again (0.35 s); with the page's, 20 ms. The position cache made no difference there.
   SendScintilla(SCI_SETLAYOUTCACHE, static_cast<unsigned long>(SC_CACHE_PAGE));
+  // A coloured text is coloured as far as it is shown before it is painted, a slice at a
+  // time, and the rest while the window is idle: never the whole of a big text in one go.
+  SendScintilla(SCI_SETIDLESTYLING, static_cast<unsigned long>(SC_IDLESTYLING_ALL));
   SendScintilla(SCI_SETPASTECONVERTENDINGS, 1UL);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -65,7 +68,7 @@ QtTextBox::QtTextBox(QWidget* parent) : QsciScintilla(parent), maxLength_(kMaxTe
   });
 }
 
-void QtTextBox::UseDocument(bool styled) {
+void QtTextBox::UseDocument(bool styled, const std::function<void()>& beforeText) {
   // The longest text may take more than 2 GB as UTF-8: a document with 64-bit line starts.
   // Plain text needs no style byte per character; only colouring does.
   const std::string bytes(Bytes(0, ByteLength()));
@@ -82,6 +85,7 @@ void QtTextBox::UseDocument(bool styled) {
   SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, static_cast<unsigned long>(SC_LINECHARACTERINDEX_UTF32));
   setEolMode(EolWindows);
   setTabWidth(8);
+  if (beforeText) beforeText();
   if (!bytes.empty()) {
     SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
     SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.data());

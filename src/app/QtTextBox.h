@@ -7,6 +7,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -95,8 +96,9 @@ class QtTextBox : public QsciScintilla {
   // True when replacing the selection by `inserted` characters stays within the longest length.
   [[nodiscard]] bool Fits(std::size_t inserted) const;
   void KeepPlainEditKeys();
-  // Puts the text into a new document, with a style byte per character or none.
-  void UseDocument(bool styled);
+  // Puts the text into a new document, with a style byte per character or none;
+  // `beforeText` runs once the new document is in place, while it is still empty.
+  void UseDocument(bool styled, const std::function<void()>& beforeText = {});
   void ApplyFont();
   void ResizeLineNumbers();
   void CheckUndoAvailable();

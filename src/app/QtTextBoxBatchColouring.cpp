@@ -11,15 +11,15 @@ void QtTextBox::ColourBatchScript(bool colour) {
   QsciLexer* const lexer = colour ? batchLexer_ : nullptr;
   if (lexer == lexer_) return;
   lexer_ = lexer;
-  // Switching documents keeps the text and the view, not the undo history.
-  if (lexer) UseDocument(true);
-  setLexer(lexer);
-  ApplyFont();
-  if (!lexer) {
+  // Switching documents keeps the text and the view, not the undo history. The lexer and its
+  // fonts are set while the new document is empty: setting them colours the whole text at
+  // once (seconds for 100 MB), whereas a text added afterwards is coloured as it is shown.
+  UseDocument(lexer != nullptr, [this, lexer] {
+    setLexer(lexer);
+    ApplyFont();
     // Without a lexer every character takes the default style again.
-    SendScintilla(SCI_STYLECLEARALL);
-    UseDocument(false);
-  }
+    if (!lexer) SendScintilla(SCI_STYLECLEARALL);
+  });
   setSelectionBackgroundColor(palette().color(QPalette::Highlight));
   setSelectionForegroundColor(palette().color(QPalette::HighlightedText));
   if (lineNumbers_) ResizeLineNumbers();

@@ -3,6 +3,8 @@
 // a plain edit box, the clipboard, the longest length.
 #include <QtTest>
 
+#include <Qsci/qscilexerbatch.h>
+
 #include <QAccessible>
 
 #include <QApplication>
@@ -44,6 +46,24 @@ void Type(QWidget* box, const QString& text) {
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
     QApplication::sendEvent(box, &release);
   }
+}
+
+// The style of each byte of `box`'s document.
+std::string StylesOf(QsciScintilla& box) {
+  const auto length = static_cast<unsigned long>(box.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+  std::string styles(length, '\0');
+  for (unsigned long i = 0; i < length; ++i)
+    styles[i] = static_cast<char>(box.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, i));
+  return styles;
+}
+
+// A batch script of `copies` times a few lines of every kind the batch lexer tells apart.
+std::string BatchScript(int copies) {
+  std::string text;
+  for (int i = 0; i < copies; ++i)
+    text += "@echo off\r\nrem élève ² 日本\r\n:fin" + std::to_string(i) +
+            "\r\nset X=%NOMREP%\r\nif exist \"C:\\a b\" goto fin\r\ncopy a b > nul\r\n";
+  return text;
 }
 
 }  // namespace
@@ -195,6 +215,53 @@ class TextBoxTest : public QObject {
       QCOMPARE(range.length, std::size_t(i < CharactersIn(text) ? 1 : 0));
       QCOMPARE(FromQt(box.selectedText()), testing::CharactersOf(text, i, 1));
     }
+  }
+
+  // However the text came in and however big it is, once the box is idle every byte has the
+  // style the batch lexer gives the whole text in one pass.
+  void batchColouringAsTheLexerColoursTheWholeText_data() {
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<int>("how");
+    QTest::newRow("coloured after the text is in") << 3 << 0;
+    QTest::newRow("text set once coloured") << 3 << 1;
+    QTest::newRow("text replaced once coloured") << 3 << 2;
+    QTest::newRow("big text, coloured after") << 40000 << 0;
+    QTest::newRow("big text replaced, scrolled to its end") << 40000 << 3;
+  }
+
+  void batchColouringAsTheLexerColoursTheWholeText() {
+    QFETCH(int, copies);
+    QFETCH(int, how);
+    const std::string text = BatchScript(copies);
+    QsciScintilla reference;
+    reference.setUtf8(true);
+    reference.setLexer(new QsciLexerBatch(&reference));
+    reference.SendScintilla(QsciScintillaBase::SCI_SETTEXT, text.c_str());
+    reference.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
+
+    QtTextBox box;
+    box.resize(400, 300);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    if (how == 0) {
+      box.SetLogicText(text);
+      box.ColourBatchScript(true);
+    } else {
+      box.ColourBatchScript(true);
+      box.SetLogicText(how == 1 ? text : "avant");
+      if (how >= 2) box.ReplaceLogicText(text);
+      if (how == 3) box.SetLogicSelection({box.LogicLength(), 0});
+    }
+    QCOMPARE(box.LogicText(), text);
+    const long length = box.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    QTRY_COMPARE_WITH_TIMEOUT(box.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), length,
+                              60000);
+    QCOMPARE(StylesOf(box), StylesOf(reference));
+    QVERIFY(StylesOf(box).find_first_not_of('\0') != std::string::npos);
+
+    box.ColourBatchScript(false);
+    QCOMPARE(box.LogicText(), text);
+    QCOMPARE(StylesOf(box).find_first_not_of('\0'), std::string::npos);
   }
 
   void commandTextsAndTheHistory() {
