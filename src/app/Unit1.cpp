@@ -78,6 +78,7 @@ TForm1::TForm1(Prompts* prompts, QWidget* parent)
   ConnectParameters();
   ConnectValueButtons();
   CreateViewMenu();
+  CreatePreview();
   SetUpReplace();
   SetUpFileDrops();
 
@@ -239,6 +240,7 @@ void TForm1::RunGeneration() {
   // The command is disabled while a run scans; this also covers a shortcut typed meanwhile.
   if (generating_) return;
   generating_ = true;
+  GenerationStarts();
   RunCommand(*prompts_, [this] {
     ScanGuard source(*this);
     GenerateFinalScript(*this, *prompts_, source, NativeFileSystem(), busyPointer_);
@@ -273,6 +275,8 @@ GenerationRequest TForm1::ReadRequest() {
   request.appendOption = CheckBox1->isChecked();
   request.sortAtRun = CheckBox4->isChecked();
   if (request.appendOption) request.finalScript = RichEdit2->LogicText();
+  request.protection = Protection();
+  request.derivedForms = DerivedForms();
   return request;
 }
 

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,11 +17,13 @@
 #include "documents/Printing.h"
 #include "generation/FolderValues.h"
 #include "generation/GenerationEngine.h"
+#include "generation/ValuePreview.h"
 #include "values/ValueListHost.h"
 
 #include "ui_Unit1.h"
 
 class QDialog;
+class QDockWidget;
 class QToolButton;
 
 namespace quillarde {
@@ -29,6 +32,7 @@ class QtAnchors;
 class QtReplaceDialog;
 class QtHelpWindow;
 class QtTextBox;
+class QtValuePreview;
 
 class TForm1 : public QMainWindow,
                public Ui::TForm1,
@@ -164,6 +168,27 @@ class TForm1 : public QMainWindow,
   QAction* BatchColouringOption = nullptr;
   void ViewOptionsChange();
 
+  // The value preview and the options of "Traitement" that change how a copy writes the value
+  // (Unit1Preview.cpp).
+  QAction* ValuePreviewOption = nullptr;
+  QAction* GoToPreview = nullptr;
+  QDockWidget* ValuePreviewDock = nullptr;
+  QtValuePreview* ValuePreviewPane = nullptr;
+  QMenu* ProtectionMenu = nullptr;
+  QAction* ProtectionNoneOption = nullptr;
+  QAction* ProtectionBatchOption = nullptr;
+  QAction* ProtectionShellOption = nullptr;
+  QAction* DerivedFormsOption = nullptr;
+  [[nodiscard]] ValueProtection Protection() const;
+  [[nodiscard]] bool DerivedForms() const;
+  // True until the preview of the latest change is on screen.
+  [[nodiscard]] bool PreviewPending() const;
+  void ValuesUsed(std::vector<std::string> values) override;
+
+ signals:
+  // The pane shows a new preview.
+  void PreviewShown();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -235,6 +260,21 @@ class TForm1 : public QMainWindow,
 
   // State of the editors (Unit1Editors.cpp).
   QPointer<QWidget> editBox_;
+
+  // State of the value preview (Unit1Preview.cpp).
+  struct PreviewState;
+  struct PreviewStateDeleter {
+    void operator()(PreviewState* state) const;
+  };
+  void CreatePreview();
+  [[nodiscard]] ValuePreviewRequest ReadPreviewRequest();
+  void SchedulePreview();
+  void StartPreview();
+  void PreviewReady(std::uint64_t serial, std::shared_ptr<const ValuePreview> result,
+                    std::shared_ptr<const ValuePreviewRequest> request);
+  void GenerationStarts();
+  void GoToCopy(std::size_t number);
+  std::unique_ptr<PreviewState, PreviewStateDeleter> preview_;
 };
 
 // The main window, reachable program-wide.

@@ -71,15 +71,7 @@ class AwkwardTextWindowTest : public QObject, public MainWindowFixture {
   std::string Path(const char* name) { return std::string(dir.filePath(QString::fromUtf8(name)).toStdString()); }
 
   // quillarde-gen's standard output for `arguments`.
-  QByteArray Gen(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(QUILLARDE_GEN), arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-      qWarning() << arguments << process.readAllStandardError();
-      return "<failed>";
-    }
-    return process.readAllStandardOutput();
-  }
+  QByteArray Gen(const QStringList& arguments) { return ProgramOutput(QStringLiteral(QUILLARDE_GEN), arguments); }
 
  private slots:
   void initTestCase() { QVERIFY(dir.isValid()); }

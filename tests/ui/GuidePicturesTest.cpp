@@ -16,6 +16,9 @@
 #include <memory>
 
 #include "app/QtTextBox.h"
+#include "app/QtValuePreview.h"
+#include <QDockWidget>
+#include <QTableView>
 #include "app/Unit1.h"
 #include "common/QtText.h"
 #include "support/ScriptedPrompts.h"
@@ -180,6 +183,24 @@ class GuidePicturesTest : public QObject, public MainWindowFixture {
     SetText(form->RichEdit3, "Mes documents\r\n");
     form->BitBtn1->click();
     QCOMPARE(Utf8TextOf(form->RichEdit3), std::string("\"Mes documents\"\r\n"));
+  }
+
+  // The value preview beside the base script, protection for a batch file, a row chosen.
+  void valuePreview() {
+    form->resize(980, 520);
+    SetText(form->RichEdit1, "md \"D:\\copie\\NOMREP\"\r\necho Copie de NOMREP\r\n");
+    form->Edit2->setText(U("NOMREP"));
+    form->CheckBox3->click();
+    SetText(form->RichEdit3, "50% off\r\nR&D\r\n日本\r\n espace devant\r\n-rf\r\nr&d\r\n");
+    form->PageControl1->setCurrentWidget(form->TabSheet2);
+    form->ProtectionBatchOption->trigger();
+    form->ValuePreviewOption->setChecked(true);
+    QTRY_VERIFY_WITH_TIMEOUT(!form->PreviewPending(), 20000);
+    QCOMPARE(form->ValuePreviewPane->Table->model()->rowCount(), 6);
+    form->ValuePreviewPane->Table->selectRow(1);
+    Save(form.get(), "apercu-des-valeurs.png");
+    form->ValuePreviewOption->setChecked(false);
+    form->ProtectionNoneOption->trigger();
   }
 };
 

@@ -110,11 +110,18 @@ class MainWindowTest : public QObject, public MainWindowFixture {
                           U("Co&ller\tCtrl+V"), U("-"), U("Remplacer\t"), U("-"),
                           U("&Tout sélectionner\tCtrl+A")}));
     QCOMPARE(items(form->ViewMenu), (QStringList{U("Numéros de ligne\t"), U("Caractères invisibles\t"),
-                                                   U("Coloration des scripts batch\t")}));
-    for (QAction* a : form->ViewMenu->actions()) QVERIFY(a->isCheckable());
-    QCOMPARE(items(form->Options1), (QStringList{U("Générer un script final\t")}));
+                                                   U("Coloration des scripts batch\t"), U("-"),
+                                                   U("Aperçu des valeurs\t"),
+                                                   U("Aller à l'aperçu des valeurs\tF6")}));
+    for (QAction* a : form->ViewMenu->actions())
+      QVERIFY(a->isSeparator() || a->isCheckable() == (a != form->GoToPreview));
+    QCOMPARE(items(form->Options1), (QStringList{U("Générer un script final\t"), U("-"),
+                                                 U("Protection des valeurs\t"),
+                                                 U("Formes dérivées de la valeur\t")}));
+    QCOMPARE(items(form->ProtectionMenu), (QStringList{U("Aucune\t"), U("Pour un fichier batch (cmd)\t"),
+                                                       U("Pour un script shell (sh)\t")}));
     QCOMPARE(items(form->N1), (QStringList{U("Aide\t"), U("-"), U("À propos\t")}));
-    for (QMenu* menu : {form->Fichier1, form->dition1, form->ViewMenu, form->Options1, form->N1})
+    for (QMenu* menu : {form->Fichier1, form->dition1, form->ViewMenu, form->Options1, form->ProtectionMenu, form->N1})
       for (QAction* a : menu->actions())
         QVERIFY2(a->isSeparator() || !a->isIconVisibleInMenu(), qPrintable(a->text()));
 

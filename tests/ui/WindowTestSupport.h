@@ -2,6 +2,8 @@
 // Helpers shared by the window tests.
 
 #include <QApplication>
+#include <QDebug>
+#include <QProcess>
 #include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
@@ -26,6 +28,17 @@ inline void SetText(quillarde::QtTextBox* box, const char* utf8) {
 }
 inline std::string TextOf(quillarde::QtTextBox* box) { return box->LogicText(); }
 inline QString ShownText(quillarde::QtTextBox* box) { return quillarde::ToQt(box->LogicText()); }
+
+// A program's standard output for `arguments`, or "<failed>" when it does not end well.
+inline QByteArray ProgramOutput(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+    qWarning() << arguments << process.readAllStandardError();
+    return "<failed>";
+  }
+  return process.readAllStandardOutput();
+}
 
 // Runs `inspect` on the next window that `current` gives once it is up; `inspect` must close it.
 template <class Current, class Inspect>
