@@ -300,7 +300,7 @@ void TForm1::GoToCopy(std::size_t number) {
                        generated->values[number - 1] == shown->rows[number - 1].value;
   if (!matches) {
     // Nothing generated from these values yet: the copy the pane shows is all there is.
-    SetStatusText(FromUtf8("Générez le script final pour aller à la copie de cette valeur"));
+    SetStatusText(std::string("Générez le script final pour aller à la copie de cette valeur"));
     ValuePreviewPane->CopyView->setFocus();
     return;
   }

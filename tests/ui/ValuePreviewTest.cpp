@@ -25,7 +25,7 @@ using namespace quillarde;
 namespace {
 
 // The program text (what the boxes hold) of a UTF-8 test text.
-std::string T(const char* utf8) { return FromUtf8(utf8); }
+std::string T(const char* utf8) { return std::string(utf8); }
 
 }  // namespace
 
@@ -35,7 +35,13 @@ class ValuePreviewTest : public QObject, public MainWindowFixture {
  private:
   QTemporaryDir dir;
 
-  std::string Path(const QString& name) { return FromUtf8(dir.filePath(name).toStdString()); }
+  std::string Path(const QString& name) { return std::string(dir.filePath(name).toStdString()); }
+  // The window's text as a UTF-8 file, as another program would write it.
+  void WriteUtf8(const QString& name, const std::string& text) {
+    QFile file(dir.filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(text.data(), qint64(text.size())), qint64(text.size()));
+  }
 
   // quillarde-gen's standard output for `arguments`, or "<failed>".
   QByteArray Gen(const QStringList& arguments) { return ProgramOutput(QStringLiteral(QUILLARDE_GEN), arguments); }
@@ -69,7 +75,7 @@ class ValuePreviewTest : public QObject, public MainWindowFixture {
   // The window's inputs: list mode with `values` (one a line), or folder mode over a folder
   // holding one sub-folder per value.
   void SetInputs(const QByteArray& base, const QStringList& values, bool folderMode) {
-    form->RichEdit1->SetLogicText(FromUtf8(base.toStdString()));
+    form->RichEdit1->SetLogicText(std::string(base.toStdString()));
     form->Edit2->setText(U("nomrep"));
     if (folderMode) {
       QDir parent(dir.filePath(U("tree")));
@@ -128,8 +134,8 @@ class ValuePreviewTest : public QObject, public MainWindowFixture {
     form->DerivedFormsOption->setChecked(derived);
     ShowPane();
 
-    WritePlainFile(Path(U("base.txt")), FromUtf8(base.toStdString()));
-    QStringList arguments{U("--quiet"), U("--dry-run"), U("--base"), dir.filePath(U("base.txt")),
+    WriteUtf8(U("base.txt"), base.toStdString());
+    QStringList arguments{U("--quiet"), U("--dry-run"), U("--encoding"), U("utf-8"), U("--base"), dir.filePath(U("base.txt")),
                           U("--placeholder"), U("nomrep"), U("--protect"), protection,
                           // The window's save entry at first start is the batch file's.
                           U("--format"), U("batch")};
@@ -137,7 +143,7 @@ class ValuePreviewTest : public QObject, public MainWindowFixture {
     if (folderMode) {
       arguments << U("--folder") << dir.filePath(U("tree"));
     } else {
-      WritePlainFile(Path(U("values.txt")), form->RichEdit3->LogicText());
+      WriteUtf8(U("values.txt"), form->RichEdit3->LogicText());
       arguments << U("--list") << dir.filePath(U("values.txt"));
     }
     QStringList expected = QString::fromUtf8(Gen(arguments)).split(u'\n', Qt::SkipEmptyParts);
@@ -351,7 +357,7 @@ class ValuePreviewTest : public QObject, public MainWindowFixture {
     const QStringList values{U("it's.tar.gz"), U("$HOME.d"), U("-rf")};
     SetInputs(base, values, false);
     form->ToolButton9->click();
-    WritePlainFile(Path(U("base.txt")), FromUtf8(base.toStdString()));
+    WritePlainFile(Path(U("base.txt")), std::string(base.toStdString()));
     WritePlainFile(Path(U("values.txt")), form->RichEdit3->LogicText());
     const QByteArray gen = Gen({U("--quiet"), U("--base"), dir.filePath(U("base.txt")), U("--placeholder"),
                                 U("nomrep"), U("--list"), dir.filePath(U("values.txt")), U("--protect"),
