@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,34 @@ TEST(ValueProtection, ShellPrintsEveryValueBackByteForByte) {
       EXPECT_EQ(RunSh(tree, std::string(copy) + "\n"), std::string(l.before + value + twice + l.after) + "\n")
           << l.name << " [" << std::string(value) << "] -> " << std::string(copy);
     }
+  }
+}
+
+// Many values built from the characters sh treats specially, each context in one sh run: every
+// value must come back between its markers.
+TEST(ValueProtection, ShellReadsBackMixedValues) {
+  const std::string alphabet = "a Z9_-.'\"\\$`!*?[]{}()|&;<>#~=%^\t\n,@+:/\u00E9";
+  std::mt19937 random(20261226);
+  std::vector<std::string> values;
+  for (int i = 0; i < 300; ++i) {
+    std::string v;
+    const std::size_t length = random() % 9;
+    for (std::size_t k = 0; k < length; ++k) {
+      const std::size_t at = random() % (alphabet.size() - 1);
+      // The last two bytes are one character (é): take them together.
+      v += at >= alphabet.size() - 2 ? alphabet.substr(alphabet.size() - 2) : alphabet.substr(at, 1);
+    }
+    values.push_back(v);
+  }
+  testing::TempTree tree;
+  for (const char* line : {"printf '<%s>\\n' NOMREP", "printf '<%s>\\n' \"NOMREP\"", "printf '<%s>\\n' 'NOMREP'"}) {
+    std::string script;
+    std::string expected;
+    for (const std::string& value : values) {
+      script += Copy(line, value, ValueProtection::Shell) + "\n";
+      expected += "<" + value + ">\n";
+    }
+    EXPECT_EQ(RunSh(tree, script), expected) << line;
   }
 }
 
