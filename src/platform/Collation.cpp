@@ -4,6 +4,7 @@
 #include <unicode/locid.h>
 #include <unicode/tblcoll.h>
 #include <unicode/unistr.h>
+#include <unicode/unorm2.h>
 
 #include <algorithm>
 #include <array>
@@ -49,11 +50,12 @@ unsigned char WeakRank(char32_t c) {
 // tertiary level: letter case can then make two values equal, while the differences ICU keeps
 // at that level for compatibility forms (2 and ², a and ª, a space and a no-break space) still
 // tell them apart, the plain character first.
+// By code point below U+0100 (ASCII and the accented letters of most French names).
 struct AsciiTables {
-  std::array<char16_t, 128> unicode{};
-  std::array<unsigned char, 128> weak{};
+  std::array<char16_t, 256> unicode{};
+  std::array<unsigned char, 256> weak{};
   AsciiTables() {
-    for (char32_t c = 0; c < 128; ++c) {
+    for (char32_t c = 0; c < 256; ++c) {
       unicode[c] = static_cast<char16_t>(FoldChar(c));
       weak[c] = WeakRank(c);
     }
@@ -110,9 +112,9 @@ std::unique_ptr<icu::Collator> BuildCollator(const std::string& localeId) {
   collator->setAttribute(UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, status);
   collator->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_OFF, status);
   collator->setAttribute(UCOL_CASE_LEVEL, UCOL_OFF, status);
-  // Names made on a Mac and text copied from a PDF hold combining accents: "é" and "e" with an
-  // acute must sort as one.
-  collator->setAttribute(UCOL_NORMALIZATION_MODE, UCOL_ON, status);
+  // A value with combining accents is composed before it gets here (see Split::Fill): the
+  // collator's own check would cost every value.
+  collator->setAttribute(UCOL_NORMALIZATION_MODE, UCOL_OFF, status);
   return collator;
 }
 
@@ -155,6 +157,7 @@ struct Split {
     // At most one unit per byte: a character of UTF-8 never takes fewer bytes than units.
     if (units.size() < value.size()) units.resize(value.size());
     tie.clear();
+    combining = false;
     std::int32_t n = 0;
     const char* const end = value.data() + value.size();
     std::size_t position = 0;  // in characters
@@ -171,9 +174,10 @@ struct Split {
       } else {
         const Utf8Character d = DecodeUtf8(value.data() + i, end);
         i += d.size;
-        weak = WeakRank(d.value);
+        weak = d.value < 0x100 ? t.weak[d.value] : WeakRank(d.value);
         if (weak == 0) {
-          const char32_t f = FoldChar(d.value);
+          const char32_t f = d.value < 0x100 ? t.unicode[d.value] : FoldChar(d.value);
+          combining |= f >= 0x300 && f <= 0x36F;
           if (f >= 0x10000) {
             units[n++] = static_cast<char16_t>(0xD7C0 + (f >> 10));
             units[n++] = static_cast<char16_t>(0xDC00 | (f & 0x3FF));
@@ -194,7 +198,25 @@ struct Split {
       tie += static_cast<char>(weak);
     }
     length = n;
+    // Names made on a Mac and text copied from a PDF hold combining accents: "é" and "e" with
+    // an acute must sort as one.
+    if (combining) Compose();
   }
+
+  void Compose() {
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2* nfc = unorm2_getNFCInstance(&status);
+    if (U_FAILURE(status) || nfc == nullptr) return;
+    composed.resize(static_cast<std::size_t>(length));
+    const std::int32_t size =
+        unorm2_normalize(nfc, units.data(), length, composed.data(), length, &status);
+    if (U_FAILURE(status) || size > length) return;
+    std::copy(composed.begin(), composed.begin() + size, units.begin());
+    length = size;
+  }
+
+  std::vector<char16_t> composed;
+  bool combining = false;
 };
 
 Split& Scratch(int which) {
@@ -206,7 +228,13 @@ Split& Scratch(int which) {
 // bytes: plain byte order is the order of the ranks.
 void AppendFoldedRanks(std::string_view value, std::string& out) {
   const char* const end = value.data() + value.size();
+  const AsciiTables& t = Tables();
   for (std::size_t i = 0; i < value.size();) {
+    if (const auto b = static_cast<unsigned char>(value[i]); b < 0x80) {
+      out += static_cast<char>(t.unicode[b]);  // ASCII ranks are their small letters
+      ++i;
+      continue;
+    }
     const Utf8Character c = DecodeUtf8(value.data() + i, end);
     i += c.size;
     const std::uint32_t rank = FoldedRank(c.value);
@@ -261,7 +289,16 @@ int Sign(int v) { return (v > 0) - (v < 0); }
 int CompareFolded(std::string_view a, std::string_view b) {
   std::size_t i = 0;
   std::size_t k = 0;
+  const AsciiTables& t = Tables();
   while (i < a.size() && k < b.size()) {
+    const auto ba = static_cast<unsigned char>(a[i]);
+    const auto bb = static_cast<unsigned char>(b[k]);
+    if (ba < 0x80 && bb < 0x80) {
+      if (t.unicode[ba] != t.unicode[bb]) return t.unicode[ba] < t.unicode[bb] ? -1 : 1;
+      ++i;
+      ++k;
+      continue;
+    }
     const Utf8Character x = DecodeUtf8(a.data() + i, a.data() + a.size());
     const Utf8Character y = DecodeUtf8(b.data() + k, b.data() + b.size());
     const std::uint32_t rx = FoldedRank(x.value);

@@ -16,11 +16,21 @@ constexpr int kMaxStarMarks = 30;
 // The mask ignores case for a-z only; accented letters match only themselves.
 // A character's place in the order of set ranges: a Windows-1252 character by its byte there, so
 // that "[\x80-\x9F]" keeps its meaning, any other after all of them. Letters a-z are raised.
-std::uint32_t Raise(char32_t c) {
-  if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
-  if (c < 0x80) return c;
+std::uint32_t RaiseBeyondAscii(char32_t c) {
   const unsigned char byte = Windows1252Of(c);
   return byte != '?' ? byte : 0x100 + static_cast<std::uint32_t>(c);
+}
+inline std::uint32_t Raise(char32_t c) {
+  if (c < 0x80) return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+  return RaiseBeyondAscii(c);
+}
+
+// The character at `at` and its size; ASCII, most of every name, without a call.
+inline std::pair<char32_t, std::size_t> CharacterAt(const char* data, std::size_t at, const char* end) {
+  const auto byte = static_cast<unsigned char>(data[at]);
+  if (byte < 0x80) return {byte, 1};
+  const Utf8Character c = DecodeUtf8(data + at, end);
+  return {c.value, c.size};
 }
 
 enum class Kind : unsigned char { Literal, Any, Set, End };
@@ -69,7 +79,7 @@ struct TMask::Compiled {
   std::vector<Element> elements;  // always ends with an End element
   std::vector<CharacterSet> sets;
 
-  [[nodiscard]] bool Accepts(const Element& element, char32_t c) const {
+  [[nodiscard]] inline bool Accepts(const Element& element, char32_t c) const {
     switch (element.kind) {
       case Kind::Literal:
         return Raise(c) == element.literal;
@@ -84,17 +94,37 @@ struct TMask::Compiled {
   }
 };
 
+namespace {
+
+// The bytes of an ASCII mask as its characters, without decoding them.
+struct AsciiCharacters {
+  std::string_view bytes;
+  [[nodiscard]] std::size_t size() const { return bytes.size(); }
+  char32_t operator[](std::size_t i) const { return static_cast<unsigned char>(bytes[i]); }
+};
+
+}  // namespace
+
 TMask::TMask(std::string_view mask) : compiled_(std::make_unique<Compiled>()) {
+  // Most masks are ASCII: compiled for every entry of a walk, they are read as they are.
+  if (SkipAscii(mask) == mask.size()) {
+    Compile(AsciiCharacters{mask}, mask);
+    return;
+  }
   // Positions in the message count characters, as the mask is typed.
-  const std::string composed = HoldsCombiningAccent(mask) ? ComposedUtf8(mask) : std::string();
-  const std::string_view letters = composed.empty() ? mask : std::string_view(composed);
+  const std::string composed = HoldsCombiningAccent(mask) ? ComposedUtf8(mask) : std::string(mask);
   std::vector<char32_t> chars;
-  chars.reserve(letters.size());
-  for (std::size_t at = 0; at < letters.size();) {
-    const Utf8Character c = DecodeUtf8(letters.data() + at, letters.data() + letters.size());
+  chars.reserve(composed.size());
+  for (std::size_t at = 0; at < composed.size();) {
+    const Utf8Character c = DecodeUtf8(composed.data() + at, composed.data() + composed.size());
     chars.push_back(c.value);
     at += c.size;
   }
+  Compile(chars, mask);
+}
+
+template <class Characters>
+void TMask::Compile(const Characters& chars, std::string_view mask) {
   auto& elements = compiled_->elements;
   elements.reserve(chars.size() + 1);
   const std::size_t size = chars.size();
@@ -193,16 +223,16 @@ bool TMask::MatchesCharacters(std::string_view subject) const {
     if (element.kind == Kind::End) {
       if (s == size) return true;
     } else if (s < size) {
-      const Utf8Character c = DecodeUtf8(data + s, end);
-      if (compiled_->Accepts(element, c.value)) {
+      const auto [character, bytes] = CharacterAt(data, s, end);
+      if (compiled_->Accepts(element, character)) {
         ++e;
-        s += c.size;
+        s += bytes;
         continue;
       }
     }
     // Let the latest run take one more character and try its element again after it.
     if (backElement == kNone || backSubject >= size) return false;
-    backSubject += DecodeUtf8(data + backSubject, end).size;
+    backSubject += CharacterAt(data, backSubject, end).second;
     s = backSubject;
     e = backElement;  // re-entering it sets the same point again
   }

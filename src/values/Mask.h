@@ -27,6 +27,8 @@ class TMask {
 
  private:
   [[nodiscard]] bool MatchesCharacters(std::string_view subject) const;
+  template <class Characters>
+  void Compile(const Characters& chars, std::string_view mask);
   struct Compiled;
   std::unique_ptr<Compiled> compiled_;
 };
