@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Big inputs through the main window (offscreen), one command per process: the command's own
-# seconds, the longest event-loop freeze from the click until the window has settled, and the
-# growth of the peak memory during the command.
+# seconds, the longest event-loop freeze from the click until the window has settled (the goal:
+# none over 0.25 s but the editor's own setting of a whole text, and 0.05 s for a key typed),
+# and the growth of the peak memory during the command.
 set -euo pipefail
 build=${QUILLARDE_BUILD:?}
 work="$build/bench-big"
@@ -41,12 +42,19 @@ run "generation, 1,000,000 values" generate 1000000
 run "find next, match on the last line" find "$work/text-end.txt" ZZZ
 run "replace next, match on the last line" replace "$work/text-end.txt" ZZZ Y
 run "replace all NOMREP -> X (3,600,000)" replaceall "$text" NOMREP X
+run "the same with batch colouring on" replaceall+colour "$text" NOMREP X
+run "batch colouring on, 120 MB in both scripts" colour "$text"
 run "type a key and undo at the end" type "$text"
 run "copy all and paste into another tab" copypaste "$text"
 run "sort 1,000,000 values" tool asc "$values"
 run "quote 1,000,000 values" tool quote "$values"
+run "sort 1,000,000 values descending" tool desc "$values"
+run "unquote 1,000,000 values" tool unquote "$values"
 run "cut first folders, 1,000,000 values" tool cut "$values"
+run "folder of rank 2, 1,000,000 values" tool nth "$values"
+run "undo of a value tool, 1,000,000 values" tool undo "$values"
 run "open a 1,000,000-character line" open "$line"
 run "type at the end of that line" type "$line"
+run "the same with batch colouring on" type+colour "$line"
 run "print 100,000 lines to PDF" print "$print" "$work/print.pdf"
 rm -f "$work/out.bat" "$work/out.wor" "$work/print.pdf"

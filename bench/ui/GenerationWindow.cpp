@@ -7,7 +7,7 @@
 //   bench_GenerationWindow BASE VALUES [OUT]     one run on files (Windows-1252, CR LF); OUT
 //                                                receives the final script
 //   bench_GenerationWindow --scintilla FINAL     the final script's UTF-8 bytes set into a bare
-//                                                QsciScintilla in one call
+//                                                QsciScintilla in one call, undo collection off
 //   bench_GenerationWindow --plaintext FINAL     its text set into a bare QPlainTextEdit
 // Each run prints its seconds and the growth of the peak memory during the timed part, in
 // bytes per byte of the final script.
@@ -124,6 +124,7 @@ void BareScintilla(const std::string& finalScript) {
   QCoreApplication::processEvents();
   Meter meter;
   meter.Start();
+  editor.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
   editor.SendScintilla(QsciScintillaBase::SCI_SETTEXT, bytes.c_str());
   QCoreApplication::processEvents();
   meter.Stop();

@@ -101,6 +101,8 @@ void PrintText(Printer& printer, const std::string& text, const PageRect& rect,
     // A layout that cannot go on (an area too small for one character) ends the job too.
     if (next >= text.size() || next <= from) break;
     printer.NewPage();
+    // Between pages the window repaints: a long text takes many.
+    printer.ProcessPendingEvents();
     from = next;
   }
   job.End();

@@ -175,6 +175,12 @@ TEST(PrintingTest, OneJobPageAfterPage) {
   EXPECT_EQ(printer.jobs[0].pages[0].size(), 54u);
   EXPECT_EQ(printer.Rows(0), lines);
   EXPECT_TRUE(printer.jobs[0].ended);
+  // The window's events are let through at each new page, so a long text never freezes it.
+  std::vector<std::string> flow;
+  for (const std::string& call : printer.calls)
+    if (call == "page" || call == "new page" || call == "events") flow.push_back(call);
+  EXPECT_EQ(flow, (std::vector<std::string>{"page", "new page", "events", "page", "new page",
+                                            "events", "page"}));
 
   // An empty text: one blank page.
   PrintText(printer, "", {500, 500, 4100, 5900}, JobTitle(1));
