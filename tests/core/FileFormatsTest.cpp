@@ -96,6 +96,17 @@ TEST(FileFormats, EveryByteConvertedWhereverItStands) {
   }
 }
 
+TEST(FileFormats, Utf8WritingKeepsATextsOwnLeadingByteOrderMark) {
+  // Reading takes one mark off the front, so a text that begins with U+FEFF is written after one.
+  for (const std::string text :
+       {"\xEF\xBB\xBF\r\n\xC3\xA9", "\xEF\xBB\xBF", "a\xEF\xBB\xBF", "\xC3\xA9t\xC3\xA9"}) {
+    const std::string bytes = DocumentBytesOf(text, DocumentFormat::Utf8);
+    EXPECT_EQ(PlainTextOf(bytes, TextEncoding::Utf8), text);
+    EXPECT_EQ(PlainTextOf(bytes), text);
+  }
+  EXPECT_EQ(DocumentBytesOf("a\xEF\xBB\xBF", DocumentFormat::Utf8), "a\xEF\xBB\xBF");
+}
+
 TEST(FileFormats, WorkspaceWritingAddsTheHeaderOnly) {
   EXPECT_EQ(WorkspaceBytesOf("a\r\nb"),
             "!Workspace\r\n!Version 300\r\n!Charset WindowsLatin1\r\na\r\nb");

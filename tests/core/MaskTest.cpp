@@ -165,6 +165,8 @@ TEST(FolderFilter, WindowsEntries) {
           {"star: file one folder down", {"*"}, R"(C:\Data\f.txt)", false, true},
           {"star: relative folder part with one separator", {"*"}, R"(Data\f.txt)", false, false},
           {"colon cuts the folder part", {"*"}, "C:f.txt", false, false},
+          {"drive root rule counts characters, not bytes", {"\xC3\xA9\xC3\xA9"},
+           "\xC3\xA9\xC3\xA9\\f.txt", false, true},
       },
       PathStyle::Windows());
 }
