@@ -156,17 +156,30 @@ std::string AsTyped(const std::string& list, const std::string& absolute, const 
   return out;
 }
 
+constexpr std::size_t kTablePiece = std::size_t{1} << 20;
+
 // The preview of the run instead of the run: its table on standard output, its totals and
 // the placeholder found inside a word on standard error. Nothing is written.
-int DryRun(const GenRequest& r, const GenerationRequest& request, ValueSource& folderValues,
+int DryRun(const GenRequest& r, GenerationRequest&& generation, ValueSource& folderValues,
            Console& console) {
-  const ValuePreviewRequest preview{request, PreviewEncodingOf(r.format, r.protection)};
-  const ValuePreview result = PreviewGeneration(preview, NativeFileSystem(), folderValues);
+  ValuePreviewRequest preview{std::move(generation), PreviewEncodingOf(r.format, r.protection)};
+  const GenerationRequest& request = preview.generation;
+  // The table is written a piece at a time as its rows are made. It has no CR to drop for the
+  // terminal: its fields write theirs as \r.
+  std::string table = PreviewTableHeader();
+  const auto writeRow = [&](const PreviewRow& row) {
+    AppendPreviewTableRow(table, row);
+    if (table.size() >= kTablePiece) {
+      WriteToStandardOutput(console, table);
+      table.clear();
+    }
+  };
+  const ValuePreview result = PreviewGenerationRows(preview, NativeFileSystem(), folderValues, writeRow);
   if (result.checkMessage) {
     Fail(console, *result.checkMessage);
     return kExitFailure;
   }
-  WriteToStandardOutput(console, TerminalText(PreviewTable(result)));
+  WriteToStandardOutput(console, table);
   const std::string inWord = PlaceholderInWordText(result.summary, request.placeholder);
   if (!inWord.empty()) Fail(console, inWord);
   const std::string notice = folderValues.Notice();
@@ -196,7 +209,7 @@ int Generate(const GenRequest& r, Console& console) {
   folderValues.SetFilterOption(request.filterOption);
   if (request.filterOption) folderValues.SetFilterFileName(request.filterFileName);
 
-  if (r.dryRun) return DryRun(r, request, folderValues, console);
+  if (r.dryRun) return DryRun(r, std::move(request), folderValues, console);
 
   HeadlessGenerationWindow window(request, false);
   // The copies are written as they are made, unless a code-page text must first be looked at

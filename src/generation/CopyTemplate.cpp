@@ -43,14 +43,24 @@ void CopyTemplate::AppendCopy(std::string& out, std::string_view value, std::siz
         haveProtected_[context] = true;
       }
       out += protected_[context];
-    } else if (options_.protection == ValueProtection::None) {
-      AppendDerivedForm(out, o.code, value, options_.parentFolder, number);
     } else {
-      form_.clear();
-      AppendDerivedForm(form_, o.code, value, options_.parentFolder, number);
-      AppendProtected(out, form_, options_.protection, o.context);
+      AppendOccurrence(out, i, value, number);
     }
     out += pieces_[i + 1];
+  }
+}
+
+void CopyTemplate::AppendOccurrence(std::string& out, std::size_t i, std::string_view value,
+                                    std::size_t number) {
+  const CopyOccurrence& o = occurrences_[i];
+  if (o.code.form == DerivedForm::Value) {
+    AppendProtected(out, value, options_.protection, o.context);
+  } else if (options_.protection == ValueProtection::None) {
+    AppendDerivedForm(out, o.code, value, options_.parentFolder, number);
+  } else {
+    form_.clear();
+    AppendDerivedForm(form_, o.code, value, options_.parentFolder, number);
+    AppendProtected(out, form_, options_.protection, o.context);
   }
 }
 

@@ -32,10 +32,14 @@ class CopyTemplate {
 
   // Appends the copy of `value`, the copy `number` (from 1) of its run.
   void AppendCopy(std::string& out, std::string_view value, std::size_t number);
+  // Appends what occurrence `i` alone writes in that copy.
+  void AppendOccurrence(std::string& out, std::size_t i, std::string_view value, std::size_t number);
   // Bytes the copy of `value` takes, close enough to reserve the final script.
   [[nodiscard]] std::size_t ApproximateSize(std::string_view value) const;
 
   [[nodiscard]] const std::vector<CopyOccurrence>& Occurrences() const { return occurrences_; }
+  // The text around the occurrences, derived-form codes taken out: occurrences + 1 pieces.
+  [[nodiscard]] const std::vector<std::string_view>& Pieces() const { return pieces_; }
 
  private:
   CopyOptions options_;

@@ -188,6 +188,7 @@ std::string GenerationStatusText(std::size_t copies, std::size_t lines) {
 }
 
 void CollectListValues(std::string_view valueList, std::vector<std::string>& values) {
+  values.reserve(values.size() + CountLines(valueList));  // counted first: no regrowth of a long list
   ForEachLine(valueList, [&](std::string_view line) { values.emplace_back(line); });
 }
 

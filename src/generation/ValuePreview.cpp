@@ -3,7 +3,9 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
-#include <unordered_map>
+#include <charconv>
+#include <functional>
+#include <string_view>
 
 #include "common/TextLines.h"
 #include "documents/FileFormats.h"
@@ -65,8 +67,242 @@ bool EndsBlank(std::string_view v) {
   return v.ends_with(' ') || v.ends_with('\t') || v.ends_with("\u00A0");
 }
 
-std::size_t LinesAdded(std::string_view copy) {
-  return CountLines(copy) + (copy.empty() || EndsWithLineBreak(copy) ? 1 : 0);
+// The line breaks of a part of a copy, and how it ends and starts: enough to count the lines
+// of the copy without joining its parts.
+struct CopyPart {
+  std::size_t breaks = 0;
+  std::size_t size = 0;
+  char first = 0;
+  char last = 0;
+  char beforeLast = 0;
+};
+
+CopyPart PartOf(std::string_view text) {
+  CopyPart part;
+  part.size = text.size();
+  if (text.empty()) return part;
+  part.first = text.front();
+  part.last = text.back();
+  if (text.size() > 1) part.beforeLast = text[text.size() - 2];
+  for (std::size_t at = text.find(kLineBreak); at != std::string_view::npos;
+       at = text.find(kLineBreak, at + kLineBreak.size()))
+    ++part.breaks;
+  return part;
+}
+
+// A copy told part after part; a CR at the end of one part and an LF at the start of the next
+// make a break of the copy.
+class CopyLines {
+ public:
+  void Add(const CopyPart& part) {
+    if (part.size == 0) return;
+    if (size_ != 0 && last_ == '\r' && part.first == '\n') ++breaks_;
+    breaks_ += part.breaks;
+    beforeLast_ = part.size > 1 ? part.beforeLast : last_;
+    last_ = part.last;
+    size_ += part.size;
+  }
+  [[nodiscard]] bool Empty() const { return size_ == 0; }
+  [[nodiscard]] bool EndsWithLineBreak() const { return size_ > 1 && beforeLast_ == '\r' && last_ == '\n'; }
+  // CountLines of the copy.
+  [[nodiscard]] std::size_t Lines() const { return breaks_ + (size_ != 0 && !EndsWithLineBreak() ? 1 : 0); }
+  // The lines "appending one line" adds to a text that ends with a break (or is empty).
+  [[nodiscard]] std::size_t LinesAdded() const { return breaks_ + 1; }
+
+ private:
+  std::size_t breaks_ = 0;
+  std::size_t size_ = 0;
+  char last_ = 0;
+  char beforeLast_ = 0;
+};
+
+// For each value, the first row (from 1) with the same value, letter case folded; 0 for that
+// first row itself. The folded values go side by side into one text, hashed first, so that
+// the table, sized for every value at the start, is probed with its slots fetched ahead.
+std::vector<std::size_t> FirstRowsOf(const std::vector<std::string>& values) {
+  std::string texts;
+  std::vector<std::size_t> starts;
+  std::vector<std::size_t> hashes;
+  starts.reserve(values.size() + 1);
+  hashes.reserve(values.size());
+  std::size_t size = 0;
+  for (const std::string& value : values) size += value.size();
+  texts.reserve(size);
+  starts.push_back(0);
+  for (const std::string& value : values) {
+    const std::size_t start = texts.size();
+    texts += FoldedText(value).folded();
+    starts.push_back(texts.size());
+    hashes.push_back(std::hash<std::string_view>{}(std::string_view(texts).substr(start)));
+  }
+  const auto text = [&](std::size_t i) {
+    return std::string_view(texts).substr(starts[i], starts[i + 1] - starts[i]);
+  };
+
+  std::size_t slots = 16;
+  while (slots < 2 * values.size()) slots *= 2;
+  const std::size_t mask = slots - 1;
+  std::vector<std::size_t> table(slots, 0);  // 1 + the index of a first value; 0: free
+  std::vector<std::size_t> first(values.size(), 0);
+  constexpr std::size_t kAhead = 16;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i + kAhead < values.size()) __builtin_prefetch(&table[hashes[i + kAhead] & mask]);
+    for (std::size_t at = hashes[i] & mask;; at = (at + 1) & mask) {
+      if (table[at] == 0) {
+        table[at] = i + 1;
+        break;
+      }
+      const std::size_t other = table[at] - 1;
+      if (hashes[other] == hashes[i] && text(other) == text(i)) {
+        first[i] = other + 1;
+        break;
+      }
+    }
+  }
+  return first;
+}
+
+// The rows of `values`, each made in the row `rows.Next()` gives and handed back to `rows.Done`.
+template <class Rows>
+PreviewSummary MakeRows(const ValuePreviewRequest& request, const std::vector<std::string>& values, Rows& rows) {
+  const GenerationRequest& g = request.generation;
+  PreviewSummary summary;
+  summary.protection = g.protection;
+  summary.encoding = request.encoding;
+
+  const CopyOptions options = OptionsOf(g);
+  CopyTemplate copyTemplate(g.baseScript, g.placeholder, options);
+  const auto& occurrences = copyTemplate.Occurrences();
+  summary.occurrences = occurrences.size();
+
+  // Placeholders inside a longer word, one finding per line; the lines counted as the
+  // occurrences go, left to right.
+  const std::string_view base = g.baseScript;
+  std::size_t lastLine = 0;
+  std::size_t line = 1;
+  std::size_t lineStart = 0;
+  for (const CopyOccurrence& o : occurrences) {
+    for (std::size_t at = base.find(kLineBreak, lineStart); at != std::string_view::npos && at + kLineBreak.size() <= o.offset;
+         at = base.find(kLineBreak, lineStart)) {
+      ++line;
+      lineStart = at + kLineBreak.size();
+    }
+    if (!WordCharacterBefore(base, o.offset) && !WordCharacterAt(base, o.end)) continue;
+    if (line == lastLine) continue;
+    lastLine = line;
+    const std::size_t end = base.find(kLineBreak, o.offset);
+    summary.inWord.push_back({line, std::string(base.substr(lineStart, end == std::string_view::npos ? end : end - lineStart))});
+  }
+
+  // The quotes the value itself is written in, each kind once, in base script order, and the
+  // kind each occurrence writes the value in.
+  std::vector<QuoteContext> contexts;
+  std::vector<std::size_t> contextOf;
+  for (const CopyOccurrence& o : occurrences) {
+    auto known = std::find(contexts.begin(), contexts.end(), o.context);
+    if (known == contexts.end()) known = contexts.insert(contexts.end(), o.context);
+    contextOf.push_back(static_cast<std::size_t>(known - contexts.begin()));
+  }
+  // The copies' lines come from the pieces' own, counted once, and the value as written.
+  std::vector<CopyPart> pieces;
+  for (const std::string_view piece : copyTemplate.Pieces()) pieces.push_back(PartOf(piece));
+
+  const std::string_view existing = g.appendOption ? std::string_view(g.finalScript) : std::string_view();
+  summary.finalLines = CountLines(existing);
+  bool atLineStart = existing.empty() || EndsWithLineBreak(existing);
+
+  const std::vector<std::size_t> firstRows = FirstRowsOf(values);
+  std::vector<std::string> writtenIn(contexts.size());  // the value as each kind of quotes writes it
+  std::vector<CopyPart> writtenParts(contexts.size());
+  std::string form;
+  std::string special;
+  std::size_t number = 0;
+  for (const std::string& value : values) {
+    PreviewRow& row = rows.Next();
+    row.number = ++number;
+    row.value = value;
+    if (value.empty()) SetFlag(row, ValueFlag::Empty);
+    if (const std::size_t first = firstRows[number - 1]; first != 0) {
+      SetFlag(row, ValueFlag::Duplicate);
+      row.duplicateOf = first;
+    }
+    row.lostCharacters = LostCharacters(value, request.encoding);
+    if (!row.lostCharacters.empty()) SetFlag(row, ValueFlag::Lost);
+    if (StartsBlank(value) || EndsBlank(value)) SetFlag(row, ValueFlag::Spaces);
+    if (!value.empty() && value.front() == '-') SetFlag(row, ValueFlag::LeadingDash);
+
+    if (g.protection != ValueProtection::None) {
+      special.clear();
+      for (const QuoteContext context : contexts) AppendSpecialCharacters(special, value, g.protection, context);
+      if (!special.empty()) {
+        const bool unsafe = g.protection == ValueProtection::Batch && BatchCannotProtect(value);
+        SetFlag(row, unsafe ? ValueFlag::Unsafe : ValueFlag::Special);
+        (unsafe ? row.unsafeCharacters : row.specialCharacters) = special;
+      }
+    }
+
+    std::size_t forms = 0;  // row.written is filled in place: a reused row keeps its room
+    const auto addForm = [&row, &forms](std::string_view written) {
+      if (std::find(row.written.begin(), row.written.begin() + static_cast<std::ptrdiff_t>(forms), written) !=
+          row.written.begin() + static_cast<std::ptrdiff_t>(forms))
+        return;
+      if (forms < row.written.size())
+        row.written[forms].assign(written);
+      else
+        row.written.emplace_back(written);
+      ++forms;
+    };
+    for (std::size_t c = 0; c < contexts.size(); ++c) {
+      std::string& written = writtenIn[c];
+      written.clear();
+      AppendProtected(written, value, g.protection, contexts[c]);
+      writtenParts[c] = PartOf(written);
+      addForm(written);
+    }
+    if (forms == 0) addForm(value);
+    row.written.resize(forms);
+    for (const std::string& w : row.written)
+      if (w != value) SetFlag(row, ValueFlag::Changed);
+
+    CopyLines copy;
+    copy.Add(pieces.front());
+    for (std::size_t i = 0; i < occurrences.size(); ++i) {
+      if (occurrences[i].code.form == DerivedForm::Value) {
+        copy.Add(writtenParts[contextOf[i]]);
+      } else {
+        form.clear();
+        copyTemplate.AppendOccurrence(form, i, value, row.number);
+        copy.Add(PartOf(form));
+      }
+      copy.Add(pieces[i + 1]);
+    }
+    if (atLineStart) {
+      summary.finalLines += copy.LinesAdded();
+    } else {
+      summary.finalLines += copy.Lines();
+      atLineStart = copy.Empty() || copy.EndsWithLineBreak();
+    }
+
+    for (std::size_t f = 0; f < kValueFlagCount; ++f)
+      if ((row.flags >> f) & 1U) ++summary.flagCounts[f];
+    rows.Done(row);
+  }
+  summary.copies = number;
+  return summary;
+}
+
+// The values a run would use, or the message of the check that would stop it.
+std::optional<std::string> GatherValues(const GenerationRequest& g, FileSystem& fileSystem,
+                                        ValueSource& folderValues, std::vector<std::string>& values) {
+  if (auto message = CheckGenerationRequest(g, fileSystem)) return message;
+  if (g.listMode) {
+    CollectListValues(g.valueList, values);
+    if (g.sortAtRun) SortCollectedValues(values);
+  } else {
+    folderValues.Collect(values);
+    SortCollectedValues(values);
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -83,119 +319,64 @@ PreviewEncoding PreviewEncodingOf(DocumentFormat format, ValueProtection protect
 }
 
 ValuePreview PreviewValues(const ValuePreviewRequest& request, const std::vector<std::string>& values) {
-  const GenerationRequest& g = request.generation;
+  struct Kept {
+    std::vector<PreviewRow>& rows;
+    PreviewRow& Next() { return rows.emplace_back(); }
+    void Done(const PreviewRow&) {}
+  };
   ValuePreview preview;
-  PreviewSummary& summary = preview.summary;
-  summary.protection = g.protection;
-  summary.encoding = request.encoding;
-
-  const CopyOptions options = OptionsOf(g);
-  CopyTemplate copyTemplate(g.baseScript, g.placeholder, options);
-  const auto& occurrences = copyTemplate.Occurrences();
-  summary.occurrences = occurrences.size();
-
-  // Placeholders inside a longer word, one finding per line.
-  std::size_t lastLine = 0;
-  for (const CopyOccurrence& o : occurrences) {
-    if (!WordCharacterBefore(g.baseScript, o.offset) &&
-        !WordCharacterAt(g.baseScript, o.end))
-      continue;
-    const std::string_view before = std::string_view(g.baseScript).substr(0, o.offset);
-    std::size_t line = 1;
-    for (std::size_t at = before.find(kLineBreak); at != std::string_view::npos;
-         at = before.find(kLineBreak, at + kLineBreak.size()))
-      ++line;
-    if (line == lastLine) continue;
-    lastLine = line;
-    const std::size_t start = before.rfind(kLineBreak) == std::string_view::npos
-                                  ? 0
-                                  : before.rfind(kLineBreak) + kLineBreak.size();
-    const std::size_t end = g.baseScript.find(kLineBreak, o.offset);
-    summary.inWord.push_back({line, g.baseScript.substr(start, end == std::string::npos ? end : end - start)});
-  }
-
-  // The quotes the value itself is written in, each kind once, in base script order.
-  std::vector<QuoteContext> contexts;
-  for (const CopyOccurrence& o : occurrences)
-    if (std::find(contexts.begin(), contexts.end(), o.context) == contexts.end())
-      contexts.push_back(o.context);
-
-  std::string existing = g.appendOption ? g.finalScript : std::string{};
-  summary.finalLines = CountLines(existing);
-  bool atLineStart = existing.empty() || EndsWithLineBreak(existing);
-
-  std::unordered_map<std::string, std::size_t> seen;
-  std::string copy;
   preview.rows.reserve(values.size());
-  for (const std::string& value : values) {
-    PreviewRow row;
-    row.number = preview.rows.size() + 1;
-    row.value = value;
-    if (value.empty()) SetFlag(row, ValueFlag::Empty);
-    const auto [first, inserted] = seen.emplace(FoldedText(value).folded(), row.number);
-    if (!inserted) {
-      SetFlag(row, ValueFlag::Duplicate);
-      row.duplicateOf = first->second;
-    }
-    row.lostCharacters = LostCharacters(value, request.encoding);
-    if (!row.lostCharacters.empty()) SetFlag(row, ValueFlag::Lost);
-    if (StartsBlank(value) || EndsBlank(value)) SetFlag(row, ValueFlag::Spaces);
-    if (!value.empty() && value.front() == '-') SetFlag(row, ValueFlag::LeadingDash);
-
-    std::string special;
-    for (const QuoteContext context : contexts) AppendSpecialCharacters(special, value, g.protection, context);
-    if (!special.empty()) {
-      const bool unsafe = g.protection == ValueProtection::Batch && BatchCannotProtect(value);
-      SetFlag(row, unsafe ? ValueFlag::Unsafe : ValueFlag::Special);
-      (unsafe ? row.unsafeCharacters : row.specialCharacters) = special;
-    }
-
-    for (const QuoteContext context : contexts) {
-      std::string written;
-      AppendProtected(written, value, g.protection, context);
-      if (std::find(row.written.begin(), row.written.end(), written) == row.written.end())
-        row.written.push_back(std::move(written));
-    }
-    if (row.written.empty()) row.written.push_back(value);
-    for (const std::string& w : row.written)
-      if (w != value) SetFlag(row, ValueFlag::Changed);
-
-    copy.clear();
-    copyTemplate.AppendCopy(copy, value, row.number);
-    if (atLineStart) {
-      summary.finalLines += LinesAdded(copy);
-    } else {
-      summary.finalLines += CountLines(copy);
-      atLineStart = copy.empty() || EndsWithLineBreak(copy);
-    }
-
-    for (std::size_t f = 0; f < kValueFlagCount; ++f)
-      if ((row.flags >> f) & 1U) ++summary.flagCounts[f];
-    preview.rows.push_back(std::move(row));
-  }
-  summary.copies = preview.rows.size();
+  Kept kept{preview.rows};
+  preview.summary = MakeRows(request, values, kept);
   return preview;
+}
+
+PreviewSummary PreviewValueRows(const ValuePreviewRequest& request, const std::vector<std::string>& values,
+                                const std::function<void(const PreviewRow&)>& onRow) {
+  // One row, made again for each value.
+  struct Passed {
+    const std::function<void(const PreviewRow&)>& onRow;
+    PreviewRow row;
+    PreviewRow& Next() {
+      row.flags = 0;
+      row.duplicateOf = 0;
+      row.lostCharacters.clear();
+      row.specialCharacters.clear();
+      row.unsafeCharacters.clear();
+      return row;
+    }
+    void Done(const PreviewRow& made) { onRow(made); }
+  };
+  Passed passed{onRow, {}};
+  return MakeRows(request, values, passed);
 }
 
 ValuePreview PreviewGeneration(const ValuePreviewRequest& request, FileSystem& fileSystem,
                                ValueSource& folderValues) {
-  const GenerationRequest& g = request.generation;
-  if (auto message = CheckGenerationRequest(g, fileSystem)) {
+  std::vector<std::string> values;
+  if (auto message = GatherValues(request.generation, fileSystem, folderValues, values)) {
     ValuePreview stopped;
     stopped.checkMessage = std::move(message);
-    stopped.summary.protection = g.protection;
+    stopped.summary.protection = request.generation.protection;
     stopped.summary.encoding = request.encoding;
     return stopped;
   }
-  std::vector<std::string> values;
-  if (g.listMode) {
-    CollectListValues(g.valueList, values);
-    if (g.sortAtRun) SortCollectedValues(values);
-  } else {
-    folderValues.Collect(values);
-    SortCollectedValues(values);
-  }
   return PreviewValues(request, values);
+}
+
+ValuePreview PreviewGenerationRows(const ValuePreviewRequest& request, FileSystem& fileSystem,
+                                   ValueSource& folderValues,
+                                   const std::function<void(const PreviewRow&)>& onRow) {
+  ValuePreview preview;
+  std::vector<std::string> values;
+  if (auto message = GatherValues(request.generation, fileSystem, folderValues, values)) {
+    preview.checkMessage = std::move(message);
+    preview.summary.protection = request.generation.protection;
+    preview.summary.encoding = request.encoding;
+    return preview;
+  }
+  preview.summary = PreviewValueRows(request, values, onRow);
+  return preview;
 }
 
 std::string PreviewCopy(const ValuePreviewRequest& request, const PreviewRow& row) {
@@ -276,31 +457,48 @@ std::string PlaceholderInWordText(const PreviewSummary& summary, const std::stri
 
 namespace {
 
-std::string Field(std::string_view text) {
-  std::string field;
-  field.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '\t': field += "\\t"; break;
-      case '\n': field += "\\n"; break;
-      case '\r': field += "\\r"; break;
-      default: field += c;
-    }
+// A field of the table: its tabs and line breaks written as escapes, so that a row stays one line.
+void AppendField(std::string& out, std::string_view text) {
+  std::size_t start = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c != '\t' && c != '\n' && c != '\r') continue;
+    out.append(text, start, at - start);
+    out += c == '\t' ? "\\t" : c == '\n' ? "\\n" : "\\r";
+    start = at + 1;
   }
-  return field;
+  out.append(text, start);
 }
 
 }  // namespace
 
-std::string PreviewTable(const ValuePreview& preview) {
-  std::string table = Text("numéro\tvaleur\técrite\tindicateurs\n");
-  for (const PreviewRow& row : preview.rows) {
-    std::string written;
-    for (const std::string& w : row.written) written += (written.empty() ? "" : " | ") + w;
-    std::string flags;
-    for (const std::string& f : RowFlagTexts(row)) flags += (flags.empty() ? "" : " ; ") + f;
-    table += std::to_string(row.number) + '\t' + Field(row.value) + '\t' + Field(written) + '\t' + Field(flags) + '\n';
+std::string PreviewTableHeader() { return Text("numéro\tvaleur\técrite\tindicateurs\n"); }
+
+void AppendPreviewTableRow(std::string& table, const PreviewRow& row) {
+  char number[24];
+  const auto written = std::to_chars(number, number + sizeof number, row.number);
+  table.append(number, written.ptr);
+  table += '\t';
+  AppendField(table, row.value);
+  table += '\t';
+  for (std::size_t i = 0; i < row.written.size(); ++i) {
+    if (i != 0) table += " | ";
+    AppendField(table, row.written[i]);
   }
+  table += '\t';
+  if (row.flags != 0) {
+    const std::vector<std::string> flags = RowFlagTexts(row);
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+      if (i != 0) table += " ; ";
+      AppendField(table, flags[i]);
+    }
+  }
+  table += '\n';
+}
+
+std::string PreviewTable(const ValuePreview& preview) {
+  std::string table = PreviewTableHeader();
+  for (const PreviewRow& row : preview.rows) AppendPreviewTableRow(table, row);
   return table;
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -94,6 +95,15 @@ struct ValuePreview {
 [[nodiscard]] ValuePreview PreviewGeneration(const ValuePreviewRequest& request,
                                              FileSystem& fileSystem, ValueSource& folderValues);
 
+// The same rows handed to `onRow` one at a time and not kept (the row given is made again for
+// the next value), for a table written as it is made; the preview returned has no rows.
+[[nodiscard]] PreviewSummary PreviewValueRows(const ValuePreviewRequest& request,
+                                              const std::vector<std::string>& values,
+                                              const std::function<void(const PreviewRow&)>& onRow);
+[[nodiscard]] ValuePreview PreviewGenerationRows(const ValuePreviewRequest& request,
+                                                 FileSystem& fileSystem, ValueSource& folderValues,
+                                                 const std::function<void(const PreviewRow&)>& onRow);
+
 // The copy a row's value gives: the base script with it put in, protected, forms derived.
 [[nodiscard]] std::string PreviewCopy(const ValuePreviewRequest& request, const PreviewRow& row);
 
@@ -113,5 +123,8 @@ struct ValuePreview {
 // value, written forms (joined by " | "), flag texts (joined by " ; "). A tab, line feed or
 // carriage return inside a field is written \t, \n, \r. LF breaks.
 [[nodiscard]] std::string PreviewTable(const ValuePreview& preview);
+// The same table a line at a time, for writing it as it is made: the header, then each row.
+[[nodiscard]] std::string PreviewTableHeader();
+void AppendPreviewTableRow(std::string& table, const PreviewRow& row);
 
 }  // namespace quillarde

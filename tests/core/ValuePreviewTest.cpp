@@ -111,7 +111,8 @@ TEST(ValuePreview, DuplicatesIgnoreCaseAsTheSearchDoes) {
   EXPECT_EQ(preview.summary.flagCounts[static_cast<std::size_t>(F::Duplicate)], 2u);
 }
 
-// The line count is the one the run reports, fresh or appended, whatever the copies end with.
+// The line count is the one the run reports, fresh or appended, whatever the copies end with,
+// and whatever protection or a derived form writes around a CR or LF of the base.
 TEST(ValuePreview, TotalsAreThoseOfTheRun) {
   const struct {
     const char* name;
@@ -119,6 +120,8 @@ TEST(ValuePreview, TotalsAreThoseOfTheRun) {
     std::string finalScript;
     bool append;
     std::vector<std::string> values;
+    ValueProtection protection = ValueProtection::None;
+    bool derived = false;
   } rows[] = {
       {"one line", "echo NOMREP", "", false, {"a", "b", "c"}},
       {"base ends with a break", "a NOMREP\r\nb\r\n", "", false, {"x", "y"}},
@@ -127,16 +130,54 @@ TEST(ValuePreview, TotalsAreThoseOfTheRun) {
       {"empty copies", "NOMREP", "", false, {"", ""}},
       {"empty copies inside a line", "NOMREP", "z", true, {"", "", "q"}},
       {"values with breaks", "<NOMREP>", "", false, {"a\r\nb", "\r\n", "c\r"}},
+      {"a break made across the value's edges", "x\rNOMREP\rNOMREP\nNOMREP", "", false,
+       {"\n", "\r", "", "\n\r", "\r\n\r"}},
+      {"the value ends the copy with a break", "a\r\nNOMREP", "b", true, {"\r\n", "\r", "\n", "x"}},
+      {"the base is a lone CR", "\r", "", false, {"a", "b"}},
+      {"empty placeholder pieces", "NOMREPNOMREP", "\r", true, {"\r", "\n", ""}},
+      {"protection doubles a break's neighbour", "x\rNOMREP \"NOMREP\"\n", "", false,
+       {"\n&", "a b", "-\r"}, ValueProtection::Batch},
+      {"shell quotes around a break", "NOMREP\r\n'NOMREP'", "", false, {"\n", "a\r", ""},
+       ValueProtection::Shell},
+      {"derived forms and numbers", "NOMREP~n\rNOMREP~x\nNOMREP~i3\r\nNOMREP~p", "", false,
+       {T("d\\f.\r"), "\n.txt", "a/b.c", ""}, ValueProtection::None, true},
+      {"derived forms protected", "NOMREP~nx\r\n\"NOMREP~n\"\rNOMREP", "", false,
+       {"a&b.\n", T("é x.y")}, ValueProtection::Batch, true},
   };
   for (const auto& r : rows) {
-    ValuePreviewRequest request = ListRequest(r.base, "");
+    ValuePreviewRequest request = ListRequest(r.base, "", r.protection);
     request.generation.appendOption = r.append;
     request.generation.finalScript = r.finalScript;
+    request.generation.derivedForms = r.derived;
     const ValuePreview preview = PreviewValues(request, r.values);
+    CopyOptions options;
+    options.protection = r.protection;
+    options.derivedForms = r.derived;
     std::string finalScript = r.append ? r.finalScript : "";
-    for (const auto& v : r.values) AppendLine(finalScript, MakeCopy(r.base, "NOMREP", v));
+    for (std::size_t i = 0; i < r.values.size(); ++i)
+      AppendLine(finalScript, MakeCopy(r.base, "NOMREP", r.values[i], options, i + 1));
     EXPECT_EQ(preview.summary.finalLines, CountLines(finalScript)) << r.name;
     EXPECT_EQ(preview.summary.copies, r.values.size()) << r.name;
+  }
+}
+
+// Rows handed out one at a time, in the one row made again for each value, are the rows kept:
+// nothing of a row with flags, characters or two written forms stays in the next.
+TEST(ValuePreview, RowsHandedOutOneAtATimeAreTheRowsKept) {
+  const std::vector<std::string> values = {"R&D", "plain", T("œ²"), "", "-x", T("r&d"), "a\tb ", "plain"};
+  for (const ValueProtection protection : {ValueProtection::None, ValueProtection::Batch, ValueProtection::Shell}) {
+    const ValuePreviewRequest request = ListRequest("echo NOMREP \"NOMREP\"", "", protection);
+    const ValuePreview kept = PreviewValues(request, values);
+    std::string table = PreviewTableHeader();
+    std::vector<std::vector<std::string>> flags;
+    const PreviewSummary summary = PreviewValueRows(request, values, [&](const PreviewRow& row) {
+      AppendPreviewTableRow(table, row);
+      flags.push_back(RowFlagTexts(row));
+    });
+    EXPECT_EQ(table, PreviewTable(kept));
+    ASSERT_EQ(flags.size(), kept.rows.size());
+    for (std::size_t i = 0; i < flags.size(); ++i) EXPECT_EQ(flags[i], RowFlagTexts(kept.rows[i])) << i;
+    EXPECT_EQ(PreviewSummaryText(summary), PreviewSummaryText(kept.summary));
   }
 }
 
