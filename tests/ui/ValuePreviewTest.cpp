@@ -19,6 +19,7 @@
 #include "common/TextLines.h"
 #include "documents/DocumentFiles.h"
 #include "WindowTestSupport.h"
+#include "core/DerivedFormsTable.h"
 
 using namespace quillarde;
 
@@ -364,6 +365,31 @@ class ValuePreviewTest : public QObject, public MainWindowFixture {
                                 U("sh"), U("--derived")});
     QCOMPARE(QByteArray::fromStdString(form->RichEdit2->LogicText()), gen);
     QVERIFY(gen.startsWith("printf '%s\\n' 'it'\\''s.tar' \".gz\" 01\r\n"));
+  }
+
+  // The engine's table of derived forms through the window, byte for byte as quillarde-gen
+  // writes it from the same texts.
+  void derivedFormsTableThroughTheWindow() {
+    const std::string base = quillarde::testing::kDerivedFormsBase + "|NOMREP~i3";
+    std::string list;
+    std::string expected;
+    int number = 0;
+    for (const auto& row : quillarde::testing::DerivedFormsRows()) {
+      list += row.value + "\r\n";
+      expected += quillarde::testing::DerivedFormsLine(row) + "|" +
+                  QStringLiteral("%1").arg(++number, 3, 10, QLatin1Char('0')).toStdString() + "\r\n";
+    }
+    form->DerivedFormsOption->setChecked(true);
+    SetInputs(QByteArray::fromStdString(base), {}, false);
+    form->RichEdit3->SetLogicText(list);
+    form->ToolButton9->click();
+    QCOMPARE(form->RichEdit2->LogicText(), expected);
+    WriteUtf8(U("derived-base.txt"), base);
+    WriteUtf8(U("derived-values.txt"), list);
+    const QByteArray gen = Gen({U("--quiet"), U("--base"), dir.filePath(U("derived-base.txt")), U("--placeholder"),
+                                U("nomrep"), U("--list"), dir.filePath(U("derived-values.txt")), U("--derived"),
+                                U("--format"), U("utf8")});
+    QCOMPARE(gen, QByteArray::fromStdString(form->RichEdit2->LogicText()));
   }
 };
 
