@@ -4,6 +4,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +19,8 @@
 #include "app/QtTextBox.h"
 #include "app/Unit1.h"
 #include "common/QtText.h"
+#include "common/TextLines.h"
+#include "values/Unit4.h"
 #include "values/ValueTools.h"
 #include "WindowTestSupport.h"
 
@@ -130,6 +137,40 @@ class LongWorkTest : public QObject, public MainWindowFixture {
     // Input reaches the window again.
     QTest::keyClick(form->RichEdit3, Qt::Key_Z);
     QVERIFY(form->RichEdit3->isUndoAvailable());
+  }
+
+  // The list builder ends its run by sorting what it found where the window runs long work:
+  // the value list and the status are those of the same run on a host that does it in place.
+  void listBuilderThroughTheWindow() {
+    QTemporaryDir tree;
+    static const char* const names[] = {"élève", "Eleve", "œuvre", "x²", "日本",
+                                        "e\xcc\x81l", "\xc3\xa9l", "a b"};
+    for (int folder = 0; folder < 40; ++folder) {
+      const QString dir = tree.filePath(QString::number(folder * 37 % 40));
+      QVERIFY(QDir().mkpath(dir));
+      for (int i = 0; i < 50; ++i) {
+        QFile file(dir + "/" + U(names[i % 8]) + QString::number(i));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+      }
+    }
+    auto run = [&](ValueListHost& host, ScriptedPrompts& asked) {
+      TForm4 dialog(host, asked);
+      dialog.show();
+      dialog.Edit3->setText(tree.path());
+      dialog.SpinEdit1->setValue(5);
+      dialog.Button2->click();
+    };
+    PlainHost plain;
+    ScriptedPrompts plainPrompts;
+    run(plain, plainPrompts);
+    QCOMPARE(CountLines(plain.text), std::size_t{2000});
+
+    form->CheckBox3->click();
+    run(*form, *prompts);
+    QCOMPARE(TextOf(form->RichEdit3), plain.text);
+    QCOMPARE(form->StatusText(), ToQt(plain.status));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QVERIFY(!form->Working());
   }
 };
 
