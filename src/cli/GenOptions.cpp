@@ -26,7 +26,7 @@ constexpr GenCommandName kBoth = GenCommandName::Both;
 constexpr GenOption kOptions[] = {
     {"base", 0, kFile, "FICHIER",
      "le script de base (.bat lu en page de codes DOS, .wor sans ses lignes d'en-tête « ! », "
-     "tout autre nom en texte Windows-1252)",
+     "tout autre nom en texte, UTF-8 ou Windows-1252 selon --encoding)",
      kGenerate, ""},
     {"placeholder", 0, kText, "TEXTE", "la valeur à remplacer (4 caractères au moins)", kGenerate,
      ""},
@@ -82,6 +82,9 @@ constexpr GenOption kOptions[] = {
     {"no-extension", 0, kFlag, "", "sans l'extension (fichiers seulement)", kList, ""},
     {"output", 'o', kFile, "FICHIER", "écrit la liste dans ce fichier (par défaut la sortie standard)",
      kList, ""},
+    {"format", 0, kChoice, "FORMAT",
+     "plain (texte Windows-1252, par défaut) ou utf8 (texte UTF-8)", kList, "plain utf8"},
+    {"lossy", 0, kFlag, "", "écrit même les noms que Windows-1252 change", kList, ""},
     {"quiet", 0, kFlag, "", "n'affiche pas le compte rendu sur la sortie d'erreur", kBoth, ""},
     {"help", 'h', kFlag, "", "affiche cette aide et quitte", kBoth, ""},
     {"version", 'v', kFlag, "", "affiche la version et quitte", kBoth, ""},
@@ -292,6 +295,13 @@ std::optional<GenCommand::Kind> ParseList(const std::vector<std::string>& argume
       {"no-path", flag(noPath)},
       {"no-extension", flag(noExtension)},
       {"output", [&](const std::string& v) { r.outputFile = Text(v, "output"); }},
+      {"format",
+       [&](const std::string& v) {
+         r.format = ParseFormat(v);
+         if (r.format != OutputFormat::Plain && r.format != OutputFormat::Utf8)
+           throw BadUsage("format inconnu pour list : " + v + " (plain ou utf8)");
+       }},
+      {"lossy", flag(r.lossy)},
       {"quiet", flag(r.quiet)},
   };
   std::vector<std::string> operands;

@@ -44,6 +44,8 @@ struct GenRequest {
 struct ListRequest {
   ListExtractionSettings settings;
   std::string outputFile = kStandardStream;
+  OutputFormat format = OutputFormat::Plain;  // --format: plain or utf8
+  bool lossy = false;                         // --lossy
   bool quiet = false;
 };
 

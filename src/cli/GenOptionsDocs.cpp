@@ -43,8 +43,9 @@ constexpr std::string_view kNotes[] = {
     "laisse l'ancien fichier entier et aucun fichier temporaire.",
     "Les chemins de la liste commencent par le dossier tel qu'il est tapé (list ./D donne "
     "./D/...) ; un dossier tapé . ou .. donne le nom du dossier qu'il désigne.",
-    "Les scripts et les listes sont écrits en Windows-1252 avec des fins de ligne CR LF, octet "
-    "pour octet comme les enregistre la fenêtre.",
+    "Les scripts et les listes sont écrits en Windows-1252 (ou selon --format) avec des fins de "
+    "ligne CR LF, octet pour octet comme les enregistre la fenêtre ; un caractère que la page de "
+    "codes n'a pas fait refuser l'écriture, sauf avec --lossy.",
 };
 
 struct ExitStatus {

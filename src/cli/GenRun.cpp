@@ -257,8 +257,16 @@ int List(const ListRequest& r, Console& console) {
     Fail(console, *prompts.message);
     return kExitFailure;
   }
-  WriteText(r.outputFile, AsTyped(valueList.text, settings.folder, r.settings.folder),
-            OutputFormat::Plain, console);
+  const std::string list = AsTyped(valueList.text, settings.folder, r.settings.folder);
+  // A name Windows-1252 cannot spell would become "?", a wildcard in the script it feeds.
+  if (!r.lossy) {
+    const std::string lossy = LossyCharactersMessage(list, r.format);
+    if (!lossy.empty()) {
+      Fail(console, lossy);
+      return kExitFailure;
+    }
+  }
+  WriteText(r.outputFile, list, r.format, console);
   Report(console, r.quiet, valueList.statusText, prompts);
   return kExitSuccess;
 }

@@ -590,7 +590,7 @@ TEST(GenCommand, BashCompletionOffersTheOptionsAndTheirValues) {
            {{"--folder", ""}, "dossier\n"},
            {{"-o", "fi"}, "fichier.txt\n"},
            {{"--placeholder", "--"}, ""},  // a text of the user's own, even one like an option
-           {{"list", "--fo"}, "--folder-filter\n--folders\n"},
+           {{"list", "--fo"}, "--folder-filter\n--folders\n--format\n"},
            {{"list", "--dep"}, "--depth\n"},
            {{"list", ""}, "dossier\n"},
            {{"li"}, "list\n"},
@@ -779,6 +779,42 @@ TEST(GenCommand, ListBuildsTheListTheDialogBuilds) {
   EXPECT_EQ(badMask.status, 1);
   EXPECT_EQ(badMask.out, "");
   EXPECT_EQ(badMask.err, "quillarde-gen: '*/[x/*' est un masque incorrect à (7)\n");
+}
+
+// A name Windows-1252 cannot spell must not silently become "?" (a wildcard) in the list.
+TEST(GenCommand, ListOfNamesTheCodePageLacksIsRefusedUnlessUtf8OrLossy) {
+  TempTree tree;
+  for (const char* name : {"cœur", "a\u00A0b", "Łódź", "日本"}) tree.Folder(std::string("D/") + name);
+  WriteAll(tree.Root() / "old.lst", "ancien\r\n");
+  const std::vector<std::string> args = {"list", "D", "--folders", "--no-path", "--quiet"};
+  for (const std::vector<std::string>& output :
+       std::vector<std::vector<std::string>>{{}, {"-o", "old.lst"}}) {
+    std::vector<std::string> refusedArgs = args;
+    refusedArgs.insert(refusedArgs.end(), output.begin(), output.end());
+    const Result refused = Gen(tree, refusedArgs);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    for (const char* lost : {"« Ł » devient « ? »", "« ź » devient « ? »", "« 日 » devient « ? »",
+                             "« 本 » devient « ? »", "--format utf8 les écrit tous"})
+      EXPECT_NE(refused.err.find(lost), std::string::npos) << lost << "\n" << refused.err;
+    EXPECT_EQ(refused.err.find("œ"), std::string::npos) << refused.err;
+  }
+  EXPECT_EQ(ReadAll(tree.Root() / "old.lst"), "ancien\r\n");
+  std::vector<std::string> utf8 = args;
+  utf8.insert(utf8.end(), {"--format", "utf8"});
+  const Result whole = Gen(tree, utf8);
+  EXPECT_EQ(whole.status, 0) << whole.err;
+  for (const char* name : {"cœur\r\n", "a\u00A0b\r\n", "Łódź\r\n", "日本\r\n"})
+    EXPECT_NE(whole.out.find(name), std::string::npos) << name;
+  std::vector<std::string> lossy = args;
+  lossy.push_back("--lossy");
+  const Result changed = Gen(tree, lossy);
+  EXPECT_EQ(changed.status, 0) << changed.err;
+  EXPECT_NE(changed.out.find("c\x9Cur\r\n"), std::string::npos);
+  EXPECT_NE(changed.out.find("??\r\n"), std::string::npos);
+  std::vector<std::string> batch = args;
+  batch.insert(batch.end(), {"--format", "batch"});
+  EXPECT_EQ(Gen(tree, batch).status, 2);
 }
 
 // French and awkward names and values through the command line, into Windows-1252 bytes.
