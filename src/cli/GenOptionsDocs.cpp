@@ -38,9 +38,10 @@ constexpr std::string_view kNotes[] = {
     "directement, un fichier ordinaire est remplacé d'un coup, comme l'enregistre la fenêtre.",
     "Le fichier écrit garde son propriétaire, son groupe et ses droits ; un fichier en lecture "
     "seule est refusé, comme par « > ». Un fichier à plusieurs liens physiques, d'un autre "
-    "propriétaire ou dans un dossier où l'on ne peut pas écrire est réécrit sur place. "
-    "Interrompu (SIGTERM, SIGINT, SIGHUP) ou arrêté par une limite de taille, l'enregistrement "
-    "laisse l'ancien fichier entier et aucun fichier temporaire.",
+    "propriétaire ou d'un groupe dont on n'est pas membre, ou dans un dossier où l'on ne peut pas "
+    "écrire est réécrit sur place, comme par « > ». Interrompu (SIGTERM, SIGINT, SIGHUP) ou arrêté "
+    "par une limite de taille, l'enregistrement ne laisse aucun fichier temporaire ; un fichier "
+    "remplacé d'un coup reste entier, un fichier réécrit sur place reste incomplet.",
     "Les chemins de la liste commencent par le dossier tel qu'il est tapé (list ./D donne "
     "./D/...) ; un dossier tapé . ou .. donne le nom du dossier qu'il désigne.",
     "Les scripts et les listes sont écrits en Windows-1252 (ou selon --format) avec des fins de "
