@@ -3,7 +3,10 @@
 # (SIGTERM, as a session logout does) and expects a clean exit.
 set -u
 exe=$1
-QT_QPA_PLATFORM=offscreen "$exe" &
+# Its snapshots of unsaved texts go to a folder of its own.
+state=$(mktemp -d)
+trap 'rm -rf "$state"' EXIT
+XDG_STATE_HOME=$state QT_QPA_PLATFORM=offscreen "$exe" &
 pid=$!
 sleep 2
 if ! kill -0 "$pid" 2>/dev/null; then

@@ -10,6 +10,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include <QKeySequence>
 
 class QsciLexer;
 
@@ -61,6 +65,9 @@ class QtTextBox : public QsciScintilla {
   void ShowInvisibles(bool show);
   // Colours the text as a batch script, or gives plain text back.
   void ColourBatchScript(bool colour);
+
+  // The keys the box takes for itself, each with the Scintilla command it runs.
+  [[nodiscard]] static std::vector<std::pair<QKeySequence, int>> EditKeys();
 
   // Edits that also announce the change at once (textChanged, undoAvailable).
   void undo() override;

@@ -95,6 +95,14 @@ bool IsEditKey(const QKeyEvent* event) {
 
 }  // namespace
 
+std::vector<std::pair<QKeySequence, int>> QtTextBox::EditKeys() {
+  std::vector<std::pair<QKeySequence, int>> keys;
+  for (const EditKey& k : kEditKeys)
+    keys.emplace_back(QKeySequence(QKeyCombination(k.modifiers, static_cast<Qt::Key>(k.qtKey))),
+                      k.command);
+  return keys;
+}
+
 void QtTextBox::KeepPlainEditKeys() {
   // Only the keys of a plain edit box: Scintilla's own (line duplication, line cut, case
   // change, transposition, zoom, overtype...) are dropped, also from QScintilla's own list,

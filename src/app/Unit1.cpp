@@ -18,6 +18,7 @@
 
 #include "app/QtAnchors.h"
 #include "app/QtTextBox.h"
+#include "app/Unit1Habits.h"
 #include "common/Failure.h"
 #include "common/QtPrompts.h"
 #include "common/QtText.h"
@@ -81,6 +82,7 @@ TForm1::TForm1(Prompts* prompts, QWidget* parent)
   CreatePreview();
   SetUpReplace();
   SetUpFileDrops();
+  SetUpHabits();
 
   if (const QScreen* screen = this->screen())
     move(screen->availableGeometry().center() - rect().center());
@@ -223,6 +225,8 @@ void TForm1::FormDestroy() { Lines().swap(undoSnapshot_); }
 void TForm1::closeEvent(QCloseEvent* event) {
   // Closing during a folder scan ends the scan at its next yield.
   if (scanning_) folderValues_.ScruteDossier1.Arret = true;
+  // Quitting asks nothing: what no save caught up with is kept for the next run instead.
+  KeepUnsavedTexts();
   QMainWindow::closeEvent(event);
 }
 

@@ -146,6 +146,8 @@ class TForm1 : public QMainWindow,
   void ToolButton13Click();
   void ReplaceDialog1Find();
   void ReplaceDialog1Replace();
+  // The dialog's find text searched for from the active tab's selection on.
+  void FindNextInActiveTab();
   // The replace dialog, created with the window; closing it only hides it.
   QtReplaceDialog* ReplaceDialog1 = nullptr;
 
@@ -167,6 +169,38 @@ class TForm1 : public QMainWindow,
   QAction* InvisiblesOption = nullptr;
   QAction* BatchColouringOption = nullptr;
   void ViewOptionsChange();
+
+  // An editor's everyday habits: "Enregistrer", the recent files, the text size, the
+  // shortcuts and the snapshots of unsaved texts (Unit1Save.cpp, Unit1Recent.cpp, Unit1Zoom.cpp,
+  // Unit1Shortcuts.cpp, Unit1Recovery.cpp).
+  QAction* FileSave1 = nullptr;
+  QAction* EditRedo1 = nullptr;
+  QAction* FindNext1 = nullptr;
+  QAction* ReplaceKeys1 = nullptr;  // Ctrl+F and Ctrl+H
+  QMenu* RecentMenu = nullptr;
+  QAction* ZoomIn1 = nullptr;
+  QAction* ZoomOut1 = nullptr;
+  QAction* ZoomReset1 = nullptr;
+  QAction* Recover1 = nullptr;
+  void FileSave1Execute();
+  void FindNext1Execute();
+  void OpenRecentFile(const QString& file);
+  [[nodiscard]] QStringList RecentFiles() const;
+  // The three text boxes' size, in percent of the normal one.
+  [[nodiscard]] int TextPercent() const;
+  void SetTextPercent(int percent);
+  // From now on the unsaved texts are kept in `folder` (the user's state folder in the program,
+  // another in tests); false when another instance holds it.
+  bool StartRecovery(const std::string& folder);
+  // Writes the snapshot of each text that no open or save has caught up with.
+  void KeepUnsavedTexts();
+  void RecoverTexts();
+  // An open or a save made the tab's text match `fileName`, in `format`.
+  void FileCaughtUp(DocumentTab tab, const std::string& fileName, DocumentFormat format);
+  // True while the tab's text holds changes that no open or save has caught up with.
+  [[nodiscard]] bool TabChanged(DocumentTab tab) const;
+  // The file the tab's text last came from or went to ("" for none), and its format.
+  [[nodiscard]] std::pair<std::string, DocumentFormat> TabFile(DocumentTab tab) const;
 
   // The value preview and the options of "Traitement" that change how a copy writes the value
   // (Unit1Preview.cpp).
@@ -215,6 +249,18 @@ class TForm1 : public QMainWindow,
   [[nodiscard]] QWidget* FocusedBox() const;
   void FocusChanged(QWidget* now);
   void CreateViewMenu();
+  struct Habits;
+  void SetUpHabits();
+  void SetUpShortcuts();
+  void SetUpRecentMenu();
+  void SetUpZoom();
+  void SetUpRecovery();
+  void UpdateWindowTitle();
+  void AddRecentFile(const std::string& fileName);
+  void TextEdited(DocumentTab tab);
+  [[nodiscard]] QtTextBox* BoxOf(DocumentTab tab) const;
+  [[nodiscard]] bool ZoomWheel(QObject* watched, QEvent* event);
+  std::unique_ptr<Habits> habits_;
   void DisconnectFromApplication();
   void ClipboardChanged();
 

@@ -24,6 +24,11 @@ class WindowDocuments final : public DocumentWindow {
     box->SetLogicSelection({0, 0});
   }
 
+  void FileCaughtUp(DocumentTab tab, const std::string& fileName,
+                    DocumentFormat format) override {
+    form_.FileCaughtUp(tab, fileName, format);
+  }
+
   void EmptyUndoSnapshot() override { Lines().swap(form_.UndoSnapshot()); }
 
   void SetTabEncoding(DocumentTab tab, TextEncoding encoding) override {
@@ -76,6 +81,19 @@ void TForm1::FileSaveAs1Execute() {
   RunCommand(*prompts_, [this] {
     WindowDocuments documents(*this, documentDialogs_);
     SaveCommand(documents, *prompts_, busyPointer_, documentDialogs_, ActiveDocumentTab());
+  });
+}
+
+void TForm1::FileSave1Execute() {
+  const DocumentTab tab = ActiveDocumentTab();
+  const auto& [fileName, format] = TabFile(tab);
+  if (fileName.empty()) {
+    FileSaveAs1Execute();
+    return;
+  }
+  RunCommand(*prompts_, [&, fileName = fileName, format = format] {
+    WindowDocuments documents(*this);
+    SaveAgain(documents, *prompts_, busyPointer_, tab, fileName, format);
   });
 }
 

@@ -73,6 +73,7 @@ void TForm1::BoxMouseDown() {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress) BoxMouseDown();
+  if (ZoomWheel(watched, event)) return true;
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -161,24 +162,27 @@ void TForm1::DisconnectFromApplication() {
 }
 
 void TForm1::UpdateEditActions() {
-  bool selection = false, editable = false, holdsText = false, canUndo = false;
+  bool selection = false, editable = false, holdsText = false, canUndo = false, canRedo = false;
   QWidget* box = FocusedBox();
   if (auto* text = qobject_cast<QtTextBox*>(box)) {
     selection = text->hasSelectedText();
     editable = !text->isReadOnly();
     holdsText = text->HoldsText();
     canUndo = text->isUndoAvailable();
+    canRedo = text->isRedoAvailable();
   } else if (auto* line = qobject_cast<QLineEdit*>(box)) {
     selection = line->hasSelectedText();
     editable = !line->isReadOnly();
     holdsText = !line->text().isEmpty();
     canUndo = line->isUndoAvailable();
+    canRedo = line->isRedoAvailable();
   }
   EditCut1->setEnabled(selection && editable);
   EditCopy1->setEnabled(selection);
   EditPaste1->setEnabled(box && editable && clipboardHoldsText_);
   EditSelectAll1->setEnabled(holdsText);
   EditUndo1->setEnabled(canUndo && editable);
+  if (EditRedo1) EditRedo1->setEnabled(canRedo && editable);
 }
 
 // The menu "Affichage" ---------------------------------------------------------------------

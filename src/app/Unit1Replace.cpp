@@ -62,6 +62,10 @@ void TForm1::ToolButton13Click() { ReplaceDialog1->Execute(); }
 
 void TForm1::ReplaceDialog1Find() {
   if (!(ReplaceDialog1->CurrentOptions() & QtReplaceDialog::frFindNext)) return;
+  FindNextInActiveTab();
+}
+
+void TForm1::FindNextInActiveTab() {
   RunCommand(*prompts_, [this] {
     QtTextBox* box = ActiveTextBox();
     FindResult result;

@@ -9,6 +9,7 @@
 #include "app/ApplicationTitle.h"
 #include "app/QtMissingFrench.h"
 #include "app/Unit1.h"
+#include "documents/Recovery.h"
 #include "app/Unit2.h"
 #include "common/QtText.h"
 #include "common/SafeWrite.h"
@@ -60,6 +61,8 @@ int main(int argc, char* argv[]) {
   RemoveTemporariesOnSignals();
   std::signal(SIGTERM, OnTerminate);
   std::signal(SIGINT, OnTerminate);
+  // Unsaved texts are kept in the user's state folder, unless another instance keeps its own there.
+  window.StartRecovery(DefaultRecoveryFolder());
   window.showMaximized();
   const int result = app.exec();
   Form4 = nullptr;

@@ -109,6 +109,11 @@ void OpenIntoTab(DocumentWindow& window, Prompts& prompts, BusyPointer& busy, Do
     window.SetTabText(tab, std::move(text));
     window.SetTabEncoding(tab, encoding);
     utf8 = encoding == TextEncoding::Utf8;
+    // What "Enregistrer" writes back: the extension's format, a UTF-8 plain file kept UTF-8.
+    DocumentFormat format =
+        tab == DocumentTab::ValueList ? DocumentFormat::Plain : ScriptFormatOf(fileName);
+    if (format == DocumentFormat::Plain && utf8) format = DocumentFormat::Utf8;
+    window.FileCaughtUp(tab, fileName, format);
   }
   if (tab != DocumentTab::ValueList || !replace)
     valueListLines = CountLines(window.TabText(DocumentTab::ValueList));
@@ -122,13 +127,20 @@ void SaveFromTab(DocumentWindow& window, Prompts& prompts, BusyPointer& busy,
   if (entry >= 1 && entry <= static_cast<int>(kScriptSaveEntries.size()))
     dialogs.saveDefaultExtension = std::string(kScriptSaveEntries[entry - 1].defaultExtension);
 
+  SaveAgain(window, prompts, busy, tab, fileName, SaveFormat(tab, entry));
+}
+
+void SaveAgain(DocumentWindow& window, Prompts& prompts, BusyPointer& busy, DocumentTab tab,
+               const std::string& fileName, DocumentFormat format) {
   const std::string text = window.TabText(tab);
-  const DocumentFormat format = SaveFormat(tab, entry);
   // A code page that lacks some of the text's characters: the user says whether to go on.
   const std::vector<LossyCharacter> lossy = LossyCharactersOf(text, format);
   if (!lossy.empty() && !prompts.Confirm(LossQuestionOf(lossy, format))) return;
-  BusyPointerGuard pointer(busy);
-  WriteDocument(fileName, text, format);
+  {
+    BusyPointerGuard pointer(busy);
+    WriteDocument(fileName, text, format);
+  }
+  window.FileCaughtUp(tab, fileName, format);
 }
 
 namespace {

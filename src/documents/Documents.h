@@ -32,6 +32,10 @@ class DocumentWindow {
     return TextEncoding::Windows1252;
   }
   virtual void SetStatusText(const std::string& text) = 0;
+  // The tab's text now matches `fileName`, read or written in `format`: an open replaced it,
+  // or a save wrote it.
+  virtual void FileCaughtUp(DocumentTab /*tab*/, const std::string& /*fileName*/,
+                            DocumentFormat /*format*/) {}
 };
 
 // One entry of the save list of the script tabs.
@@ -103,6 +107,11 @@ void OpenIntoTab(DocumentWindow& window, Prompts& prompts, BusyPointer& busy, Do
 // that would change characters asks first; only "&Oui" writes.
 void SaveFromTab(DocumentWindow& window, Prompts& prompts, BusyPointer& busy,
                  DocumentDialogs& dialogs, DocumentTab tab, const std::string& fileName, int entry);
+
+// "Enregistrer": writes the tab's text again to the file it came from or went to, in `format`,
+// with the same question as SaveFromTab before a save that would change characters.
+void SaveAgain(DocumentWindow& window, Prompts& prompts, BusyPointer& busy, DocumentTab tab,
+               const std::string& fileName, DocumentFormat format);
 
 // The whole commands: the dialog with its request, the memory of what was accepted, then the
 // opening or the saving. A cancelled dialog changes nothing.

@@ -115,7 +115,8 @@ class DocumentsTest : public QObject, public MainWindowFixture {
     QVERIFY(form->FileSaveAs1->shortcut().isEmpty());
     QCOMPARE(form->FileSaveAs1->toolTip(), U("Enregistrer sous"));
     QCOMPARE(form->Fichier1->actions().value(0), form->FileOpen1);
-    QCOMPARE(form->Fichier1->actions().value(1), form->FileSaveAs1);
+    QCOMPARE(form->Fichier1->actions().value(1), form->FileSave1);
+    QCOMPARE(form->Fichier1->actions().value(2), form->FileSaveAs1);
     QCOMPARE(form->ToolButton1->defaultAction(), form->FileOpen1);
     QCOMPARE(form->ToolButton3->defaultAction(), form->FileSaveAs1);
 

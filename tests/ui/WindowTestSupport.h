@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QProcess>
+#include <QKeyEvent>
 #include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
@@ -38,6 +39,17 @@ inline QByteArray ProgramOutput(const QString& program, const QStringList& argum
     return "<failed>";
   }
   return process.readAllStandardOutput();
+}
+
+// Types `text` into `box` a character at a time, as a keyboard does (any character, unlike
+// QTest::keyClicks).
+inline void TypeText(QWidget* box, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(box, &release);
+  }
 }
 
 // Runs `inspect` on the next window that `current` gives once it is up; `inspect` must close it.

@@ -1,0 +1,35 @@
+#pragma once
+// The state behind the main window's everyday habits: each tab's file and change, the recent
+// files, the text size and the snapshots of unsaved texts.
+
+#include <QString>
+#include <QTimer>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "app/Unit1.h"
+#include "documents/Recovery.h"
+
+namespace quillarde {
+
+struct TForm1::Habits {
+  struct Tab {
+    std::string fileName;
+    DocumentFormat format = DocumentFormat::Plain;
+    bool changed = false;
+  };
+  std::array<Tab, 3> tabs;  // by DocumentTab
+  Tab& Of(DocumentTab tab) { return tabs[static_cast<std::size_t>(tab)]; }
+  const Tab& Of(DocumentTab tab) const { return tabs[static_cast<std::size_t>(tab)]; }
+
+  QString title;  // the window's own title, without a file
+  int textPercent = 100;
+  std::unique_ptr<RecoveryFolder> recovery;
+  QTimer snapshotTimer;
+};
+
+inline constexpr std::array<DocumentTab, 3> kWindowTabs = {
+    DocumentTab::FinalScript, DocumentTab::BaseScript, DocumentTab::ValueList};
+
+}  // namespace quillarde

@@ -1,0 +1,79 @@
+// "Fichiers récents": the last files opened or saved, kept with the view options.
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSettings>
+
+#include "app/Unit1.h"
+#include "app/Unit1Habits.h"
+#include "common/Failure.h"
+#include "common/QtText.h"
+
+namespace quillarde {
+
+namespace {
+
+constexpr qsizetype kRecentCount = 8;
+constexpr qsizetype kShownLength = 60;
+const QString kRecentKey = QStringLiteral("recent/files");
+
+QSettings RecentSettings() {
+  return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quillarde"),
+                   QStringLiteral("Quillarde"));
+}
+
+// A long path keeps its start and its file name, the middle gives way.
+QString Shortened(const QString& path) {
+  if (path.size() <= kShownLength) return path;
+  const qsizetype keep = kShownLength - 1;
+  const qsizetype tail = keep * 2 / 3;
+  return path.left(keep - tail) + QChar(0x2026) + path.right(tail);
+}
+
+}  // namespace
+
+QStringList TForm1::RecentFiles() const {
+  return RecentSettings().value(kRecentKey).toStringList().mid(0, kRecentCount);
+}
+
+void TForm1::SetUpRecentMenu() {
+  RecentMenu = new QMenu(QString::fromUtf8("Fichiers &récents"), Fichier1);
+  RecentMenu->setObjectName(QStringLiteral("RecentMenu"));
+  RecentMenu->menuAction()->setIconVisibleInMenu(false);
+  Fichier1->insertMenu(FileExit1, RecentMenu);
+  Fichier1->insertSeparator(FileExit1);
+  connect(RecentMenu, &QMenu::aboutToShow, this, [this] {
+    RecentMenu->clear();
+    int number = 0;
+    for (const QString& file : RecentFiles()) {
+      QString shown = Shortened(QDir::toNativeSeparators(file));
+      shown.replace(u'&', QStringLiteral("&&"));
+      QAction* item = RecentMenu->addAction(QStringLiteral("&%1 %2").arg(++number).arg(shown));
+      connect(item, &QAction::triggered, this, [this, file] { OpenRecentFile(file); });
+    }
+  });
+  RecentMenu->menuAction()->setEnabled(!RecentFiles().isEmpty());
+}
+
+void TForm1::AddRecentFile(const std::string& fileName) {
+  const QString file = QFileInfo(ToQt(fileName)).absoluteFilePath();
+  QStringList files = RecentFiles();
+  files.removeAll(file);
+  files.prepend(file);
+  RecentSettings().setValue(kRecentKey, files.mid(0, kRecentCount));
+  RecentMenu->menuAction()->setEnabled(true);
+}
+
+void TForm1::OpenRecentFile(const QString& file) {
+  // Exactly as "Ouvrir..." opens a file once its dialog has answered.
+  OpenDroppedFile(ActiveDocumentTab(), file);
+  if (QFileInfo::exists(file)) return;
+  // The error box has told the user; a name that opens nothing leaves the list.
+  QStringList files = RecentFiles();
+  files.removeAll(file);
+  RecentSettings().setValue(kRecentKey, files);
+  RecentMenu->menuAction()->setEnabled(!files.isEmpty());
+}
+
+}  // namespace quillarde

@@ -1,0 +1,147 @@
+#include "documents/Recovery.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "TempTree.h"
+#include "support/AsUser.h"
+
+namespace quillarde {
+namespace {
+
+using testing::InChildProcess;
+using testing::TempTree;
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+const std::string kAwkward = std::string("a\0b\r\n\xC2\xA0n\xC2\xB0\xC2\xB2 \xC5\x93 \xE6\x97\xA5\xE6\x9C\xAC\r\n", 26) +
+                             "end\nfile 3\n";  // looks like the format's own lines
+
+struct SnapshotCase {
+  const char* name;
+  Snapshot snapshot;
+};
+
+class SnapshotBytesTest : public ::testing::TestWithParam<SnapshotCase> {};
+
+// Every byte comes back, and a snapshot cut short anywhere is no snapshot at all.
+TEST_P(SnapshotBytesTest, RoundTripsAndRefusesEveryCutShortCopy) {
+  const Snapshot& snapshot = GetParam().snapshot;
+  const std::string bytes = SnapshotBytes(snapshot);
+  const auto back = ParseSnapshot(bytes);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->tab, snapshot.tab);
+  EXPECT_EQ(back->fileName, snapshot.fileName);
+  EXPECT_EQ(back->text, snapshot.text);
+  EXPECT_EQ(back->format, snapshot.format);
+  for (std::size_t cut = 0; cut < bytes.size(); ++cut)
+    EXPECT_FALSE(ParseSnapshot(std::string_view(bytes).substr(0, cut))) << cut;
+  EXPECT_FALSE(ParseSnapshot(bytes + "x"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recovery, SnapshotBytesTest,
+    ::testing::Values(
+        SnapshotCase{"empty", {DocumentTab::BaseScript, "", "", DocumentFormat::Plain}},
+        SnapshotCase{"awkward", {DocumentTab::FinalScript, "/tmp/d\xC3\xA9j\xC3\xA0\n2.bat", kAwkward,
+                                 DocumentFormat::Batch}},
+        SnapshotCase{"values", {DocumentTab::ValueList, "liste.txt", "un\r\ndeux\r\n",
+                                DocumentFormat::Utf8}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Recovery, StateFolderFollowsTheBaseDirectoryRules) {
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  const char* state = std::getenv("XDG_STATE_HOME");
+  const std::string saved = state ? state : "";
+  setenv("XDG_STATE_HOME", "/srv/\xC3\xA9tat", 1);
+  EXPECT_EQ(DefaultRecoveryFolder(), "/srv/\xC3\xA9tat/quillarde");
+  setenv("XDG_STATE_HOME", "relative/state", 1);  // ignored, as the rules say
+  setenv("HOME", "/home/\xC5\x93uvre", 1);
+  EXPECT_EQ(DefaultRecoveryFolder(), "/home/\xC5\x93uvre/.local/state/quillarde");
+  setenv("HOME", home.c_str(), 1);
+  if (state) setenv("XDG_STATE_HOME", saved.c_str(), 1); else unsetenv("XDG_STATE_HOME");
+}
+
+// A second instance keeps its hands off the first one's snapshots; the first one's earlier
+// snapshots stay apart from those it writes itself.
+TEST(Recovery, LockAndEarlierSnapshots) {
+  TempTree tree;
+  const std::string folder = tree.Path("state/quillarde");
+  {
+    RecoveryFolder run(folder);
+    ASSERT_TRUE(run.Open());
+    ASSERT_TRUE(run.Write({DocumentTab::BaseScript, "", "avant", DocumentFormat::Plain}));
+  }
+  RecoveryFolder first(folder);
+  ASSERT_TRUE(first.Open());
+  RecoveryFolder second(folder);
+  EXPECT_FALSE(second.Open());
+  EXPECT_TRUE(second.Earlier().empty());
+  EXPECT_FALSE(second.Write({DocumentTab::BaseScript, "", "autre", DocumentFormat::Plain}));
+  ASSERT_EQ(first.Earlier().size(), 1u);
+  // This run's own snapshot of the same tab does not touch the earlier one.
+  ASSERT_TRUE(first.Write({DocumentTab::BaseScript, "", "maintenant", DocumentFormat::Plain}));
+  ASSERT_EQ(first.Earlier().size(), 1u);
+  EXPECT_EQ(first.Earlier()[0].text, "avant");
+  first.ForgetEarlier();
+  EXPECT_FALSE(first.HasEarlier());
+  first.Remove(DocumentTab::BaseScript);
+  EXPECT_FALSE(std::filesystem::exists(first.PathOf(DocumentTab::BaseScript)));
+  EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
+}
+
+// A write that dies half way, by a full disk or by a crash, leaves the previous snapshot whole.
+TEST(Recovery, InterruptedWriteLeavesThePreviousSnapshot) {
+  TempTree tree;
+  const std::string folder = tree.Path("quillarde");
+  const Snapshot previous{DocumentTab::FinalScript, "f.bat", kAwkward, DocumentFormat::Batch};
+  const Snapshot larger{DocumentTab::FinalScript, "f.bat", std::string(1 << 20, 'x'),
+                        DocumentFormat::Batch};
+  for (const bool crash : {false, true}) {
+    int status = 0;
+    const std::string said = InChildProcess(
+        [&]() -> std::string {
+          RecoveryFolder run(folder);
+          if (!run.Open()) return "no lock";
+          if (!run.Write(previous)) return "no first snapshot";
+          // The file-size limit stops the next write part way: with SIGXFSZ at its default the
+          // process dies there, as in a crash; ignored, the write fails.
+          ::signal(SIGXFSZ, crash ? SIG_DFL : SIG_IGN);
+          const rlimit limit{64 * 1024, 64 * 1024};
+          ::setrlimit(RLIMIT_FSIZE, &limit);
+          return run.Write(larger) ? "written" : "failed";
+        },
+        false, &status);
+    if (crash)
+      EXPECT_TRUE(WIFSIGNALED(status)) << said;
+    else
+      EXPECT_EQ(said, "failed");
+    const auto kept = ParseSnapshot(FileBytes(folder + "/final.snapshot"));
+    ASSERT_TRUE(kept) << crash;
+    EXPECT_EQ(kept->text, previous.text);
+    // The next run takes it back whole.
+    RecoveryFolder next(folder);
+    ASSERT_TRUE(next.Open());
+    const auto earlier = next.Earlier();
+    ASSERT_EQ(earlier.size(), 1u) << crash;
+    EXPECT_EQ(earlier[0].text, previous.text);
+    next.ForgetEarlier();
+  }
+}
+
+}  // namespace
+}  // namespace quillarde
