@@ -92,7 +92,7 @@ void TForm1::FileSave1Execute() {
     return;
   }
   RunCommand(*prompts_, [&, fileName = fileName, format = format] {
-    WindowDocuments documents(*this);
+    WindowDocuments documents(*this, documentDialogs_);
     SaveAgain(documents, *prompts_, busyPointer_, tab, fileName, format);
   });
 }

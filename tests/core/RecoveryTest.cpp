@@ -35,6 +35,8 @@ struct SnapshotCase {
   Snapshot snapshot;
 };
 
+void PrintTo(const SnapshotCase& snapshotCase, std::ostream* out) { *out << snapshotCase.name; }
+
 class SnapshotBytesTest : public ::testing::TestWithParam<SnapshotCase> {};
 
 // Every byte comes back, and a snapshot cut short anywhere is no snapshot at all.
