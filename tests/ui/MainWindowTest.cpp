@@ -115,10 +115,10 @@ class MainWindowTest : public QObject, public MainWindowFixture {
                           U("&Tout sélectionner\tCtrl+A")}));
     QCOMPARE(items(form->ViewMenu), (QStringList{U("Numéros de ligne\t"), U("Caractères invisibles\t"),
                                                    U("Coloration des scripts batch\t"), U("-"),
-                                                   U("A&grandir le texte\tCtrl++"), U("R&éduire le texte\tCtrl+-"),
-                                                   U("Taille &normale\tCtrl+0"), U("-"),
                                                    U("Aperçu des valeurs\t"),
-                                                   U("Aller à l'aperçu des valeurs\tF6")}));
+                                                   U("Aller à l'aperçu des valeurs\tF6"), U("-"),
+                                                   U("A&grandir le texte\tCtrl++"), U("R&éduire le texte\tCtrl+-"),
+                                                   U("Taille &normale\tCtrl+0")}));
     for (QAction* a : form->ViewMenu->actions())
       QVERIFY(a->isSeparator() || a->isCheckable() == (a != form->GoToPreview && a != form->ZoomIn1 &&
                                                         a != form->ZoomOut1 && a != form->ZoomReset1));
