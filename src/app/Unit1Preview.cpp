@@ -42,6 +42,8 @@ const char* const kDerivedKey = "generation/derivedForms";
 
 // How long typing must pause before the preview is worked out again.
 constexpr int kPreviewPauseMs = 150;
+// The pane's width beside a window that is not maximised.
+constexpr int kPaneWidth = 440;
 
 std::size_t LineBreaks(std::string_view text) {
   std::size_t count = 0;
@@ -144,6 +146,7 @@ void TForm1::CreatePreview() {
   // A pane of the window, shown and hidden by its menu item only.
   ValuePreviewDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
   ValuePreviewDock->setWidget(ValuePreviewPane);
+  ValuePreviewPane->setMinimumWidth(240);
   addDockWidget(Qt::RightDockWidgetArea, ValuePreviewDock);
   ValuePreviewDock->hide();
 
@@ -153,12 +156,21 @@ void TForm1::CreatePreview() {
 
   connect(ValuePreviewOption, &QAction::toggled, this, [this](bool on) {
     OptionSettings().setValue(QString::fromLatin1(kPreviewKey), on);
-    ValuePreviewDock->setVisible(on);
+    // The pane comes beside the texts, never over the parameters' room: a window that is not
+    // maximised grows by the pane's width and gives it back when the pane goes.
+    const bool sized = isMaximized() || isFullScreen();
     if (on) {
-      // Wide enough for the flags of a row beside the base script.
-      resizeDocks({ValuePreviewDock}, {width() * 9 / 20}, Qt::Horizontal);
+      ClientArea->setMinimumWidth(minimumWidth());
+      const int paneWidth = sized ? width() * 9 / 20 : kPaneWidth;
+      if (!sized) resize(width() + paneWidth, height());
+      ValuePreviewDock->setVisible(true);
+      resizeDocks({ValuePreviewDock}, {paneWidth}, Qt::Horizontal);
       StartPreview();
     } else {
+      const int paneWidth = ValuePreviewDock->width();
+      ValuePreviewDock->setVisible(false);
+      ClientArea->setMinimumWidth(0);
+      if (!sized) resize(std::max(width() - paneWidth, minimumWidth()), height());
       preview_->pause.stop();
       if (ValuePreviewDock->isAncestorOf(QApplication::focusWidget())) RichEdit1->setFocus();
     }

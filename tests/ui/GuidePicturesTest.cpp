@@ -187,14 +187,14 @@ class GuidePicturesTest : public QObject, public MainWindowFixture {
 
   // The value preview beside the base script, protection for a batch file, a row chosen.
   void valuePreview() {
-    form->resize(980, 520);
     SetText(form->RichEdit1, "md \"D:\\copie\\NOMREP\"\r\necho Copie de NOMREP\r\n");
     form->Edit2->setText(U("NOMREP"));
     form->CheckBox3->click();
-    SetText(form->RichEdit3, "50% off\r\nR&D\r\n日本\r\n espace devant\r\n-rf\r\nr&d\r\n");
+    SetText(form->RichEdit3, "50% off\r\nR&D\r\nPrix en €\r\n espace devant\r\n-rf\r\nr&d\r\n");
     form->PageControl1->setCurrentWidget(form->TabSheet2);
     form->ProtectionBatchOption->trigger();
     form->ValuePreviewOption->setChecked(true);
+    form->resize(1000, 520);
     QTRY_VERIFY_WITH_TIMEOUT(!form->PreviewPending(), 20000);
     QCOMPARE(form->ValuePreviewPane->Table->model()->rowCount(), 6);
     form->ValuePreviewPane->Table->selectRow(1);
