@@ -129,9 +129,9 @@ std::size_t QtTextBox::LogicLength() const { return LogicOf(ByteLength()); }
 
 bool QtTextBox::HoldsText() const { return ByteLength() > 0; }
 
-// The document is the logic text's own bytes; only a byte that is not UTF-8, which the box never
-// takes from its input, would need mending.
-std::string QtTextBox::LogicText() const { return ValidUtf8(Bytes(0, ByteLength())); }
+// The document is the logic text's own bytes: everything put into it is UTF-8 (texts from the
+// logic, Qt's input and clipboard), so it is handed over as it is.
+std::string QtTextBox::LogicText() const { return std::string(Bytes(0, ByteLength())); }
 
 void QtTextBox::SetLogicText(std::string_view text) {
   const bool readOnly = isReadOnly();

@@ -357,7 +357,26 @@ std::string Windows1252LossQuestion(const std::vector<LossyCharacter>& lossy) {
   return LossQuestion(lossy, "Windows-1252");
 }
 
+namespace {
+
+// Whether writing in the code page changes any character: one pass without a list, for the
+// texts (most of them) that lose nothing. A combining accent is left to the full look.
+bool MayLoseCharacters(std::string_view text, bool oem) {
+  const char* const end = text.data() + text.size();
+  for (std::size_t i = SkipAscii(text); i < text.size(); i = SkipAscii(text, i)) {
+    const Utf8Character c = DecodeUtf8(text.data() + i, end);
+    i += c.size;
+    const unsigned char byte = Windows1252Of(c.value);
+    if (byte == '?' || (oem && !SurvivesOemRoundTrip(byte))) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::vector<LossyCharacter> LossyCharactersOf(std::string_view text, DocumentFormat format) {
+  if (format == DocumentFormat::Utf8 || !MayLoseCharacters(text, format == DocumentFormat::Batch))
+    return {};
   switch (format) {
     case DocumentFormat::Batch: return OemLossyCharacters(text);
     case DocumentFormat::Plain:

@@ -20,7 +20,6 @@ constexpr std::array<char16_t, 32> kHigh = {
 
 constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 struct Utf8Form {
   unsigned char size;
@@ -56,36 +55,6 @@ const std::array<unsigned char, 0x2200>& Windows1252Bytes() {
 }
 
 }  // namespace
-
-Utf8Character DecodeUtf8(const char* p, const char* end) {
-  const auto* u = reinterpret_cast<const unsigned char*>(p);
-  const unsigned char lead = u[0];
-  if (lead < 0x80) return {lead, 1, true};
-  constexpr Utf8Character kBad = {kReplacementCharacter, 1, false};
-  const std::size_t left = static_cast<std::size_t>(end - p);
-  // The second byte's range rules out overlong forms, surrogates and values past U+10FFFF
-  // in one comparison each.
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    if (left < 2 || !IsContinuation(u[1])) return kBad;
-    return {(char32_t(lead & 0x1F) << 6) | (u[1] & 0x3F), 2, true};
-  }
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
-    const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
-    if (left < 3 || u[1] < low || u[1] > high || !IsContinuation(u[2])) return kBad;
-    return {(char32_t(lead & 0x0F) << 12) | (char32_t(u[1] & 0x3F) << 6) | (u[2] & 0x3F), 3, true};
-  }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
-    const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
-    if (left < 4 || u[1] < low || u[1] > high || !IsContinuation(u[2]) || !IsContinuation(u[3]))
-      return kBad;
-    return {(char32_t(lead & 0x07) << 18) | (char32_t(u[1] & 0x3F) << 12) |
-                (char32_t(u[2] & 0x3F) << 6) | (u[3] & 0x3F),
-            4, true};
-  }
-  return kBad;
-}
 
 std::size_t SkipAscii(std::string_view text, std::size_t from) {
   const std::size_t size = text.size();
@@ -209,8 +178,9 @@ std::string Utf8OfWindows1252(std::string_view text) {
   std::size_t i = SkipAscii(text);
   if (i == text.size()) return std::string(text);
   const auto& forms = Utf8Forms();
-  std::size_t size = i;
-  for (std::size_t k = i; k < text.size(); ++k) size += forms[static_cast<unsigned char>(text[k])].size;
+  std::size_t size = text.size();
+  for (std::size_t k = i; k < text.size(); k = SkipAscii(text, k + 1))
+    size += forms[static_cast<unsigned char>(text[k])].size - 1u;
   std::string out(size, '\0');
   std::memcpy(out.data(), text.data(), i);
   char* o = out.data() + i;

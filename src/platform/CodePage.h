@@ -21,7 +21,10 @@ struct Utf8Character {
 // The character that starts at `p` (p < end). A malformed sequence (a stray continuation
 // byte, a lead byte cut short, an overlong form, an encoded surrogate, a value past U+10FFFF)
 // reads as one invalid byte: U+FFFD, size 1, so the next byte starts afresh.
-[[nodiscard]] Utf8Character DecodeUtf8(const char* p, const char* end);
+[[nodiscard]] inline Utf8Character DecodeUtf8(const char* p, const char* end);
+
+// Whether the byte continues a character of UTF-8.
+[[nodiscard]] constexpr bool IsUtf8Continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // The first position at or after `from` that holds a byte of 0x80 or more (the size when there
 // is none), eight bytes at a time: most of a script is ASCII.
@@ -64,5 +67,36 @@ bool FoldCombiningAccent(std::string& text, char32_t mark);
 // UTF-8 -> Windows-1252: '?' for a character Windows-1252 lacks and for each malformed byte;
 // combining accents folded as FoldCombiningAccent does.
 [[nodiscard]] std::string Windows1252OfUtf8(std::string_view utf8);
+
+// Inline: every conversion and every matcher reads characters with it.
+inline Utf8Character DecodeUtf8(const char* p, const char* end) {
+  const auto* u = reinterpret_cast<const unsigned char*>(p);
+  const unsigned char lead = u[0];
+  if (lead < 0x80) return {lead, 1, true};
+  constexpr Utf8Character kBad = {kReplacementCharacter, 1, false};
+  const std::size_t left = static_cast<std::size_t>(end - p);
+  // The second byte's range rules out overlong forms, surrogates and values past U+10FFFF
+  // in one comparison each.
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    if (left < 2 || !IsUtf8Continuation(u[1])) return kBad;
+    return {(char32_t(lead & 0x1F) << 6) | (u[1] & 0x3F), 2, true};
+  }
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
+    const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
+    if (left < 3 || u[1] < low || u[1] > high || !IsUtf8Continuation(u[2])) return kBad;
+    return {(char32_t(lead & 0x0F) << 12) | (char32_t(u[1] & 0x3F) << 6) | (u[2] & 0x3F), 3, true};
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
+    const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
+    if (left < 4 || u[1] < low || u[1] > high || !IsUtf8Continuation(u[2]) || !IsUtf8Continuation(u[3]))
+      return kBad;
+    return {(char32_t(lead & 0x07) << 18) | (char32_t(u[1] & 0x3F) << 12) |
+                (char32_t(u[2] & 0x3F) << 6) | (u[3] & 0x3F),
+            4, true};
+  }
+  return kBad;
+}
 
 }  // namespace quillarde
