@@ -118,6 +118,10 @@ class LongWorkTest : public QObject, public MainWindowFixture {
       during.stop();
       seenBusy = QApplication::overrideCursor() &&
                  QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+      // The window paints while the work runs: with QUILLARDE_SCREENSHOT_DIR set, a picture.
+      const QString dir = qEnvironmentVariable("QUILLARDE_SCREENSHOT_DIR");
+      if (!dir.isEmpty() && QDir().mkpath(dir))
+        form->grab().save(dir + "/LongWork-" + button + ".png");
       QTest::keyClick(form->RichEdit3, Qt::Key_Z);
       QTest::mouseClick(button == U("BitBtn8") ? form->BitBtn4 : form->BitBtn8, Qt::LeftButton);
       pressed->click();
