@@ -268,6 +268,10 @@ bool QtValuePreview::eventFilter(QObject* watched, QEvent* event) {
       if (const PreviewRow* row = SelectedRow()) emit RowChosen(row->number);
       return true;
     }
+    if (key->key() == Qt::Key_Escape) {
+      emit LeaveRequested();
+      return true;
+    }
   }
   return QWidget::eventFilter(watched, event);
 }

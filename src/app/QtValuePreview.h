@@ -75,6 +75,8 @@ class QtValuePreview final : public QWidget {
  signals:
   // Double-click or Enter on a row.
   void RowChosen(std::size_t number);
+  // Escape in the table: back to where the keyboard came from.
+  void LeaveRequested();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

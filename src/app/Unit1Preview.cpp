@@ -11,8 +11,10 @@
 #include <QMenu>
 #include <QMetaObject>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSettings>
 #include <QShortcut>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <atomic>
@@ -75,6 +77,8 @@ struct TForm1::PreviewState {
   };
   std::optional<Generated> generated;
   Generated starting;
+  // Where F6 came from, for Escape to go back.
+  QPointer<QWidget> cameFrom;
 
   ~PreviewState() {
     overtaken = true;
@@ -159,10 +163,11 @@ void TForm1::CreatePreview() {
     // The pane comes beside the texts, never over the parameters' room: a window that is not
     // maximised grows by the pane's width and gives it back when the pane goes.
     const bool sized = isMaximized() || isFullScreen();
+    const int separator = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
     if (on) {
       ClientArea->setMinimumWidth(minimumWidth());
       const int paneWidth = sized ? width() * 9 / 20 : kPaneWidth;
-      if (!sized) resize(width() + paneWidth, height());
+      if (!sized) resize(width() + paneWidth + separator, height());
       ValuePreviewDock->setVisible(true);
       resizeDocks({ValuePreviewDock}, {paneWidth}, Qt::Horizontal);
       StartPreview();
@@ -170,16 +175,22 @@ void TForm1::CreatePreview() {
       const int paneWidth = ValuePreviewDock->width();
       ValuePreviewDock->setVisible(false);
       ClientArea->setMinimumWidth(0);
-      if (!sized) resize(std::max(width() - paneWidth, minimumWidth()), height());
+      if (!sized) resize(std::max(width() - paneWidth - separator, minimumWidth()), height());
       preview_->pause.stop();
       if (ValuePreviewDock->isAncestorOf(QApplication::focusWidget())) RichEdit1->setFocus();
     }
   });
   connect(GoToPreview, &QAction::triggered, this, [this] {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && !ValuePreviewDock->isAncestorOf(focus)) preview_->cameFrom = focus;
     ValuePreviewOption->setChecked(true);
     ValuePreviewPane->FocusTable();
   });
   connect(ValuePreviewPane, &QtValuePreview::RowChosen, this, &TForm1::GoToCopy);
+  connect(ValuePreviewPane, &QtValuePreview::LeaveRequested, this, [this] {
+    QWidget* back = preview_->cameFrom.data();
+    (back && back->isVisible() && back->isEnabled() ? back : static_cast<QWidget*>(RichEdit1))->setFocus();
+  });
 
   // Every parameter the preview reads.
   const auto schedule = [this] { SchedulePreview(); };

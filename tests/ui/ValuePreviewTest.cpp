@@ -303,6 +303,12 @@ class ValuePreviewTest : public QObject, public MainWindowFixture {
     QCOMPARE(form->PageControl1->currentWidget(), form->TabSheet1);
     QCOMPARE(form->RichEdit2->selectedText(), U("echo trois"));
     QVERIFY(form->RichEdit2->hasFocus());
+    // Escape goes back to the box F6 came from.
+    form->Edit2->setFocus();
+    QTest::keyClick(form->Edit2, Qt::Key_F6);
+    QVERIFY(pane->Table->hasFocus());
+    QTest::keyClick(pane->Table, Qt::Key_Escape);
+    QVERIFY(form->Edit2->hasFocus());
 
     // The protection from its menu, with the arrows.
     form->Options1->popup(form->mapToGlobal(QPoint(0, 0)));
@@ -317,6 +323,22 @@ class ValuePreviewTest : public QObject, public MainWindowFixture {
     QTest::keyClick(form->ProtectionMenu, Qt::Key_Return);
     QTRY_VERIFY(!form->Options1->isVisible());
     QCOMPARE(form->Protection(), ValueProtection::Shell);
+  }
+
+  // Shown beside a window that is not maximised, the pane widens it and leaves the parameters
+  // their room; hidden, it gives the width back.
+  void paneWidensTheWindow() {
+    form->showNormal();
+    form->resize(600, 500);
+    QTRY_COMPARE(form->width(), 600);
+    const int clientWidth = form->ClientArea->width();
+    form->ValuePreviewOption->setChecked(true);
+    QTRY_VERIFY(form->width() > 600);
+    QTRY_COMPARE(form->ClientArea->width(), clientWidth);
+    QVERIFY(form->ValuePreviewPane->width() >= 240);
+    form->ValuePreviewOption->setChecked(false);
+    QTRY_COMPARE(form->width(), 600);
+    QTRY_COMPARE(form->ClientArea->width(), clientWidth);
   }
 
   // Sorted by flag, the flagged rows come together; the number order comes back.
