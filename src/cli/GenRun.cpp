@@ -136,7 +136,7 @@ std::string FolderForValues(const std::string& folder) {
 
 // The entries of a walk of `absolute`, with the folder's text as typed in its place (one
 // trailing separator dropped, as the scanner drops it); entries of another form stay.
-std::string AsTyped(const std::string& list, const std::string& absolute, const std::string& typed) {
+std::string AsTyped(std::string list, const std::string& absolute, const std::string& typed) {
   const std::string from = std::string(WithoutTrailingSeparator(absolute));
   const std::string to = std::string(WithoutTrailingSeparator(typed));
   if (from == to || from == std::string(1, PathStyle::Native().separator)) return list;
@@ -257,7 +257,7 @@ int List(const ListRequest& r, Console& console) {
     Fail(console, *prompts.message);
     return kExitFailure;
   }
-  const std::string list = AsTyped(valueList.text, settings.folder, r.settings.folder);
+  const std::string list = AsTyped(std::move(valueList.text), settings.folder, r.settings.folder);
   // A name Windows-1252 cannot spell would become "?", a wildcard in the script it feeds.
   if (!r.lossy) {
     const std::string lossy = LossyCharactersMessage(list, r.format);
