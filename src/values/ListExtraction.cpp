@@ -102,23 +102,32 @@ std::int32_t DepthLimit(const ListExtractionSettings& settings, std::int32_t pre
 
 std::string OutputForm(std::string entry, const ListExtractionSettings& settings,
                        PathStyle style) {
+  return std::string(OutputFormView(entry, settings, style));
+}
+
+std::string_view OutputFormView(std::string_view entry, const ListExtractionSettings& settings,
+                                PathStyle style) {
   const char sep = style.separator;
   if (settings.outputMode == OutputMode::FoldersOnly) {
     if (settings.extractLastFolder) {
-      if (!entry.empty() && entry.back() == sep) entry.pop_back();
+      if (!entry.empty() && entry.back() == sep) entry.remove_suffix(1);
       const std::size_t last = entry.rfind(sep);
-      if (last != std::string::npos) entry.erase(0, last + 1);
+      if (last != std::string_view::npos) entry.remove_prefix(last + 1);
     }
     return entry;
   }
-  const std::string pathEnds = style.drivePrefixes ? std::string{sep, ':'} : std::string{sep};
+  // The path's ends, and a dot after them for the extension.
+  const char ends[] = {sep, ':'};
+  const std::string_view pathEnds(ends, style.drivePrefixes ? 2 : 1);
+  const char endsWithDot[] = {sep, style.drivePrefixes ? ':' : '.', '.'};
+  const std::string_view pathEndsOrDot(endsWithDot, style.drivePrefixes ? 3 : 2);
   if (settings.withoutPath) {
     const std::size_t last = entry.find_last_of(pathEnds);
-    if (last != std::string::npos) entry.erase(0, last + 1);
+    if (last != std::string_view::npos) entry.remove_prefix(last + 1);
   }
   if (settings.withoutExtension) {
-    const std::size_t last = entry.find_last_of(pathEnds + '.');
-    if (last != std::string::npos && entry[last] == '.') entry.erase(last);
+    const std::size_t last = entry.find_last_of(pathEndsOrDot);
+    if (last != std::string_view::npos && entry[last] == '.') entry.remove_suffix(entry.size() - last);
   }
   return entry;
 }
@@ -197,6 +206,7 @@ void ListExtraction::Run(ListExtractionSettings& settings) {
   settings_ = settings;
   liveSettings_ = &settings;
   found_.clear();
+  foundEnds_.clear();
   keys_.Clear();
   lastFolderPartValid_ = false;
   folderPending_ = false;
@@ -237,19 +247,19 @@ void ListExtraction::Walk() {
   // long work (off the window's thread in the window).
   host_.RunWork([&] {
     const std::vector<std::uint32_t> order = keys_.Order();
-    std::size_t bytes = text.size();
-    for (const std::string& entry : found_) bytes += entry.size() + kLineBreak.size();
-    text.reserve(bytes);
+    text.reserve(text.size() + found_.size() + foundEnds_.size() * kLineBreak.size());
     const std::uint32_t* previous = nullptr;
     for (const std::uint32_t& i : order) {
       if (previous && keys_.Equal(*previous, i)) continue;
       previous = &i;
-      text += OutputForm(std::move(found_[i]), settings_, style_);
+      const std::size_t start = i == 0 ? 0 : foundEnds_[i - 1];
+      text.append(found_, start, foundEnds_[i] - start);
       text += kLineBreak;
       ++lines;
     }
     keys_.Clear();
-    std::vector<std::string>().swap(found_);
+    std::string().swap(found_);
+    std::vector<std::size_t>().swap(foundEnds_);
   });
   if (settings_.addToCurrentList) host_.SetValueListText({});
 
@@ -263,6 +273,7 @@ void ListExtraction::Walk() {
 
 void ListExtraction::EndOfRun() {
   found_ = {};
+  foundEnds_ = {};
   keys_.Clear();
   view_.FocusBrowseButton();
   view_.HideStopButton();
@@ -313,11 +324,11 @@ void ListExtraction::Prepare(bool folder, const std::string& nom, std::string& o
   }
 }
 
-bool ListExtraction::AddPrepared(std::string_view prepared, std::string entry) {
+bool ListExtraction::AddPrepared(std::string_view prepared, std::string_view entry) {
   if (prepared.empty()) return false;
   if (prepared.front() == 'K') {
     keys_.AddKey(prepared.substr(1));
-    found_.push_back(std::move(entry));
+    Keep(entry);
   }
   return true;
 }

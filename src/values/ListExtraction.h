@@ -83,6 +83,9 @@ inline constexpr std::int32_t kDeepestLevel = 100;
 // The output form of one result entry (a folder entry ends with the separator).
 [[nodiscard]] std::string OutputForm(std::string entry, const ListExtractionSettings& settings,
                                      PathStyle style);
+// The same form as a part of `entry` (every form is one).
+[[nodiscard]] std::string_view OutputFormView(std::string_view entry, const ListExtractionSettings& settings,
+                                              PathStyle style);
 
 // `path` shortened until it is at most `maxWidth` wide or nothing is left to cut:
 // C:\a\b\c, C:\...\b\c, C:\...\c, ...\c, c.
@@ -130,15 +133,20 @@ class ListExtraction {
   void ShowFolder();
   // The sort key is computed as the entry comes, during the walk where the yields are, so the
   // end of the run only sorts keys.
-  void Add(std::string entry) {
+  void Add(std::string_view entry) {
     keys_.Add(entry);
-    found_.push_back(std::move(entry));
+    Keep(entry);
+  }
+  // The entry's output form, after the others.
+  void Keep(std::string_view entry) {
+    found_ += OutputFormView(entry, settings_, style_);
+    foundEnds_.push_back(found_.size());
   }
   // An entry kept by the walk's threads, with its key: "K" and the key; "N" for an entry the
   // folder filter leaves out; nothing when the report must decide.
   void Prepare(bool folder, const std::string& nom, std::string& out) const;
   // Whether the prepared answer settled the entry (and added it when kept).
-  bool AddPrepared(std::string_view prepared, std::string entry);
+  bool AddPrepared(std::string_view prepared, std::string_view entry);
 
   ValueListHost& host_;
   Prompts& prompts_;
@@ -158,9 +166,12 @@ class ListExtraction {
   ListExtractionSettings* liveSettings_ = nullptr;
   std::vector<std::string> pieces_;  // folder filter pieces
   std::int32_t depthLimit_ = 0;
-  // Entries in the order reported, and their keys; sorted and rid of repeats when the walk
+  // Entries (their output forms) in the order reported, and their keys; sorted and rid of repeats when the walk
   // ends, which gives the same list as keeping it sorted throughout, at a fraction of the cost.
-  std::vector<std::string> found_;
+  // The output forms side by side in one text, each entry's end in foundEnds_: no allocation
+  // per entry on the thread that takes the reports.
+  std::string found_;
+  std::vector<std::size_t> foundEnds_;
   SortKeys keys_;
   // The folder part of the file last tested, and whether it passed the folder filter.
   std::string lastFolderPart_;
