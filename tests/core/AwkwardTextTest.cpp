@@ -3,6 +3,7 @@
 // replace, masks and the list builder over a tree of awkward names.
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -185,6 +186,54 @@ TEST(AwkwardText, PlaceholderIgnoresWindows1252CaseOnly) {
     EXPECT_FALSE(refused.has_value()) << c.name << ": " << refused.value_or("");
     EXPECT_EQ(MakeCopy(c.base, c.placeholder, "V"), c.copy) << c.name;
   }
+}
+
+// The placeholder beyond Windows-1252: the same letters by Unicode's simple case folding (ICU's
+// u_foldCase, the reference here), one character for one; what folds to two letters (ß to
+// "ss") or only in Turkish (İ) is another text.
+TEST(AwkwardText, PlaceholderFoldsAsUnicodeBeyondWindows1252) {
+  struct Pair {
+    const char* name;
+    const char* typed;  // the placeholder
+    const char* inBase;
+  };
+  const Pair pairs[] = {
+      {"long s", "ſoleil", "SOLEIL"},       {"kelvin sign", "\u212Aelvin", "kelvin"},
+      {"omega", "ΩMEGA", "ωmega"},          {"ohm sign", "\u2126mega", "ωMEGA"},
+      {"sharp s", "straße", "STRASSE"},     {"dotted capital i", "İstanbul", "istanbul"},
+      {"dotless small i", "ıstanbul", "ISTANBUL"}, {"double acute", "ŐRÜLT", "őrült"},
+      {"polish l", "ŁÓDŹ", "łódź"},          {"armenian", "ԱԲԳԴ", "աբգդ"},
+      {"deseret", "\U00010400\U00010401\U00010402\U00010403", "\U00010428\U00010429\U0001042A\U0001042B"},
+      {"japanese has no case", "日本語だ", "日本語だ"},
+  };
+  // The reference: every character folded alone by ICU (Windows-1252's own letters fold the
+  // same way there), compared character for character.
+  const auto folded = [](std::string_view text) {
+    std::u32string out;
+    for (std::size_t i = 0; i < text.size();) {
+      const Utf8Character c = DecodeUtf8(text.data() + i, text.data() + text.size());
+      out += static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c.value), U_FOLD_CASE_DEFAULT));
+      i += c.size;
+    }
+    return out;
+  };
+  FileSystem& fs = NativeFileSystem();
+  for (const Pair& p : pairs) {
+    const bool same = folded(p.typed) == folded(p.inBase);
+    const std::string base = std::string("[") + p.inBase + "]";
+    GenerationRequest request;
+    request.listMode = true;
+    request.baseScript = base;
+    request.placeholder = p.typed;
+    request.valueList = "V\r\n";
+    EXPECT_EQ(!CheckGenerationRequest(request, fs).has_value(), same) << p.name;
+    EXPECT_EQ(MakeCopy(base, p.typed, "V"), same ? "[V]" : base) << p.name;
+  }
+  // The reference agrees with what a user expects of these pairs.
+  EXPECT_EQ(folded("ſoleil"), folded("SOLEIL"));
+  EXPECT_EQ(folded("\u212Aelvin"), folded("kelvin"));
+  EXPECT_NE(folded("straße"), folded("STRASSE"));
+  EXPECT_NE(folded("İstanbul"), folded("istanbul"));
 }
 
 TEST(AwkwardText, CheckAndSubstitutionAgreeForEveryByte) {
