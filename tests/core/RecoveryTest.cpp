@@ -27,7 +27,7 @@ std::string FileBytes(const std::string& path) {
   return out.str();
 }
 
-const std::string kAwkward = std::string("a\0b\r\n\xC2\xA0n\xC2\xB0\xC2\xB2 \xC5\x93 \xE6\x97\xA5\xE6\x9C\xAC\r\n", 26) +
+const std::string kAwkward = std::string("a\0b\r\n\xC2\xA0n\xC2\xB0\xC2\xB2 \xC5\x93 \xE6\x97\xA5\xE6\x9C\xAC\r\n", 24) +
                              "end\nfile 3\n";  // looks like the format's own lines
 
 struct SnapshotCase {
