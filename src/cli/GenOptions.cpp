@@ -209,9 +209,13 @@ ValueProtection ParseProtection(const std::string& value) {
 }
 
 std::optional<TextEncoding> ParseEncoding(const std::string& value) {
-  if (value == "auto") return std::nullopt;
-  if (value == "cp1252") return TextEncoding::Windows1252;
-  if (value == "utf-8") return TextEncoding::Utf8;
+  // Encoding names are spelled many ways (iconv, the shell's locales): UTF-8, utf8, CP1252...
+  std::string name;
+  for (const char c : value)
+    if (c != '-' && c != '_') name += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  if (name == "auto") return std::nullopt;
+  if (name == "cp1252" || name == "windows1252") return TextEncoding::Windows1252;
+  if (name == "utf8") return TextEncoding::Utf8;
   throw BadUsage("codage inconnu : " + value + " (auto, cp1252 ou utf-8)");
 }
 

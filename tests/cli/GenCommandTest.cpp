@@ -834,6 +834,8 @@ TEST(GenCommand, EncodingOfTheInputsAsTheWindowReadsThemOrAsTold) {
            {"cp1252.txt", {"--encoding", "auto"}, "echo Père Noël\r\n\r\n"},
            {"utf8.txt", {"--encoding", "cp1252"}, "echo PÃ¨re NoÃ«l\r\n\r\n"},
            {"cp1252.txt", {"--encoding", "utf-8"}, "echo P\uFFFDre No\uFFFDl\r\n\r\n"},
+           {"cp1252.txt", {"--encoding", "UTF8"}, "echo P\uFFFDre No\uFFFDl\r\n\r\n"},
+           {"utf8.txt", {"--encoding", "Windows-1252"}, "echo PÃ¨re NoÃ«l\r\n\r\n"},
            {"-", {"--encoding", "cp1252"}, "echo Père Noël\r\n\r\n"},
        }) {
     std::vector<std::string> args = {"--base", "base.txt", "--placeholder", "VALEUR", "--list",
