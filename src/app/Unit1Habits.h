@@ -2,6 +2,7 @@
 // The state behind the main window's everyday habits: each tab's file and change, the recent
 // files, the text size and the snapshots of unsaved texts.
 
+#include <QSettings>
 #include <QString>
 #include <QTimer>
 #include <array>
@@ -28,6 +29,12 @@ struct TForm1::Habits {
   std::unique_ptr<RecoveryFolder> recovery;
   QTimer snapshotTimer;
 };
+
+// The file the view options are kept in, with the recent files and the text size.
+inline QSettings WindowSettings() {
+  return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quillarde"),
+                   QStringLiteral("Quillarde"));
+}
 
 inline constexpr std::array<DocumentTab, 3> kWindowTabs = {
     DocumentTab::FinalScript, DocumentTab::BaseScript, DocumentTab::ValueList};

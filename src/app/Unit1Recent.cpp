@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
-#include <QSettings>
 
 #include "app/Unit1.h"
 #include "app/Unit1Habits.h"
@@ -18,11 +17,6 @@ constexpr qsizetype kRecentCount = 8;
 constexpr qsizetype kShownLength = 60;
 const QString kRecentKey = QStringLiteral("recent/files");
 
-QSettings RecentSettings() {
-  return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quillarde"),
-                   QStringLiteral("Quillarde"));
-}
-
 // A long path keeps its start and its file name, the middle gives way.
 QString Shortened(const QString& path) {
   if (path.size() <= kShownLength) return path;
@@ -34,7 +28,7 @@ QString Shortened(const QString& path) {
 }  // namespace
 
 QStringList TForm1::RecentFiles() const {
-  return RecentSettings().value(kRecentKey).toStringList().mid(0, kRecentCount);
+  return WindowSettings().value(kRecentKey).toStringList().mid(0, kRecentCount);
 }
 
 void TForm1::SetUpRecentMenu() {
@@ -61,7 +55,7 @@ void TForm1::AddRecentFile(const std::string& fileName) {
   QStringList files = RecentFiles();
   files.removeAll(file);
   files.prepend(file);
-  RecentSettings().setValue(kRecentKey, files.mid(0, kRecentCount));
+  WindowSettings().setValue(kRecentKey, files.mid(0, kRecentCount));
   RecentMenu->menuAction()->setEnabled(true);
 }
 
@@ -72,7 +66,7 @@ void TForm1::OpenRecentFile(const QString& file) {
   // The error box has told the user; a name that opens nothing leaves the list.
   QStringList files = RecentFiles();
   files.removeAll(file);
-  RecentSettings().setValue(kRecentKey, files);
+  WindowSettings().setValue(kRecentKey, files);
   RecentMenu->menuAction()->setEnabled(!files.isEmpty());
 }
 

@@ -2,6 +2,7 @@
 // quit, taken back with "Reprendre les textes non enregistrés".
 
 #include <QMenu>
+#include <QTabWidget>
 
 #include "app/QtTextBox.h"
 #include "app/Unit1.h"
@@ -9,22 +10,6 @@
 #include "common/QtText.h"
 
 namespace quillarde {
-
-namespace {
-
-const char* TabCaption(DocumentTab tab) {
-  switch (tab) {
-    case DocumentTab::FinalScript:
-      return "Script final";
-    case DocumentTab::BaseScript:
-      return "Script de base";
-    case DocumentTab::ValueList:
-      break;
-  }
-  return "Liste de valeurs";
-}
-
-}  // namespace
 
 void TForm1::SetUpRecovery() {
   Recover1 = new QAction(QString::fromUtf8("Re&prendre les textes non enregistrés"), this);
@@ -70,7 +55,10 @@ void TForm1::RecoverTexts() {
     state.fileName = snapshot.fileName;
     state.format = snapshot.format;
     state.changed = true;
-    names << QString::fromUtf8(TabCaption(snapshot.tab));
+    QWidget* page = snapshot.tab == DocumentTab::FinalScript  ? TabSheet1
+                    : snapshot.tab == DocumentTab::BaseScript ? TabSheet2
+                                                              : TabSheet3;
+    names << PageControl1->tabText(PageControl1->indexOf(page));
   }
   habits_->recovery->ForgetEarlier();
   Recover1->setEnabled(false);

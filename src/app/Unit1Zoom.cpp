@@ -3,7 +3,6 @@
 // sizes: only what the boxes show grows.
 
 #include <QMenu>
-#include <QSettings>
 #include <QWheelEvent>
 #include <algorithm>
 #include <array>
@@ -19,11 +18,6 @@ namespace {
 
 constexpr std::array<int, 13> kSteps = {50, 67, 80, 90, 100, 110, 125, 150, 175, 200, 250, 300, 400};
 const QString kPercentKey = QStringLiteral("view/textPercent");
-
-QSettings ZoomSettings() {
-  return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quillarde"),
-                   QStringLiteral("Quillarde"));
-}
 
 int NextStep(int percent, bool larger) {
   if (larger) {
@@ -54,7 +48,7 @@ void TForm1::SetUpZoom() {
   connect(ZoomIn1, &QAction::triggered, this, [this] { SetTextPercent(NextStep(TextPercent(), true)); });
   connect(ZoomOut1, &QAction::triggered, this, [this] { SetTextPercent(NextStep(TextPercent(), false)); });
   connect(ZoomReset1, &QAction::triggered, this, [this] { SetTextPercent(100); });
-  const int remembered = ZoomSettings().value(kPercentKey, 100).toInt();
+  const int remembered = WindowSettings().value(kPercentKey, 100).toInt();
   habits_->textPercent = 0;  // applied whatever it is
   SetTextPercent(remembered);
 }
@@ -65,7 +59,7 @@ void TForm1::SetTextPercent(int percent) {
   percent = std::clamp(percent, kSteps.front(), kSteps.back());
   if (percent == habits_->textPercent) return;
   habits_->textPercent = percent;
-  ZoomSettings().setValue(kPercentKey, percent);
+  WindowSettings().setValue(kPercentKey, percent);
   for (QtTextBox* box : {RichEdit1, RichEdit2, RichEdit3}) {
     // Scintilla's zoom adds points to every style (the line numbers too).
     const double points = box->font().pointSizeF();
