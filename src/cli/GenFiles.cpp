@@ -1,5 +1,6 @@
 #include "cli/GenFiles.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "cli/Console.h"
@@ -32,7 +33,10 @@ std::string ReadValueList(const std::string& path, Console& console,
 }
 
 std::string LossyCharactersMessage(std::string_view text, OutputFormat format) {
-  const auto lossy = LossyCharactersOf(text, format);
+  return LossyCharactersMessage(LossyCharactersOf(text, format), format);
+}
+
+std::string LossyCharactersMessage(const std::vector<LossyCharacter>& lossy, OutputFormat format) {
   if (lossy.empty()) return {};
   const bool one = lossy.size() == 1;
   const std::string codePage = format == OutputFormat::Batch ? "DOS" : "Windows-1252";
@@ -101,6 +105,20 @@ void StreamedOutput::Put(std::string_view bytes) {
 
 void StreamedOutput::Write(std::string_view text) {
   if (text.empty()) return;
+  if (checkLoss_) {
+    for (LossyCharacter found : LossyCharactersOf(text, format_)) {
+      const bool known = std::any_of(lossy_.begin(), lossy_.end(), [&](const LossyCharacter& c) {
+        return c.character == found.character;
+      });
+      if (known) continue;
+      found.line += linesBefore_;
+      lossy_.push_back(found);
+    }
+    for (std::size_t at = text.find(kLineBreak); at != std::string_view::npos;
+         at = text.find(kLineBreak, at + kLineBreak.size()))
+      ++linesBefore_;
+    if (!lossy_.empty()) return;
+  }
   Open();
   if (format_ == OutputFormat::Utf8) {
     Put(text);

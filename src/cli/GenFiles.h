@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/GenOptions.h"
+#include "documents/FileFormats.h"
 #include "generation/GenerationEngine.h"
 
 namespace quillarde {
@@ -27,6 +28,8 @@ class Console;
 // The characters that the format would change (the batch format only), as a message naming
 // them; empty when the text goes through unchanged.
 [[nodiscard]] std::string LossyCharactersMessage(std::string_view text, OutputFormat format);
+[[nodiscard]] std::string LossyCharactersMessage(const std::vector<LossyCharacter>& lossy,
+                                                 OutputFormat format);
 
 // The bytes onto standard output; a failure names the system's reason.
 void WriteToStandardOutput(Console& console, std::string_view bytes);
@@ -52,6 +55,11 @@ class StreamedOutput final : public FinalScriptStream {
   // A batch text ends with a line break, as the save writes it; a file takes its bytes.
   void Finish();
 
+  // Looks at each copy for characters the code page lacks; from the first one on nothing more
+  // is written, and the file is left as it was unless Finish is called.
+  void RefuseLossyCharacters() { checkLoss_ = true; }
+  [[nodiscard]] const std::vector<LossyCharacter>& LossyCharacters() const { return lossy_; }
+
  private:
   void Open();
   void Put(std::string_view bytes);
@@ -64,6 +72,9 @@ class StreamedOutput final : public FinalScriptStream {
   std::unique_ptr<SafeWriter> writer_;        // a file
   std::unique_ptr<StreamWriter> streamWriter_;  // a pipe, a terminal, a device
   std::string tail_;  // the text's last two characters
+  bool checkLoss_ = false;
+  std::vector<LossyCharacter> lossy_;  // lines counted from the text's start
+  std::size_t linesBefore_ = 0;        // line breaks in the copies already looked at
 };
 
 }  // namespace quillarde

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/GenFiles.h"
+#include "cli/GenStreams.h"
 #include "common/BusyPointer.h"
 #include "common/Failure.h"
 #include "common/TextLines.h"
@@ -212,15 +213,25 @@ int Generate(const GenRequest& r, Console& console) {
   if (r.dryRun) return DryRun(r, std::move(request), folderValues, console);
 
   HeadlessGenerationWindow window(request, false);
-  // The copies are written as they are made, unless a code-page text must first be looked at
-  // whole for characters the code page lacks ("Rien n'a été écrit").
-  const bool streamed = r.format == OutputFormat::Utf8 || r.lossy;
+  // The copies are written as they are made. A code-page text going to a file is looked at
+  // copy by copy for characters the code page lacks, and the file is left as it was when one
+  // turns up ("Rien n'a été écrit"); what goes to a stream cannot be taken back, so such a
+  // text is looked at whole first.
+  const bool toFile = r.outputFile != kStandardStream && !IsStandardOutput(r.outputFile) &&
+                      !IsStream(r.outputFile);
+  const bool checked = r.format != OutputFormat::Utf8 && !r.lossy;
+  const bool streamed = !checked || toFile;
   StreamedOutput output(r.outputFile, r.format, console);
+  if (checked && toFile) output.RefuseLossyCharacters();
   if (streamed) window.stream = &output;
   ConsolePrompts prompts;
   GenerateFinalScript(window, prompts, folderValues, NativeFileSystem());
   if (prompts.message) {
     Fail(console, *prompts.message);
+    return kExitFailure;
+  }
+  if (!output.LossyCharacters().empty()) {
+    Fail(console, LossyCharactersMessage(output.LossyCharacters(), r.format));
     return kExitFailure;
   }
 
