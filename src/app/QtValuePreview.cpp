@@ -153,11 +153,14 @@ QtValuePreview::QtValuePreview(QWidget* parent) : QWidget(parent) {
   SummaryLabel = InfoLabel(this, "PreviewSummary", "Totaux de l'aperçu");
   InWordLabel = InfoLabel(this, "PreviewInWord", "Valeur à remplacer dans un mot");
   CheckLabel = InfoLabel(this, "PreviewCheck", "Vérification avant la génération");
+  NoticeLabel = InfoLabel(this, "PreviewNotice", "Noms de fichiers ou de dossiers");
   InWordLabel->hide();
   CheckLabel->hide();
+  NoticeLabel->hide();
   layout->addWidget(SummaryLabel);
   layout->addWidget(InWordLabel);
   layout->addWidget(CheckLabel);
+  layout->addWidget(NoticeLabel);
 
   auto* split = new QSplitter(Qt::Vertical, this);
   split->setObjectName(QStringLiteral("PreviewSplit"));
@@ -209,7 +212,8 @@ QtValuePreview::QtValuePreview(QWidget* parent) : QWidget(parent) {
 }
 
 void QtValuePreview::SetPreview(std::shared_ptr<const ValuePreview> preview,
-                                std::shared_ptr<const ValuePreviewRequest> request) {
+                                std::shared_ptr<const ValuePreviewRequest> request,
+                                const std::string& notice) {
   // The same value stays selected when the new preview still has its number.
   const PreviewRow* selected = SelectedRow();
   const std::size_t keep = selected ? selected->number : 0;
@@ -224,6 +228,8 @@ void QtValuePreview::SetPreview(std::shared_ptr<const ValuePreview> preview,
     SummaryLabel->setText(ToQt(PreviewSummaryText(p.summary)));
     InWordLabel->setText(ToEditor(PlaceholderInWordText(p.summary, request_->generation.placeholder)));
   }
+  NoticeLabel->setText(ToEditor(notice));
+  NoticeLabel->setVisible(!notice.empty());
   CheckLabel->setVisible(p.checkMessage.has_value());
   InWordLabel->setVisible(!InWordLabel->text().isEmpty());
   Table->setVisible(!p.checkMessage);

@@ -54,9 +54,9 @@ class QtValuePreview final : public QWidget {
   explicit QtValuePreview(QWidget* parent = nullptr);
 
   // What the pane shows from now on; `request` is what the preview was worked out from (the
-  // copies are made from it).
+  // copies are made from it), `notice` what the run would tell about the names it read.
   void SetPreview(std::shared_ptr<const ValuePreview> preview,
-                  std::shared_ptr<const ValuePreviewRequest> request);
+                  std::shared_ptr<const ValuePreviewRequest> request, const std::string& notice = {});
   [[nodiscard]] const ValuePreview* Preview() const { return model_->Preview(); }
   [[nodiscard]] const ValuePreviewRequest* Request() const { return request_.get(); }
 
@@ -66,6 +66,7 @@ class QtValuePreview final : public QWidget {
   QLabel* SummaryLabel = nullptr;
   QLabel* InWordLabel = nullptr;
   QLabel* CheckLabel = nullptr;
+  QLabel* NoticeLabel = nullptr;
   QTableView* Table = nullptr;
   QPlainTextEdit* CopyView = nullptr;
   [[nodiscard]] QtValuePreviewModel* Model() const { return model_; }

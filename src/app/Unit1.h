@@ -317,7 +317,7 @@ class TForm1 : public QMainWindow,
   void SchedulePreview();
   void StartPreview();
   void PreviewReady(std::uint64_t serial, std::shared_ptr<const ValuePreview> result,
-                    std::shared_ptr<const ValuePreviewRequest> request);
+                    std::shared_ptr<const ValuePreviewRequest> request, const std::string& notice);
   void GenerationStarts();
   void GoToCopy(std::size_t number);
   std::unique_ptr<PreviewState, PreviewStateDeleter> preview_;

@@ -268,14 +268,19 @@ void TForm1::StartPreview() {
       if (overtaken) folders.ScruteDossier1.Arret = true;
     };
     auto result = std::make_shared<const ValuePreview>(PreviewGeneration(*request, NativeFileSystem(), folders));
+    // What the run would tell about the names of the scan, told before it runs.
+    std::string notice = g.listMode || result->checkMessage ? std::string() : folders.Notice();
     QMetaObject::invokeMethod(
-        this, [this, serial, result, request] { PreviewReady(serial, result, request); },
+        this,
+        [this, serial, result, request, notice = std::move(notice)] {
+          PreviewReady(serial, result, request, notice);
+        },
         Qt::QueuedConnection);
   });
 }
 
 void TForm1::PreviewReady(std::uint64_t serial, std::shared_ptr<const ValuePreview> result,
-                          std::shared_ptr<const ValuePreviewRequest> request) {
+                          std::shared_ptr<const ValuePreviewRequest> request, const std::string& notice) {
   PreviewState& state = *preview_;
   if (state.worker.joinable()) state.worker.join();
   state.running = false;
@@ -285,7 +290,7 @@ void TForm1::PreviewReady(std::uint64_t serial, std::shared_ptr<const ValuePrevi
     return;
   }
   if (serial != state.serial || !ValuePreviewOption->isChecked()) return;
-  ValuePreviewPane->SetPreview(std::move(result), std::move(request));
+  ValuePreviewPane->SetPreview(std::move(result), std::move(request), notice);
   emit PreviewShown();
 }
 

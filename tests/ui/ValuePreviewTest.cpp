@@ -14,6 +14,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/QtValuePreview.h"
 #include "common/TextLines.h"
@@ -243,6 +245,55 @@ class ValuePreviewTest : public QObject, public MainWindowFixture {
     form->CheckBox4->toggle();  // any change of the parameters reads the folder again
     WaitForPreview();
     QCOMPARE(ShownRows().size(), 3);
+  }
+
+  // Names read from the folder that the run would tell about are told in the pane before the
+  // run, in the run's own words; names that are only beyond Windows-1252 are not.
+  void folderNamesNoticeAsTheRunTells_data() {
+    QTest::addColumn<QByteArrayList>("folders");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("one name not UTF-8, others beyond Windows-1252")
+        << QByteArrayList{"caf\xE9", "\xE6\x97\xA5\xE6\x9C\xAC", "\xC5\x81\xC3\xB3" "d\xC5\xBA", "normal"} << true;
+    QTest::newRow("four names not UTF-8")
+        << QByteArrayList{"a\xFF", "b\xFE", "\xE9t\xE9", "-rf\x80", "\xC5\x93uvre\xC2\xB2"} << true;
+    QTest::newRow("every name exact")
+        << QByteArrayList{"\xE6\x97\xA5\xE6\x9C\xAC", "a\xC2\xA0" "b", "\xC5\x93uvre\xC2\xB2", "e\xCC\x81t\xC3\xA9"}
+        << false;
+  }
+  void folderNamesNoticeAsTheRunTells() {
+    QFETCH(QByteArrayList, folders);
+    QFETCH(bool, told);
+    QTemporaryDir tree;
+    const QByteArray root = QFile::encodeName(tree.path());
+    // QTemporaryDir cannot remove a name that is no UTF-8: the folders go first.
+    struct RemoveFolders {
+      const QByteArray& root;
+      const QByteArrayList& names;
+      ~RemoveFolders() {
+        for (const QByteArray& name : names) ::rmdir((root + '/' + name).constData());
+      }
+    } removeFolders{root, folders};
+    for (const QByteArray& name : folders) QCOMPARE(::mkdir((root + '/' + name).constData(), 0700), 0);
+    form->RichEdit1->SetLogicText("echo NOMREP\r\n");
+    form->Edit2->setText(U("NOMREP"));
+    form->Edit1->setText(tree.path() + u'/');
+    ShowPane();
+    QtValuePreview* pane = form->ValuePreviewPane;
+    QCOMPARE(ShownRows().size(), folders.size());
+    const QString shown = pane->NoticeLabel->isVisible() ? pane->NoticeLabel->text() : QString();
+
+    form->ToolButton9->click();
+    std::vector<std::string> runTold;
+    for (const ScriptedPrompts::Asked& asked : prompts->asked)
+      if (asked.kind == ScriptedPrompts::Kind::Information) runTold.push_back(asked.text);
+    QCOMPARE(runTold.size(), std::size_t{told ? 1U : 0U});
+    QCOMPARE(shown, told ? ToEditor(runTold.front()) : QString());
+    if (told) QVERIFY2(shown.contains(ToQt(FromQt(tree.path()) + '/')), qPrintable(shown));
+    // A list has no names to tell about.
+    form->CheckBox3->setChecked(true);
+    form->RichEdit3->SetLogicText("caf\xEF\xBF\xBD\r\n");
+    WaitForPreview();
+    QVERIFY(!pane->NoticeLabel->isVisible());
   }
 
   // The selected row's copy is the bytes the run writes; choosing a row after the run selects
