@@ -1,7 +1,7 @@
 #pragma once
 // The files of quillarde-gen, read as the open command reads them and written as the save
-// command writes them. Paths are UTF-8 texts; "-" is a standard stream. Failures are
-// Failures carrying the error box's message.
+// command writes them. Paths are the file system's bytes; "-" is a standard stream. Failures
+// are Failures carrying the error box's message.
 
 #include <memory>
 #include <optional>

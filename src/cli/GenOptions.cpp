@@ -193,7 +193,8 @@ std::optional<GenCommand::Kind> ParseOptions(const std::vector<std::string>& arg
 }
 
 // The text of an argument, which is UTF-8. Bytes that are not would come out as U+FFFD: a
-// placeholder or a filter would then match the wrong text.
+// placeholder or a filter would then match the wrong text. Paths are not texts: they go to the
+// file system as they were typed, whatever their bytes, as they do for find or cp.
 std::string Text(const std::string& utf8, std::string_view option) {
   if (!IsValidUtf8(utf8))
     throw BadUsage("la valeur de --" + std::string(option) + " (" + ValidUtf8(utf8) +
@@ -242,18 +243,21 @@ std::optional<GenCommand::Kind> ParseGenerate(const std::vector<std::string>& ar
   const auto text = [](std::optional<std::string>& field, std::string_view name) {
     return [&field, name](const std::string& v) { field = Text(v, name); };
   };
+  const auto path = [](std::optional<std::string>& field) {
+    return [&field](const std::string& v) { field = v; };
+  };
   const auto flag = [](bool& field) { return [&field](const std::string&) { field = true; }; };
   const Handlers handlers = {
-      {"base", [&](const std::string& v) { r.baseFile = Text(v, "base"); baseGiven = true; }},
+      {"base", [&](const std::string& v) { r.baseFile = v; baseGiven = true; }},
       {"placeholder", text(r.placeholder, "placeholder")},
-      {"folder", text(r.folder, "folder")},
+      {"folder", path(r.folder)},
       {"filter", text(r.filter, "filter")},
-      {"list", text(r.listFile, "list")},
+      {"list", path(r.listFile)},
       {"sort", flag(r.sort)},
-      {"append", text(r.appendFile, "append")},
+      {"append", path(r.appendFile)},
       {"format", [&](const std::string& v) { r.format = ParseFormat(v); }},
       {"encoding", [&](const std::string& v) { r.encoding = ParseEncoding(v); }},
-      {"output", [&](const std::string& v) { r.outputFile = Text(v, "output"); }},
+      {"output", [&](const std::string& v) { r.outputFile = v; }},
       {"quiet", flag(r.quiet)},
       {"dry-run", flag(r.dryRun)},
       {"protect", [&](const std::string& v) { r.protection = ParseProtection(v); }},
@@ -298,7 +302,7 @@ std::optional<GenCommand::Kind> ParseList(const std::vector<std::string>& argume
       {"file-filter", [&](const std::string& v) { s.fileFilter = Text(v, "file-filter"); }},
       {"no-path", flag(noPath)},
       {"no-extension", flag(noExtension)},
-      {"output", [&](const std::string& v) { r.outputFile = Text(v, "output"); }},
+      {"output", [&](const std::string& v) { r.outputFile = v; }},
       {"format",
        [&](const std::string& v) {
          r.format = ParseFormat(v);
@@ -316,8 +320,6 @@ std::optional<GenCommand::Kind> ParseList(const std::vector<std::string>& argume
   if (folders && files) throw BadUsage("--folders et --files s'excluent");
   if (depthGiven && s.allLevels) throw BadUsage("--depth et --all s'excluent");
   if (folders && noExtension) throw BadUsage("--no-extension ne s'emploie qu'avec --files");
-  if (!IsValidUtf8(operands.front()))
-    throw BadUsage("le dossier " + ValidUtf8(operands.front()) + " n'est pas du texte UTF-8");
   s.folder = operands.front();
   s.includeSubFolders = true;
   s.outputMode = folders ? OutputMode::FoldersOnly : OutputMode::FilesOnly;

@@ -1,6 +1,7 @@
 #pragma once
-// The command line of quillarde-gen, GNU style, turned into a request. Arguments arrive in the
-// locale's encoding (UTF-8), as the request's texts and the window's boxes hold them.
+// The command line of quillarde-gen, GNU style, turned into a request. Texts arrive in the
+// locale's encoding (UTF-8), as the request's texts and the window's boxes hold them; paths are
+// the file system's bytes as typed, UTF-8 or not.
 
 #include <cstdint>
 #include <optional>

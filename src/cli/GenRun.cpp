@@ -101,23 +101,30 @@ class HeadlessValueList final : public ValueListHost {
   Lines undo_;
 };
 
+// A message names paths as they were typed; bytes that are no UTF-8 show as U+FFFD, as names
+// of the walks do.
+std::string Shown(std::string_view text) { return ValidUtf8(TerminalText(text)); }
+
 void Fail(Console& console, std::string_view text) {
-  console.WriteStandardError(std::string(kProgram) + ": " + TerminalText(text) + "\n");
+  console.WriteStandardError(std::string(kProgram) + ": " + Shown(text) + "\n");
 }
 
-// The status text unless quiet; notices always, since they say that values differ from names.
+// The report of a run that went through: the status text, and the notices that values differ
+// from names. --quiet leaves it all out; errors are told whatever it says.
 void Report(Console& console, bool quiet, const std::optional<std::string>& status,
             const ConsolePrompts& prompts) {
+  if (quiet) return;
   for (const auto& notice : prompts.notices) Fail(console, notice);
-  if (!quiet && status) console.WriteStandardError(TerminalText(*status) + "\n");
+  if (status) console.WriteStandardError(Shown(*status) + "\n");
 }
 
+// The bytes of the folder, made whole: they name it on disk, whatever they are.
 std::string AbsoluteFolder(const std::string& folder) {
   if (folder.empty() || folder.front() == PathStyle::Native().separator) return folder;
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
   if (error) return folder;
-  return ValidUtf8(absolute.lexically_normal().string());
+  return absolute.lexically_normal().string();
 }
 
 // The folder text less one trailing separator, as the scanner joins names to it.
@@ -181,11 +188,12 @@ int DryRun(const GenRequest& r, GenerationRequest&& generation, ValueSource& fol
     return kExitFailure;
   }
   WriteToStandardOutput(console, table);
+  if (r.quiet) return kExitSuccess;
   const std::string inWord = PlaceholderInWordText(result.summary, request.placeholder);
   if (!inWord.empty()) Fail(console, inWord);
   const std::string notice = folderValues.Notice();
   if (!notice.empty()) Fail(console, notice);
-  if (!r.quiet) console.WriteStandardError(TerminalText(PreviewSummaryText(result.summary)) + "\n");
+  console.WriteStandardError(Shown(PreviewSummaryText(result.summary)) + "\n");
   return kExitSuccess;
 }
 
@@ -268,7 +276,9 @@ int List(const ListRequest& r, Console& console) {
     Fail(console, *prompts.message);
     return kExitFailure;
   }
-  const std::string list = AsTyped(std::move(valueList.text), settings.folder, r.settings.folder);
+  // The walk reports texts: the folder's bytes that are no UTF-8 show there as U+FFFD.
+  const std::string list =
+      AsTyped(std::move(valueList.text), ValidUtf8(settings.folder), ValidUtf8(r.settings.folder));
   // A name Windows-1252 cannot spell would become "?", a wildcard in the script it feeds.
   if (!r.lossy) {
     const std::string lossy = LossyCharactersMessage(list, r.format);

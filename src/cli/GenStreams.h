@@ -2,7 +2,7 @@
 // The files of quillarde-gen that are no regular files: a pipe (<(...), >(...), a named pipe),
 // a terminal, a device. The command line reads them to their end and writes them directly, as
 // a shell tool does; the window refuses them, since its open dialog would hang on them. Paths
-// are Windows-1252 texts.
+// are the file system's bytes.
 
 #include <cstdio>
 #include <string>

@@ -231,7 +231,9 @@ void GenerateFinalScript(GenerationWindow& window, Prompts& prompts, ValueSource
   CopyOptions options;
   options.protection = request.protection;
   options.derivedForms = request.derivedForms;
-  if (!request.listMode) options.parentFolder = request.parentFolder;
+  // The folder's bytes name it on disk; a copy is a text (the command line takes any bytes).
+  const std::string parentFolder = request.listMode ? std::string() : ValidUtf8(request.parentFolder);
+  options.parentFolder = parentFolder;
   // Protection and derived forms take their own template; without them the copy is today's.
   const Template t = options.Plain() ? CutAtOccurrences(baseScript, placeholder) : Template{};
   std::optional<CopyTemplate> withOptions;

@@ -22,11 +22,14 @@ std::string Text(std::string_view utf8) { return std::string(utf8); }
 
 void SetFlag(PreviewRow& row, ValueFlag flag) { row.flags |= 1U << static_cast<unsigned>(flag); }
 
-CopyOptions OptionsOf(const GenerationRequest& request) {
+// The run's copy options; `parentFolder` holds the folder's text that they name (as the run's
+// own: its bytes that are no UTF-8 as U+FFFD).
+CopyOptions OptionsOf(const GenerationRequest& request, std::string& parentFolder) {
   CopyOptions options;
   options.protection = request.protection;
   options.derivedForms = request.derivedForms;
-  if (!request.listMode) options.parentFolder = request.parentFolder;
+  if (!request.listMode) parentFolder = ValidUtf8(request.parentFolder);
+  options.parentFolder = parentFolder;
   return options;
 }
 
@@ -170,7 +173,8 @@ PreviewSummary MakeRows(const ValuePreviewRequest& request, const std::vector<st
   summary.protection = g.protection;
   summary.encoding = request.encoding;
 
-  const CopyOptions options = OptionsOf(g);
+  std::string parentFolder;
+  const CopyOptions options = OptionsOf(g, parentFolder);
   CopyTemplate copyTemplate(g.baseScript, g.placeholder, options);
   const auto& occurrences = copyTemplate.Occurrences();
   summary.occurrences = occurrences.size();
@@ -381,7 +385,8 @@ ValuePreview PreviewGenerationRows(const ValuePreviewRequest& request, FileSyste
 
 std::string PreviewCopy(const ValuePreviewRequest& request, const PreviewRow& row) {
   const GenerationRequest& g = request.generation;
-  return MakeCopy(g.baseScript, g.placeholder, row.value, OptionsOf(g), row.number);
+  std::string parentFolder;
+  return MakeCopy(g.baseScript, g.placeholder, row.value, OptionsOf(g, parentFolder), row.number);
 }
 
 std::string ProtectionName(ValueProtection protection) {

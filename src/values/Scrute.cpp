@@ -356,14 +356,21 @@ void TScruteDossier::Execute() {
   run.sousDossier = SousDossier;
   run.depthAtStart = MaxPenetration;
   run.separator = style_.separator;
-  run.path = StartFolder(Dossier, style_);
+  // The start folder is opened by its bytes; the paths reported are texts, its bytes that are
+  // no UTF-8 shown as U+FFFD there as in the names found, and told once as a name met.
+  const std::string startFolder = StartFolder(Dossier, style_);
+  run.path = ValidUtf8(startFolder);
+  if (run.path != startFolder) {
+    ++inexact_.count;
+    inexact_.first.push_back(run.path);
+  }
   run.prepare = OnPrepare;
   run.prepareFiles = static_cast<bool>(OnFichier);
   run.prepareFolders = static_cast<bool>(OnDossier);
   if (MaxPenetration >= 0) {
     auto start = std::make_shared<Node>();
     start->path = run.path;
-    start->start = fileSystem_.OpenWalk(run.path);
+    start->start = fileSystem_.OpenWalk(startFolder);
     if (start->start) start->state.store(kQueued, std::memory_order_relaxed);  // else nothing to list
     run.threads = std::make_unique<WorkerThreads>(Threads, [&run] { run.Work(); });
     Open(run, std::move(start), 0);

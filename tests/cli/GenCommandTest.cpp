@@ -377,7 +377,7 @@ TEST(GenCommand, BadUsageHasStatusTwoAndPointsToTheHelp) {
            // match the wrong text.
            {"--base", "b", "--placeholder", "\xE9t\xE9 \xE9t\xE9"},
            {"--base", "b", "--folder", "P", "--filter", "\xE9.txt"},
-           {"list", "\xE9t\xE9"},
+           {"list", "D", "--file-filter", "\xE9.txt"},
        }) {
     const Result r = Gen(tree, args);
     EXPECT_EQ(r.status, 2) << args.back();
@@ -866,6 +866,100 @@ TEST(GenCommand, ArgumentsInAnyScriptAreTexts) {
   EXPECT_EQ(plain.status, 1);
   EXPECT_EQ(plain.out, "");
   EXPECT_NE(plain.err.find("« Ω » devient « ? » (ligne 1)"), std::string::npos) << plain.err;
+}
+
+// A Linux name is bytes: a path that is no UTF-8 is opened, walked and written as find or cp
+// would, while the values and the messages show its bad bytes as U+FFFD (and say so).
+TEST(GenCommand, PathsThatAreNoUtf8AreOpenedByTheirBytes) {
+  TempTree tree;
+  const std::string cafe = "caf\xE9";  // Windows-1252 bytes: no UTF-8
+  const std::string shown = "caf\uFFFD";
+  tree.Folder(cafe + "/a\u00A0\u0153");
+  tree.Folder(cafe + "/\u65E5\u672C");
+  WriteAll(tree.Root() / cafe / "base.txt", "echo NOMREP NOMREP~f\r\n");
+  WriteAll(tree.Root() / cafe / "liste.txt", "un\r\ndeux\r\n");
+  const std::string found = "1 nom de fichier ou de dossier apparaît avec \"\uFFFD\" à la place\n"
+                            "d'octets qui ne sont pas du texte UTF-8, ou \"?\" à la place d'un saut "
+                            "de ligne :\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+    std::string err;
+  };
+  const std::string base = cafe + "/base.txt";
+  for (const Case& c : std::vector<Case>{
+           {{"--base", base, "--placeholder", "nomrep", "--list", cafe + "/liste.txt", "-o",
+             "sortie " + cafe + ".txt"},
+            "",
+            "Le script a été reproduit 2 fois et compte 4 lignes\n"},
+           // ~f joins the value to the folder's text.
+           {{"--base", base, "--placeholder", "nomrep", "--folder", cafe, "--derived", "--format", "utf8"},
+            "echo a\u00A0\u0153 " + shown + "/a\u00A0\u0153\r\n\r\necho \u65E5\u672C " + shown +
+                "/\u65E5\u672C\r\n\r\n",
+            "quillarde-gen: " + found + shown + "\nLe script a été reproduit 2 fois et compte 4 lignes\n"},
+           // A file directly in the folder gives the folder's own name as the value.
+           {{"--base", base, "--placeholder", "nomrep", "--folder", cafe + "/", "--filter", "*.txt",
+             "--format", "utf8", "--quiet"},
+            "echo " + shown + " " + shown + "~f\r\n\r\necho " + shown + " " + shown + "~f\r\n\r\n",
+            ""},
+           {{"list", cafe, "--format", "utf8", "--quiet"},
+            shown + "/base.txt\r\n" + shown + "/liste.txt\r\n",
+            ""},
+           {{"--base", base, "--placeholder", "nomrep", "--list", cafe + "/absent.txt"},
+            "",
+            "quillarde-gen: Impossible d'ouvrir le fichier \"" + tree.Root().string() + "/" + shown +
+                "/absent.txt\". Aucun fichier ou dossier de ce type\n"},
+       }) {
+    const Result r = Gen(tree, c.args);
+    EXPECT_EQ(r.status, c.err.find("Impossible") == std::string::npos ? 0 : 1) << c.args[1] << r.err;
+    EXPECT_EQ(r.out, c.out) << c.args.back();
+    EXPECT_EQ(r.err, c.err) << c.args.back();
+  }
+  EXPECT_EQ(ReadAll(tree.Root() / ("sortie " + cafe + ".txt")), "echo un un~f\r\n\r\necho deux deux~f\r\n\r\n");
+  // The list builder names the folder as it walked it, whole.
+  const Result listed = Gen(tree, {"list", cafe, "--format", "utf8", "--depth", "0"});
+  EXPECT_EQ(listed.err, "quillarde-gen: " + found + tree.Root().string() + "/" + shown +
+                            "\nLe nombre de lignes de la liste de valeurs est : 2\n");
+}
+
+// --quiet leaves out the whole report of a run that went through, its notices included; what
+// stops a run is still told.
+TEST(GenCommand, QuietLeavesOutTheReportNotTheErrors) {
+  TempTree tree;
+  tree.Folder("P/caf\xE9");
+  tree.Folder("P/\u00E9t\u00E9");
+  WriteAll(tree.Root() / "base.txt", "echo NOMREPS NOMREP\r\n");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::string> told;  // without --quiet
+    bool toldWhenQuiet;
+  };
+  const std::string notice = "1 nom de fichier ou de dossier apparaît avec";
+  for (const Case& c : std::vector<Case>{
+           {{"--base", "base.txt", "--placeholder", "nomrep", "--folder", "P", "--format", "utf8"},
+            0, {notice, "Le script a été reproduit 2 fois"}, false},
+           {{"--base", "base.txt", "--placeholder", "nomrep", "--folder", "P", "--dry-run"},
+            0, {notice, "fait partie d'un mot plus long", "2 copies, "}, false},
+           {{"list", "P", "--folders", "--format", "utf8"}, 0, {notice, "Le nombre de lignes"}, false},
+           {{"--base", "base.txt", "--placeholder", "nomrep", "--folder", "P"},
+            1, {"Rien n'a été écrit"}, true},
+           {{"--base", "base.txt", "--placeholder", "nomrep", "--folder", "absent", "--dry-run"},
+            1, {"Le dossier absent est introuvable"}, true},
+       }) {
+    for (const bool quiet : {false, true}) {
+      std::vector<std::string> args = c.args;
+      if (quiet) args.push_back("--quiet");
+      const Result r = Gen(tree, args);
+      EXPECT_EQ(r.status, c.status) << args[1] << r.err;
+      if (quiet && !c.toldWhenQuiet) {
+        EXPECT_EQ(r.err, "") << args[1];
+        continue;
+      }
+      for (const std::string& told : c.told)
+        EXPECT_NE(r.err.find(told), std::string::npos) << told << "\n" << r.err;
+    }
+  }
 }
 
 TEST(GenCommand, AwkwardCharactersReachTheScriptAsWindows1252) {
