@@ -7,7 +7,9 @@
 #include <Qsci/qscilexer.h>
 
 #include <QAccessible>
+#include <QFontMetricsF>
 #include <algorithm>
+#include <cmath>
 
 #include "app/QtMenuKey.h"
 #include "app/QtTextBoxAccessible.h"
@@ -62,6 +64,7 @@ QtTextBox::QtTextBox(QWidget* parent) : QsciScintilla(parent), maxLength_(kMaxTe
       QAccessible::updateAccessibility(&event);
     }
   });
+  connect(this, &QsciScintillaBase::SCN_ZOOM, this, &QtTextBox::FitLineHeight);
   connect(this, &QsciScintilla::textChanged, this, &QtTextBox::CheckUndoAvailable);
   connect(this, &QsciScintilla::linesChanged, this, [this] {
     if (lineNumbers_) ResizeLineNumbers();
@@ -109,6 +112,22 @@ void QtTextBox::ApplyFont() {
     lexer_->setDefaultFont(font);
     lexer_->setFont(font, -1);
   }
+  FitLineHeight();
+}
+
+void QtTextBox::FitLineHeight() {
+  // Scintilla drops the fraction of the font's ascent, so accented capitals and the characters
+  // the fallback fonts draw (emoji, Chinese, Japanese, Korean) rose above their line: into the
+  // line above, and off the box on the first line.
+  QFont zoomed = font();
+  const auto zoom = static_cast<double>(SendScintilla(SCI_GETZOOM));
+  zoomed.setPointSizeF(std::max(2.0, zoomed.pointSizeF() + zoom));
+  const QFontMetricsF metrics(zoomed, this);
+  const QRectF ink = metrics.tightBoundingRect(QString::fromUtf8("ÉÅÂÇÑ|gjpqyÿ_😀日本語한"));
+  const auto ascent = static_cast<long>(metrics.ascent());
+  const auto descent = static_cast<long>(metrics.descent() + 1.0);
+  SendScintilla(SCI_SETEXTRAASCENT, std::max(0L, static_cast<long>(std::ceil(-ink.top())) - ascent));
+  SendScintilla(SCI_SETEXTRADESCENT, std::max(0L, static_cast<long>(std::ceil(ink.bottom())) - descent));
 }
 
 // The document ---------------------------------------------------------------------------

@@ -107,6 +107,8 @@ class QtTextBox : public QsciScintilla {
   // `beforeText` runs once the new document is in place, while it is still empty.
   void UseDocument(bool styled, const std::function<void()>& beforeText = {});
   void ApplyFont();
+  // Room in each line for the tallest characters at the current text size.
+  void FitLineHeight();
   void ResizeLineNumbers();
   void CheckUndoAvailable();
   // Scintilla tells of a change before it is made (see the constructor): the change is

@@ -117,6 +117,46 @@ class TextBoxTest : public QObject {
     }
   }
 
+  // The tallest characters of a line are drawn inside it, at every text size: the first line
+  // is drawn whole, and an empty line between two such lines stays empty.
+  void tallCharactersStayInTheirLine_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("percent");
+    for (int percent : {100, 50, 175, 400}) {
+      const QByteArray size = QByteArray::number(percent) + " %";
+      QTest::newRow("emoji, " + size) << QByteArray("😀") << percent;
+      QTest::newRow("Chinese and Japanese, " + size) << QByteArray("日本語 中文") << percent;
+      QTest::newRow("accented capitals, " + size) << QByteArray("ÉÂÅ Ç œ² Łódź") << percent;
+      QTest::newRow("below the line, " + size) << QByteArray("gjpqy_ ÿ") << percent;
+    }
+  }
+  void tallCharactersStayInTheirLine() {
+    QFETCH(QByteArray, line);
+    QFETCH(int, percent);
+    ScriptedPrompts prompts;
+    TForm1 form(&prompts);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.SetTextPercent(percent);
+    QtTextBox* box = form.RichEdit1;
+    const std::string text(line.constData(), std::size_t(line.size()));
+    // The caret goes to the last line, away from the lines looked at.
+    box->SetLogicText(text + "\r\n\r\n" + text + "\r\n");
+    box->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    QApplication::processEvents();
+    const QImage shot = box->viewport()->grab().toImage();
+    const int height = static_cast<int>(box->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL));
+    QVERIFY(shot.height() > 4 * height);
+    const QRgb background = shot.pixel(shot.width() - 2, shot.height() - 2);
+    auto band = [&](int line) { return shot.copy(0, line * height, shot.width(), height); };
+    const QImage empty = band(1);
+    int inked = 0;
+    for (int y = 0; y < empty.height(); ++y)
+      for (int x = 0; x < empty.width(); ++x) inked += empty.pixel(x, y) != background;
+    QCOMPARE(inked, 0);
+    QCOMPARE(band(0), band(2));
+  }
+
   // Copied from one editor and pasted into another, every byte but NUL arrives; a lone CR or
   // LF arrives as the CR LF of a pasted line break.
   void everyByteThroughTheClipboard() {
