@@ -109,6 +109,9 @@ std::optional<std::string> ShellReads(std::string_view fragment, QuoteContext co
           out += x;
         }
         break;
+      case QuoteContext::HereBody:
+      case QuoteContext::LiteralHereBody:
+        return std::nullopt;  // the prefix opens no here-document
     }
   }
   if (c != context) return std::nullopt;
@@ -146,7 +149,11 @@ std::vector<std::string> Seeds() {
 
 void TestOneInput(FuzzInput& input) {
   const std::uint8_t mode = input.Byte() % 3;
-  const std::string prefix = Plain(input.Text(80));
+  std::string prefix = Plain(input.Text(80));
+  if (mode == 1) {  // comments and here-documents are read against the real shell in the tests
+    std::erase(prefix, '#');
+    for (auto at = prefix.find("<<"); at != std::string::npos; at = prefix.find("<<")) prefix.erase(at, 1);
+  }
   std::string value = input.Text(80);
   std::erase(value, '\0');
   const std::string suffix = Plain(input.Rest().substr(0, 200), mode == 2);

@@ -1,6 +1,49 @@
 #include "generation/CopyTemplate.h"
 
+#include <algorithm>
+
 namespace quillarde {
+
+namespace {
+
+// Whether sh's word that starts in `context` at the start of `rest` runs to the end of its
+// line: no blank or operator outside quotes ends it before the line break.
+bool WordReachesLineEnd(std::string_view rest, QuoteContext context) {
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    const char c = rest[i];
+    if (c == '\r' || c == '\n') return true;
+    switch (context) {
+      case QuoteContext::Single:
+        if (c == '\'') context = QuoteContext::Outside;
+        break;
+      case QuoteContext::Double:
+        if (c == '\\') ++i;
+        else if (c == '"') context = QuoteContext::Outside;
+        break;
+      default:
+        if (c == ' ' || c == '\t' || std::string_view(";&|<>()").find(c) != std::string_view::npos) return false;
+        if (c == '\\') ++i;
+        else if (c == '\'') context = QuoteContext::Single;
+        else if (c == '"') context = QuoteContext::Double;
+        break;
+    }
+  }
+  return true;  // every copy ends with a line break
+}
+
+std::string_view AfterLastBreak(std::string_view piece) {
+  const std::size_t at = piece.rfind('\n');
+  return at == std::string_view::npos ? piece : piece.substr(at + 1);
+}
+
+std::string_view BeforeFirstBreak(std::string_view piece) {
+  std::size_t at = piece.find('\n');
+  if (at == std::string_view::npos) return piece;
+  if (at > 0 && piece[at - 1] == '\r') --at;
+  return piece.substr(0, at);
+}
+
+}  // namespace
 
 CopyTemplate::CopyTemplate(std::string_view baseScript, std::string_view placeholder,
                            const CopyOptions& options)
@@ -12,13 +55,18 @@ CopyTemplate::CopyTemplate(std::string_view baseScript, std::string_view placeho
     const std::size_t end = static_cast<std::size_t>(pieces_[i].data() - baseScript.data()) + pieces_[i].size();
     offsets.push_back(end);
   }
-  const auto contexts = QuoteContextsAt(baseScript, offsets, options.protection);
+  QuotePlaces places = QuotePlacesAt(baseScript, offsets, options.protection);
+  hereDocuments_ = std::move(places.hereDocuments);
   occurrences_.resize(offsets.size());
   for (std::size_t i = 0; i < offsets.size(); ++i) {
     CopyOccurrence& o = occurrences_[i];
     o.offset = offsets[i];
     o.end = static_cast<std::size_t>(pieces_[i + 1].data() - baseScript.data());
-    o.context = contexts[i];
+    o.context = places.contexts[i];
+    o.hereDocument = places.hereDocumentOf[i];
+    if (options.protection == ValueProtection::Shell)
+      o.reachesLineEnd = o.hereDocument != kNoHereDocument || WordReachesLineEnd(baseScript.substr(o.end), o.context);
+    reachesLineEnd_ = reachesLineEnd_ || o.reachesLineEnd;
     // A code is read only in the text up to the next occurrence: occurrences come first.
     if (options.derivedForms) {
       o.code = ReadFormCode(pieces_[i + 1]);
@@ -26,6 +74,43 @@ CopyTemplate::CopyTemplate(std::string_view baseScript, std::string_view placeho
     }
   }
   for (const auto& piece : pieces_) piecesSize_ += piece.size();
+
+  // Occurrences on one line share their here-document: the line is the pieces between them.
+  for (std::size_t i = 0; i < occurrences_.size(); ++i) {
+    if (occurrences_[i].hereDocument == kNoHereDocument) continue;
+    HereLine line;
+    line.first = i;
+    line.head = AfterLastBreak(pieces_[i]);
+    while (i + 1 < occurrences_.size() && pieces_[i + 1].find('\n') == std::string_view::npos) ++i;
+    line.last = i;
+    line.tail = BeforeFirstBreak(pieces_[i + 1]);
+    hereLines_.push_back(line);
+  }
+}
+
+HereDocumentFaults CopyTemplate::HereDocumentFaultsOf(std::string_view value, std::size_t number) {
+  HereDocumentFaults faults;
+  for (const HereLine& line : hereLines_) {
+    const HereDocument& document = hereDocuments_[occurrences_[line.first].hereDocument];
+    line_.assign(line.head);
+    std::size_t firstWritten = std::string::npos;  // where the first non-empty form starts
+    for (std::size_t i = line.first; i <= line.last; ++i) {
+      const std::size_t before = line_.size();
+      AppendOccurrence(line_, i, value, number);
+      if (firstWritten == std::string::npos && line_.size() > before) firstWritten = before;
+      if (i < line.last) line_ += pieces_[i + 1];
+    }
+    line_ += line.tail;
+    std::string_view compared = line_;
+    if (document.stripTabs) {
+      const std::size_t tabs = std::min(compared.find_first_not_of('\t'), compared.size());
+      if (firstWritten != std::string::npos && tabs > firstWritten) faults.losesLeadingTabs = true;
+      compared.remove_prefix(tabs);
+    }
+    // A value holding a line break is already one that cannot be protected there.
+    if (compared == document.delimiter && faults.endedBy == nullptr) faults.endedBy = &document;
+  }
+  return faults;
 }
 
 void CopyTemplate::AppendCopy(std::string& out, std::string_view value, std::size_t number) {

@@ -220,6 +220,9 @@ PreviewSummary MakeRows(const ValuePreviewRequest& request, const std::vector<st
   std::vector<CopyPart> writtenParts(contexts.size());
   std::string form;
   std::string special;
+  std::string unsafe;
+  // Whatever the value, sh then reads a CR with it.
+  const bool crBeforeLineEnd = request.crLfLineEnds && copyTemplate.ReachesLineEnd();
   std::size_t number = 0;
   for (const std::string& value : values) {
     PreviewRow& row = rows.Next();
@@ -237,12 +240,25 @@ PreviewSummary MakeRows(const ValuePreviewRequest& request, const std::vector<st
 
     if (g.protection != ValueProtection::None) {
       special.clear();
-      for (const QuoteContext context : contexts) AppendSpecialCharacters(special, value, g.protection, context);
+      unsafe.clear();
+      for (const QuoteContext context : contexts)
+        AppendSpecialCharacters(CannotProtect(value, g.protection, context) ? unsafe : special, value,
+                                g.protection, context);
       if (!special.empty()) {
-        const bool unsafe = g.protection == ValueProtection::Batch && BatchCannotProtect(value);
-        SetFlag(row, unsafe ? ValueFlag::Unsafe : ValueFlag::Special);
-        (unsafe ? row.unsafeCharacters : row.specialCharacters) = special;
+        SetFlag(row, ValueFlag::Special);
+        row.specialCharacters = special;
       }
+      if (!unsafe.empty()) {
+        SetFlag(row, ValueFlag::Unsafe);
+        row.unsafeCharacters = unsafe;
+      }
+      if (copyTemplate.WritesIntoHereDocuments()) {
+        const HereDocumentFaults faults = copyTemplate.HereDocumentFaultsOf(value, number);
+        if (faults.endedBy != nullptr) row.endsHereDocument = faults.endedBy->delimiter;
+        row.losesLeadingTabs = faults.losesLeadingTabs;
+      }
+      row.crBeforeLineEnd = crBeforeLineEnd;
+      if (row.endsHereDocument || row.losesLeadingTabs || row.crBeforeLineEnd) SetFlag(row, ValueFlag::Unsafe);
     }
 
     std::size_t forms = 0;  // row.written is filled in place: a reused row keeps its room
@@ -347,6 +363,9 @@ PreviewSummary PreviewValueRows(const ValuePreviewRequest& request, const std::v
       row.lostCharacters.clear();
       row.specialCharacters.clear();
       row.unsafeCharacters.clear();
+      row.endsHereDocument.reset();
+      row.losesLeadingTabs = false;
+      row.crBeforeLineEnd = false;
       return row;
     }
     void Done(const PreviewRow& made) { onRow(made); }
@@ -431,8 +450,13 @@ std::vector<std::string> RowFlagTexts(const PreviewRow& row) {
     texts.push_back(Text("doublon de la valeur ") + std::to_string(row.duplicateOf));
   if (row.Has(ValueFlag::Lost)) texts.push_back(Text("caractères perdus à l'enregistrement :") + quoted(row.lostCharacters));
   if (row.Has(ValueFlag::Special)) texts.push_back(Text("caractères spéciaux protégés :") + quoted(row.specialCharacters));
-  if (row.Has(ValueFlag::Unsafe))
+  if (row.Has(ValueFlag::Unsafe) && !row.unsafeCharacters.empty())
     texts.push_back(Text("non protégeable, écrite telle quelle :") + quoted(row.unsafeCharacters));
+  if (row.endsHereDocument)
+    texts.push_back(Text("non protégeable : une ligne du document en ligne devient son délimiteur") +
+                    quoted(*row.endsHereDocument));
+  if (row.losesLeadingTabs) texts.push_back(Text("non protégeable : <<- retire les tabulations au début de sa ligne"));
+  if (row.crBeforeLineEnd) texts.push_back(Text("non protégeable : sh lit avec elle le CR de la fin de ligne CR LF"));
   if (row.Has(ValueFlag::Spaces)) texts.push_back(Text("espaces au début ou à la fin"));
   if (row.Has(ValueFlag::LeadingDash)) texts.push_back(Text("commence par « - » : une commande peut la prendre pour une option"));
   if (row.Has(ValueFlag::Changed)) texts.push_back(Text("modifiée par la protection"));

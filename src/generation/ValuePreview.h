@@ -27,6 +27,9 @@ enum class PreviewEncoding { Windows1252, DosCodePage, Utf8 };
 struct ValuePreviewRequest {
   GenerationRequest generation;  // its protection and derivedForms included
   PreviewEncoding encoding = PreviewEncoding::Windows1252;
+  // The final script's line ends will be CR LF, as every save format writes them: for sh the
+  // CR is then part of the last word of each line.
+  bool crLfLineEnds = true;
 };
 
 // What a value may do to the script; a row holds any number of them.
@@ -35,7 +38,7 @@ enum class ValueFlag : std::uint8_t {
   Duplicate,    // the same value as an earlier row, letter case ignored as the search ignores it
   Lost,         // a character the saved file will not keep (the code page lacks it, or U+FFFD)
   Special,      // a character special to the protection's interpreter, which protection handles
-  Unsafe,       // such a character that protection cannot make safe: the value is written as is
+  Unsafe,       // protection cannot make it safe: a character (then written as is) or where it stands
   Spaces,       // leading or trailing spaces
   LeadingDash,  // starts with "-": a command may take it for an option, whatever the quoting
   Changed,      // protection writes it differently (see PreviewRow::written)
@@ -54,6 +57,10 @@ struct PreviewRow {
   std::string lostCharacters;     // Lost: each character once, in order of appearance
   std::string specialCharacters;  // Special: likewise
   std::string unsafeCharacters;   // Unsafe: likewise
+  // Unsafe for sh from where the value stands, whatever its characters:
+  std::optional<std::string> endsHereDocument;  // a body line of the copy becomes this delimiter
+  bool losesLeadingTabs = false;                // <<- drops the tabs it starts a body line with
+  bool crBeforeLineEnd = false;                 // sh reads the CR of a CR LF line end with it
 
   [[nodiscard]] bool Has(ValueFlag flag) const {
     return (flags >> static_cast<unsigned>(flag)) & 1U;

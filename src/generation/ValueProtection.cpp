@@ -22,10 +22,10 @@ bool BatchEscapedOutside(char c) { return std::string_view("^&|<>").find(c) != s
 
 bool ShellSpecialInDouble(char c) { return std::string_view("\\$`\"").find(c) != std::string_view::npos; }
 
-// One interpreter's quote state, one character at a time.
-class QuoteReader {
+// cmd's quote state, one character at a time: a double quote opens and closes, ^ takes the
+// next character outside quotes.
+class BatchQuoteReader {
  public:
-  explicit QuoteReader(ValueProtection protection) : protection_(protection) {}
   void Reset() {
     context_ = QuoteContext::Outside;
     takeNext_ = false;
@@ -35,33 +35,196 @@ class QuoteReader {
       takeNext_ = false;
       return;
     }
-    if (protection_ == ValueProtection::Batch) {
-      if (c == '"') context_ = context_ == QuoteContext::Double ? QuoteContext::Outside : QuoteContext::Double;
-      else if (c == '^' && context_ == QuoteContext::Outside) takeNext_ = true;
-      return;
-    }
-    switch (context_) {
-      case QuoteContext::Outside:
-        if (c == '\\') takeNext_ = true;
-        else if (c == '\'') context_ = QuoteContext::Single;
-        else if (c == '"') context_ = QuoteContext::Double;
-        break;
-      case QuoteContext::Double:
-        if (c == '\\') takeNext_ = true;
-        else if (c == '"') context_ = QuoteContext::Outside;
-        break;
-      case QuoteContext::Single:
-        if (c == '\'') context_ = QuoteContext::Outside;
-        break;
-    }
+    if (c == '"') context_ = context_ == QuoteContext::Double ? QuoteContext::Outside : QuoteContext::Double;
+    else if (c == '^' && context_ == QuoteContext::Outside) takeNext_ = true;
   }
   [[nodiscard]] QuoteContext Context() const { return context_; }
 
  private:
-  ValueProtection protection_;
   QuoteContext context_ = QuoteContext::Outside;
   bool takeNext_ = false;
 };
+
+bool ShellBlank(char c) { return c == ' ' || c == '\t'; }
+bool ShellOperator(char c) { return std::string_view(";&|<>()").find(c) != std::string_view::npos; }
+
+// A line of the text without its line break: CR LF, or a lone CR or LF as a text read from a
+// file counts them.
+std::string_view LineAt(std::string_view text, std::size_t start, std::size_t& next) {
+  std::size_t end = text.find_first_of("\r\n", start);
+  if (end == std::string_view::npos) end = text.size();
+  next = end + (end < text.size() ? 1 : 0);
+  if (end < text.size() && text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
+  return text.substr(start, end - start);
+}
+
+// sh's reading of one command line: quotes, backslashes, comments, arithmetic (whose << is a
+// shift) and the here-documents the line opens, whose bodies follow it.
+class ShellLineReader {
+ public:
+  struct Opened {
+    HereDocument document;
+    bool quoted = false;
+  };
+
+  // Reads `line`, giving the context of each offset (relative to the line) in [from, to) of
+  // `offsets` as `at(i, context)`.
+  template <class At>
+  void Read(std::string_view line, std::size_t lineStart, const std::vector<std::size_t>& offsets,
+            std::size_t& next, At at) {
+    context_ = QuoteContext::Outside;
+    escaped_ = false;
+    comment_ = false;
+    wordStart_ = true;
+    arithmetic_ = 0;
+    delimiter_ = Delimiter::None;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      for (; next < offsets.size() && offsets[next] <= lineStart + i; ++next) at(next, context_);
+      Step(line, i);
+    }
+    if (delimiter_ == Delimiter::Word) Close();
+    for (; next < offsets.size() && offsets[next] <= lineStart + line.size(); ++next) at(next, context_);
+  }
+  std::vector<Opened> opened;
+
+ private:
+  enum class Delimiter { None, Blanks, Word };
+
+  void Close() {
+    if (!word_.empty() || wordQuoted_) opened.push_back({{word_, stripTabs_}, wordQuoted_});
+    delimiter_ = Delimiter::None;
+  }
+
+  void Step(std::string_view line, std::size_t& i) {
+    const char c = line[i];
+    const char after = i + 1 < line.size() ? line[i + 1] : '\0';
+    const bool inWord = delimiter_ == Delimiter::Word;
+    if (comment_) return;
+    if (escaped_) {
+      escaped_ = false;
+      if (inWord) word_ += c;
+      wordStart_ = false;
+      return;
+    }
+    if (context_ == QuoteContext::Single) {
+      if (c == '\'') context_ = QuoteContext::Outside;
+      else if (inWord) word_ += c;
+      return;
+    }
+    if (context_ == QuoteContext::Double) {
+      if (c == '\\') {
+        escaped_ = true;
+        if (inWord && std::string_view("$`\"\\").find(after) == std::string_view::npos) word_ += c;
+      } else if (c == '"') {
+        context_ = QuoteContext::Outside;
+      } else if (inWord) {
+        word_ += c;
+      }
+      return;
+    }
+    if (delimiter_ == Delimiter::Blanks) {
+      if (ShellBlank(c)) return;
+      if (ShellOperator(c)) delimiter_ = Delimiter::None;  // no word: not a here-document
+      else delimiter_ = Delimiter::Word;
+    }
+    if (delimiter_ == Delimiter::Word && (ShellBlank(c) || ShellOperator(c))) Close();
+    const bool collecting = delimiter_ == Delimiter::Word;
+    if (c == '\\' || c == '\'' || c == '"') {
+      if (c == '\\') escaped_ = true;
+      else context_ = c == '\'' ? QuoteContext::Single : QuoteContext::Double;
+      if (collecting) wordQuoted_ = true;
+      wordStart_ = false;
+      return;
+    }
+    if (collecting) {
+      word_ += c;
+      return;
+    }
+    if (c == '#' && wordStart_ && arithmetic_ == 0) {
+      comment_ = true;
+      return;
+    }
+    if (arithmetic_ > 0) {
+      if (c == '(') ++arithmetic_;
+      else if (c == ')') --arithmetic_;
+    } else if (c == '(' && after == '(' && (wordStart_ || (i > 0 && line[i - 1] == '$'))) {
+      arithmetic_ = 1;
+    } else if (c == '<' && after == '<' && (i == 0 || line[i - 1] != '<') &&
+               (i + 2 >= line.size() || line[i + 2] != '<')) {
+      ++i;
+      stripTabs_ = i + 1 < line.size() && line[i + 1] == '-';
+      if (stripTabs_) ++i;
+      word_.clear();
+      wordQuoted_ = false;
+      delimiter_ = Delimiter::Blanks;
+    }
+    wordStart_ = ShellBlank(c) || ShellOperator(c);
+  }
+
+  QuoteContext context_ = QuoteContext::Outside;
+  bool escaped_ = false;
+  bool comment_ = false;
+  bool wordStart_ = true;
+  int arithmetic_ = 0;
+  Delimiter delimiter_ = Delimiter::None;
+  std::string word_;
+  bool wordQuoted_ = false;
+  bool stripTabs_ = false;
+};
+
+bool EndsWithOddBackslashes(std::string_view line) {
+  std::size_t count = 0;
+  while (count < line.size() && line[line.size() - 1 - count] == '\\') ++count;
+  return count % 2 == 1;
+}
+
+QuotePlaces ShellPlaces(std::string_view text, const std::vector<std::size_t>& offsets) {
+  QuotePlaces places;
+  places.contexts.assign(offsets.size(), QuoteContext::Outside);
+  places.hereDocumentOf.assign(offsets.size(), kNoHereDocument);
+  ShellLineReader reader;
+  // The here-documents whose bodies come, first one next; and its index once it holds an offset.
+  std::vector<ShellLineReader::Opened> bodies;
+  std::size_t body = 0;
+  std::size_t bodyIndex = kNoHereDocument;
+  bool continued = false;  // the body line before ended with a backslash that joins the next
+  std::size_t next = 0;
+  for (std::size_t start = 0, following = 0; start < text.size() && next < offsets.size(); start = following) {
+    const std::string_view line = LineAt(text, start, following);
+    if (body < bodies.size()) {
+      const ShellLineReader::Opened& open = bodies[body];
+      std::string_view compared = line;
+      if (open.document.stripTabs)
+        while (!compared.empty() && compared.front() == '\t') compared.remove_prefix(1);
+      if (!continued && compared == open.document.delimiter) {
+        // The delimiter line itself: nothing of the body.
+        for (; next < offsets.size() && offsets[next] < following; ++next) {}
+        ++body;
+        bodyIndex = kNoHereDocument;
+        continue;
+      }
+      continued = !open.quoted && EndsWithOddBackslashes(line);
+      for (; next < offsets.size() && offsets[next] < following; ++next) {
+        if (bodyIndex == kNoHereDocument) {
+          bodyIndex = places.hereDocuments.size();
+          places.hereDocuments.push_back(open.document);
+        }
+        places.contexts[next] = open.quoted ? QuoteContext::LiteralHereBody : QuoteContext::HereBody;
+        places.hereDocumentOf[next] = bodyIndex;
+      }
+      continue;
+    }
+    reader.opened.clear();
+    reader.Read(line, start, offsets, next, [&](std::size_t i, QuoteContext context) { places.contexts[i] = context; });
+    for (; next < offsets.size() && offsets[next] < following; ++next) {}  // in the line break
+    bodies = std::move(reader.opened);
+    reader.opened = {};
+    body = 0;
+    bodyIndex = kNoHereDocument;
+    continued = false;
+  }
+  return places;
+}
 
 // The value with `escape(c)` before each of `specials`, copied a run at a time: most values
 // hold none.
@@ -76,6 +239,7 @@ constexpr CharacterSet kBatchOutside("%^&|<>");
 constexpr CharacterSet kBatchInside("%");
 constexpr CharacterSet kBatchUnsafe("\"!\r\n");
 constexpr CharacterSet kShellDouble("\\$`\"");
+constexpr CharacterSet kShellHereBody("\\$`");
 
 template <class Escape>
 void AppendEscaped(std::string& out, std::string_view value, const CharacterSet& specials, Escape escape) {
@@ -106,24 +270,43 @@ void AddOnce(std::string& out, char c) {
 
 }  // namespace
 
-std::vector<QuoteContext> QuoteContextsAt(std::string_view text, const std::vector<std::size_t>& offsets,
-                                          ValueProtection protection) {
-  std::vector<QuoteContext> contexts(offsets.size(), QuoteContext::Outside);
-  if (protection == ValueProtection::None) return contexts;
-  QuoteReader reader(protection);
+QuotePlaces QuotePlacesAt(std::string_view text, const std::vector<std::size_t>& offsets,
+                          ValueProtection protection) {
+  if (protection == ValueProtection::Shell) return ShellPlaces(text, offsets);
+  QuotePlaces places;
+  places.contexts.assign(offsets.size(), QuoteContext::Outside);
+  places.hereDocumentOf.assign(offsets.size(), kNoHereDocument);
+  if (protection == ValueProtection::None) return places;
+  BatchQuoteReader reader;
   std::size_t at = 0;
   for (std::size_t i = 0; i < offsets.size(); ++i) {
     for (; at < offsets[i]; ++at) {
       if (IsLineBreak(text[at])) reader.Reset();
       else reader.Read(text[at]);
     }
-    contexts[i] = reader.Context();
+    places.contexts[i] = reader.Context();
   }
-  return contexts;
+  return places;
+}
+
+std::vector<QuoteContext> QuoteContextsAt(std::string_view text, const std::vector<std::size_t>& offsets,
+                                          ValueProtection protection) {
+  return QuotePlacesAt(text, offsets, protection).contexts;
 }
 
 bool BatchCannotProtect(std::string_view value) {
   return std::any_of(value.begin(), value.end(), kBatchUnsafe);
+}
+
+bool CannotProtect(std::string_view value, ValueProtection protection, QuoteContext context) {
+  switch (protection) {
+    case ValueProtection::None: return false;
+    case ValueProtection::Batch: return BatchCannotProtect(value);
+    case ValueProtection::Shell:
+      return (context == QuoteContext::HereBody || context == QuoteContext::LiteralHereBody) &&
+             std::any_of(value.begin(), value.end(), IsLineBreak);
+  }
+  return false;
 }
 
 void AppendProtected(std::string& out, std::string_view value, ValueProtection protection,
@@ -157,6 +340,14 @@ void AppendProtected(std::string& out, std::string_view value, ValueProtection p
         case QuoteContext::Single:
           AppendInSingleQuotes(out, value);
           return;
+        case QuoteContext::HereBody:
+          // Only expansions and the backslash act there; quotes are text.
+          if (CannotProtect(value, protection, context)) out += value;
+          else AppendEscaped(out, value, kShellHereBody, [](char) { return '\\'; });
+          return;
+        case QuoteContext::LiteralHereBody:
+          out += value;
+          return;
       }
   }
 }
@@ -174,9 +365,13 @@ void AppendSpecialCharacters(std::string& out, std::string_view value, ValueProt
                   (context == QuoteContext::Outside && BatchEscapedOutside(c));
         break;
       case ValueProtection::Shell:
-        if (context == QuoteContext::Outside) special = byte < 0x80 && !ShellPlain(c);
-        else if (context == QuoteContext::Double) special = ShellSpecialInDouble(c);
-        else special = c == '\'';
+        switch (context) {
+          case QuoteContext::Outside: special = byte < 0x80 && !ShellPlain(c); break;
+          case QuoteContext::Double: special = ShellSpecialInDouble(c); break;
+          case QuoteContext::Single: special = c == '\''; break;
+          case QuoteContext::HereBody: special = kShellHereBody(c) || IsLineBreak(c); break;
+          case QuoteContext::LiteralHereBody: special = IsLineBreak(c); break;
+        }
         break;
     }
     if (special) AddOnce(out, c);

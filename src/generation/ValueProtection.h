@@ -12,12 +12,38 @@
 
 namespace quillarde {
 
-enum class QuoteContext : std::uint8_t { Outside, Double, Single };
+enum class QuoteContext : std::uint8_t {
+  Outside,
+  Double,
+  Single,
+  HereBody,         // sh: the body of a here-document whose delimiter is not quoted
+  LiteralHereBody,  // sh: the body of one whose delimiter is quoted, taken as it is
+};
+inline constexpr std::size_t kQuoteContextCount = 5;
+
+// A here-document of a shell script: its body ends at a line equal to `delimiter`, after that
+// line's leading tabs are dropped when `stripTabs` (<<-), as they are from each body line.
+struct HereDocument {
+  std::string delimiter;
+  bool stripTabs = false;
+};
+
+inline constexpr std::size_t kNoHereDocument = static_cast<std::size_t>(-1);
+
+struct QuotePlaces {
+  std::vector<QuoteContext> contexts;        // one per offset
+  std::vector<std::size_t> hereDocumentOf;   // one per offset: index in hereDocuments or kNoHereDocument
+  std::vector<HereDocument> hereDocuments;   // those that hold an offset, in text order
+};
 
 // The quotes each position of `offsets` (ascending) stands in, each read from the start of its
 // line up to it by the interpreter's rules: for cmd a double quote opens and closes and ^ takes
-// the next character outside quotes; for sh single and double quotes, and a backslash that
-// takes the next character outside single quotes. Everything is Outside without protection.
+// the next character outside quotes; for sh single and double quotes, a backslash that takes
+// the next character outside single quotes, comments, and here-documents (<<, <<-, the
+// delimiter quoted or not; their bodies follow the line that opens them). Lines are read one
+// at a time: a quote left open does not carry over. Everything is Outside without protection.
+[[nodiscard]] QuotePlaces QuotePlacesAt(std::string_view text, const std::vector<std::size_t>& offsets,
+                                        ValueProtection protection);
 [[nodiscard]] std::vector<QuoteContext> QuoteContextsAt(std::string_view text,
                                                         const std::vector<std::size_t>& offsets,
                                                         ValueProtection protection);
@@ -26,13 +52,18 @@ enum class QuoteContext : std::uint8_t { Outside, Double, Single };
 // expansion), a line break. They are written as they are.
 [[nodiscard]] bool BatchCannotProtect(std::string_view value);
 
+// Whether no escaping makes `value` safe in `context`: batch values above; for sh a line break
+// in a here-document's body (the delimiter could follow it). Such a value is written as it is.
+[[nodiscard]] bool CannotProtect(std::string_view value, ValueProtection protection, QuoteContext context);
+
 // Appends `value` as the protection writes it in `context`.
 void AppendProtected(std::string& out, std::string_view value, ValueProtection protection,
                      QuoteContext context);
 
 // The characters of `value` special to the protection's interpreter in `context`, each once in
 // order of appearance, appended to `out` unless already there. sh: the ASCII characters that
-// make a value need quotes (outside), \ $ ` " (inside double quotes), ' (inside single quotes).
+// make a value need quotes (outside), \ $ ` " (inside double quotes), ' (inside single quotes),
+// \ $ ` and line breaks (a here-document's body), line breaks (a literal one).
 void AppendSpecialCharacters(std::string& out, std::string_view value, ValueProtection protection,
                              QuoteContext context);
 

@@ -685,7 +685,8 @@ TEST(GenCommand, DryRunFlagsWhatTheBatchFileWouldLose) {
   ASSERT_EQ(folder.status, 0) << folder.err;
   EXPECT_EQ(folder.out, std::string(header) +
                             "1\tcaf\uFFFD\tcaf\uFFFD | 'caf\uFFFD'\tcaractères perdus à l'enregistrement : "
-                            "« \uFFFD » ; modifiée par la protection\n");
+                            "« \uFFFD » ; non protégeable : sh lit avec elle le CR de la fin de ligne CR LF ; "
+                            "modifiée par la protection\n");
 }
 
 // The engine's table of derived forms, through the real command.

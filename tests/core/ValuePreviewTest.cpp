@@ -81,6 +81,7 @@ TEST(ValuePreview, FlagsOfEachValue) {
     // Once outside quotes, once inside double quotes.
     ValuePreviewRequest request = ListRequest("echo NOMREP \"NOMREP\"", r.value + "\r\n", r.protection);
     request.encoding = r.encoding;
+    request.crLfLineEnds = false;  // the value's own characters only
     const ValuePreview preview = PreviewValues(request, {r.value});
     ASSERT_EQ(preview.rows.size(), 1u) << r.name;
     EXPECT_EQ(preview.rows[0].flags, r.flags) << r.name;

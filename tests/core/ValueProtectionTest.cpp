@@ -13,6 +13,7 @@
 
 #include "TempTree.h"
 #include "generation/GenerationEngine.h"
+#include "generation/ValuePreview.h"
 #include "platform/CodePage.h"
 
 namespace quillarde {
@@ -45,15 +46,26 @@ std::string ReadAll(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// What sh prints when it runs `script`.
-std::string RunSh(const testing::TempTree& tree, const std::string& script) {
+// What `shell` (sh is dash here) prints when it runs `script`.
+std::string RunShell(const testing::TempTree& tree, const std::string& script, const std::string& shell,
+                     bool mustSucceed = true) {
   const auto file = tree.Root() / "copy.sh";
   const auto out = tree.Root() / "out";
   std::ofstream(file, std::ios::binary) << script;
-  const std::string command = "sh '" + file.string() + "' >'" + out.string() + "' 2>&1";
+  const std::string command = shell + " '" + file.string() + "' >'" + out.string() + "' 2>&1";
   const int status = std::system(command.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << script;
+  if (mustSucceed) {
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << script;
+  }
   return ReadAll(out);
+}
+
+std::string RunSh(const testing::TempTree& tree, const std::string& script) { return RunShell(tree, script, "sh"); }
+
+// The text's CR LF line breaks as LF, as a script for sh is saved.
+std::string WithLf(std::string text) {
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
+  return text;
 }
 
 // Each line puts the placeholder somewhere else; sh must print `before`, the value, `after`.
@@ -189,6 +201,159 @@ TEST(ValueProtection, BatchQuotesReadFromTheLineUpToTheOccurrence) {
       {"two occurrences, in and out", "echo \"NOMREP\" NOMREP", "echo \"R&D\" R^&D"},
   };
   for (const auto& r : rows) EXPECT_EQ(Copy(r.base, "R&D", ValueProtection::Batch), r.copy) << r.name;
+}
+
+// Here-documents and the quotes of ordinary lines, each base a text with CR LF breaks saved with
+// LF: every value the preview does not flag comes back exactly from dash and from bash, and the
+// preview flags exactly the values sh's rules cannot carry through a here-document's body.
+struct HereContext {
+  const char* name;
+  std::string base;
+  std::string printed;                     // what the shell prints, NOMREP standing for the value
+  bool hereBody = false;                   // the value stands in a here-document's body
+  std::vector<std::string> delimiters;     // of the bodies whose line is the value alone
+  bool stripTabs = false;                  // <<-, the value starting its line
+};
+
+const std::vector<HereContext>& HereContexts() {
+  static const std::vector<HereContext> contexts = {
+      {"plain word", "printf '%s\\n' NOMREP", "NOMREP\n", false, {}},
+      {"double quotes", "printf '%s\\n' \"NOMREP\"", "NOMREP\n", false, {}},
+      {"single quotes", "printf '%s\\n' 'NOMREP'", "NOMREP\n", false, {}},
+      {"here-document", "cat <<EOF\r\nNOMREP\r\nEOF", "NOMREP\n", true, {"EOF"}},
+      {"quoted delimiter", "cat <<'EOF'\r\nNOMREP\r\nEOF", "NOMREP\n", true, {"EOF"}},
+      {"double-quoted delimiter", "cat <<\"EOF\"\r\nNOMREP\r\nEOF", "NOMREP\n", true, {"EOF"}},
+      {"partly quoted delimiter", "cat <<E\\OF\r\nNOMREP\r\nEOF", "NOMREP\n", true, {"EOF"}},
+      {"blank before the delimiter", "cat << EOF\r\nNOMREP\r\nEOF", "NOMREP\n", true, {"EOF"}},
+      {"<<- with tabs", "cat <<-EOF\r\n\tNOMREP\r\n\tEOF", "NOMREP\n", true, {"EOF"}, true},
+      {"<<- quoted", "cat <<-'EOF'\r\n\t\tNOMREP\r\n\tEOF", "NOMREP\n", true, {"EOF"}, true},
+      {"quotes of the body are text", "cat <<EOF\r\n\"q\" 's' NOMREP\r\nEOF", "\"q\" 's' NOMREP\n", true, {}},
+      {"two here-documents on a line", "cat <<A; cat <<'B'\r\nNOMREP\r\nA\r\nNOMREP\r\nB",
+       "NOMREP\nNOMREP\n", true, {"A", "B"}},
+      {"after the body", "cat <<EOF >/dev/null\r\nx\r\nEOF\r\nprintf '%s\\n' \"NOMREP\"", "NOMREP\n", false, {}},
+      {"<< in a comment", "# cat <<EOF\r\nprintf '%s\\n' NOMREP", "NOMREP\n", false, {}},
+      {"<< as a shift", "echo $((1<<2)) >/dev/null\r\nprintf '%s\\n' NOMREP", "NOMREP\n", false, {}},
+  };
+  return contexts;
+}
+
+// sh's rules for a body line that is the value alone: a line break may end the body, a line
+// equal to the delimiter does, <<- drops the value's leading tabs.
+bool HereBodyCannotCarry(const HereContext& c, const std::string& value) {
+  if (!c.hereBody) return false;
+  if (value.find_first_of("\r\n") != std::string::npos) return true;
+  if (c.delimiters.empty()) return false;
+  const std::string line = c.stripTabs ? value.substr(std::min(value.find_first_not_of('\t'), value.size())) : value;
+  return (c.stripTabs && value.starts_with('\t')) ||
+         std::find(c.delimiters.begin(), c.delimiters.end(), line) != c.delimiters.end();
+}
+
+TEST(ValueProtection, HereDocumentsAndQuotesReadBackByDashAndBash) {
+  std::vector<std::string> values = AwkwardValues();
+  for (const char* more : {"EOF", "\tEOF", "\tx", "EOF ", "'EOF'", "A", "B", "a\tb", "\u0153", "\u65E5\u672C", "$x\\"})
+    values.emplace_back(more);
+  testing::TempTree tree;
+  for (const HereContext& c : HereContexts()) {
+    ValuePreviewRequest request;
+    request.generation.listMode = true;
+    request.generation.placeholder = "NOMREP";
+    request.generation.baseScript = c.base;
+    request.generation.protection = ValueProtection::Shell;
+    request.crLfLineEnds = false;
+    const ValuePreview preview = PreviewValues(request, values);
+    std::string script;
+    std::string printed;
+    for (const PreviewRow& row : preview.rows) {
+      const std::string copy = PreviewCopy(request, row);
+      EXPECT_EQ(copy, Copy(c.base, row.value, ValueProtection::Shell)) << c.name;
+      EXPECT_EQ(row.Has(ValueFlag::Unsafe), HereBodyCannotCarry(c, row.value))
+          << c.name << " [" << row.value << "] -> " << copy;
+      if (row.Has(ValueFlag::Unsafe)) continue;
+      script += WithLf(copy + "\r\n");
+      printed += MakeCopy(c.printed, "NOMREP", row.value);
+    }
+    for (const char* shell : {"dash", "bash"}) EXPECT_EQ(RunShell(tree, script, shell), printed) << c.name << ", " << shell;
+  }
+}
+
+// What the preview says of a value that breaks a here-document, and that the shell agrees.
+TEST(ValueProtection, HereDocumentFaultsAsTheShellShowsThem) {
+  const struct {
+    const char* name;
+    std::string base;
+    std::string value;
+    std::vector<std::string> texts;
+    std::string exact;  // what dash would print if the value came through
+  } rows[] = {
+      {"a line equal to the delimiter", "cat <<EOF\r\nNOMREP\r\nEOF\r\necho fin", "EOF",
+       {"non protégeable : une ligne du document en ligne devient son délimiteur « EOF »"}, "EOF\nfin\n"},
+      {"the delimiter with the line's text", "cat <<'FIN'\r\nFINNOMREP\r\nFIN", "",
+       {"vide : la valeur à remplacer disparaît",
+        "non protégeable : une ligne du document en ligne devient son délimiteur « FIN »"}, "FIN\n"},
+      {"<<- takes the value's tabs", "cat <<-EOF\r\n\tNOMREP$\r\n\tEOF", "\tx",
+       {"non protégeable : <<- retire les tabulations au début de sa ligne", "espaces au début ou à la fin"},
+       "\tx$\n"},
+      {"a line break", "cat <<'EOF'\r\nNOMREP\r\nEOF", "a\nEOF",
+       {"non protégeable, écrite telle quelle : « \n »"}, "a\nEOF\n"},
+  };
+  testing::TempTree tree;
+  for (const auto& r : rows) {
+    ValuePreviewRequest request;
+    request.generation.listMode = true;
+    request.generation.placeholder = "NOMREP";
+    request.generation.baseScript = r.base;
+    request.generation.protection = ValueProtection::Shell;
+    request.crLfLineEnds = false;
+    const ValuePreview preview = PreviewValues(request, {r.value});
+    ASSERT_EQ(preview.rows.size(), 1u);
+    EXPECT_EQ(RowFlagTexts(preview.rows[0]), r.texts) << r.name;
+    EXPECT_NE(RunShell(tree, WithLf(PreviewCopy(request, preview.rows[0]) + "\r\n"), "dash", false), r.exact)
+        << r.name;
+  }
+}
+
+// Saved with CR LF, sh reads a CR with the last word of each line: the preview says so for the
+// values standing in such a word, and only for them.
+TEST(ValueProtection, CrLfLineEndsFlagTheValueEndingALine) {
+  const struct {
+    const char* name;
+    std::string base;
+    bool flagged;
+    std::string exact;  // what sh prints when the value comes through
+  } rows[] = {
+      {"last word", "printf '<%s>\\n' NOMREP", true, "<R&D>\n"},
+      {"last word, quoted", "printf '<%s>\\n' \"NOMREP\"", true, "<R&D>\n"},
+      {"glued to the last word", "printf '<%s>\\n' 'NOMREP'.txt", true, "<R&D.txt>\n"},
+      {"a word follows", "printf '<%s>\\n' NOMREP ''", false, "<R&D>\n"},
+      {"an operator follows", "printf '<%s>\\n' \"NOMREP\";", false, "<R&D>\n"},
+      {"a here-document's body", "cat <<EOF\r\n<NOMREP>\r\nEOF", true, "<R&D>\n"},
+  };
+  testing::TempTree tree;
+  for (const auto& r : rows) {
+    ValuePreviewRequest request;
+    request.generation.listMode = true;
+    request.generation.placeholder = "NOMREP";
+    request.generation.baseScript = r.base;
+    request.generation.protection = ValueProtection::Shell;
+    const ValuePreview preview = PreviewValues(request, {"R&D"});
+    ASSERT_EQ(preview.rows.size(), 1u);
+    const PreviewRow& row = preview.rows[0];
+    EXPECT_EQ(row.Has(ValueFlag::Unsafe), r.flagged) << r.name;
+    EXPECT_EQ(row.crBeforeLineEnd, r.flagged) << r.name;
+    // The CR may break the line in other ways ("\r: not found"): only the value is looked at.
+    const std::string printed = RunShell(tree, PreviewCopy(request, row) + "\r\n", "sh", false);
+    EXPECT_EQ(printed.find(r.exact) != std::string::npos, !r.flagged) << r.name << ": " << printed;
+    request.crLfLineEnds = false;
+    EXPECT_FALSE(PreviewValues(request, {"R&D"}).rows[0].Has(ValueFlag::Unsafe)) << r.name;
+  }
+  const PreviewRow flagged = [] {
+    PreviewRow row;
+    row.flags = 1U << static_cast<unsigned>(ValueFlag::Unsafe);
+    row.crBeforeLineEnd = true;
+    return row;
+  }();
+  EXPECT_EQ(RowFlagTexts(flagged),
+            std::vector<std::string>{"non protégeable : sh lit avec elle le CR de la fin de ligne CR LF"});
 }
 
 TEST(ValueProtection, NoneIsTheCopyOfBefore) {
