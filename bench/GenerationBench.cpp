@@ -3,7 +3,8 @@
 #include "generation/GenerationEngine.h"
 #include "generation/ValuePreview.h"
 #include "platform/DirectoryListing.h"
-#include "support/MemoryGenerationWindow.h"
+#include "generation/HeadlessGenerationWindow.h"
+#include "support/NoFolderValues.h"
 #include "support/ScriptedPrompts.h"
 
 namespace quillarde {
@@ -41,7 +42,7 @@ void BM_GenerateWithOptions(benchmark::State& state) {
     for (int i = 1; i <= 1000000; ++i) list += "R&D_" + std::to_string(10000000 + i) + ".tar.gz\r\n";
     return list;
   }();
-  MemoryGenerationWindow window;
+  HeadlessGenerationWindow window;
   window.request.listMode = true;
   window.request.placeholder = "NOMREP";
   window.request.baseScript =

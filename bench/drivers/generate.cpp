@@ -9,26 +9,14 @@
 
 #include "support/ScriptedPrompts.h"
 #include "generation/GenerationEngine.h"
+#include "generation/HeadlessGenerationWindow.h"
+#include "support/NoFolderValues.h"
 #include "BenchFiles.h"
 
 using namespace quillarde;
 using quillarde::bench::ReadFile;
 
 namespace {
-
-class FileWindow : public GenerationWindow {
- public:
-  GenerationRequest request;
-  std::string finalScript;
-  GenerationRequest ReadRequest() override { return request; }
-  std::string ReadBaseScript() override { return request.baseScript; }
-  std::string ReadFinalScript() override { return finalScript; }
-  void ClearFinalScript() override { finalScript.clear(); }
-  void ShowFinalScriptTab() override {}
-  void SetFinalScript(const std::string& text) override { finalScript = text; }
-  void Redraw() override {}
-  void SetStatusText(const std::string&) override {}
-};
 
 class NoFileSystem : public FileSystem {
  public:
@@ -39,11 +27,6 @@ class NoFileSystem : public FileSystem {
   bool FolderExists(const std::string&) override { return false; }
 };
 
-class NoFolder : public ValueSource {
- public:
-  void Collect(std::vector<std::string>&) override {}
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,14 +34,14 @@ int main(int argc, char** argv) {
     std::cerr << "usage: bench_generate BASE VALUES OUT\n";
     return 2;
   }
-  FileWindow window;
+  HeadlessGenerationWindow window;
   window.request.listMode = true;
   window.request.placeholder = "NOMREP";
   const auto start = std::chrono::steady_clock::now();
   window.request.baseScript = ReadFile(argv[1]);
   window.request.valueList = ReadFile(argv[2]);
   ScriptedPrompts prompts;
-  NoFolder folder;
+  NoFolderValues folder;
   NoFileSystem fileSystem;
   GenerateFinalScript(window, prompts, folder, fileSystem);
   std::ofstream(argv[3], std::ios::binary) << window.finalScript;

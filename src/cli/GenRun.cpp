@@ -14,6 +14,7 @@
 #include "common/TextLines.h"
 #include "generation/FolderValues.h"
 #include "generation/GenerationEngine.h"
+#include "generation/HeadlessGenerationWindow.h"
 #include "generation/ValuePreview.h"
 #include "platform/CodePage.h"
 #include "values/ValueListHost.h"
@@ -54,36 +55,6 @@ class ConsolePrompts final : public Prompts {
   void Keep(const std::string& text) {
     if (!message) message = text;
   }
-};
-
-// The main window as the generation command sees it, without a window.
-class HeadlessGenerationWindow final : public GenerationWindow {
- public:
-  HeadlessGenerationWindow(GenerationRequest request, bool keepValues)
-      : request_(std::move(request)), keepValues_(keepValues) {
-    finalScript = request_.finalScript;
-  }
-  GenerationRequest ReadRequest() override { return request_; }
-  std::string ReadBaseScript() override { return request_.baseScript; }
-  std::string ReadFinalScript() override { return finalScript; }
-  void ClearFinalScript() override { finalScript.clear(); }
-  void ShowFinalScriptTab() override {}
-  void SetFinalScript(const std::string& text) override { finalScript = text; }
-  void Redraw() override {}
-  void SetStatusText(const std::string& text) override { statusText = text; }
-  void ValuesUsed(std::vector<std::string> values) override {
-    if (keepValues_) usedValues = std::move(values);
-  }
-  FinalScriptStream* FinalScriptStreamed() override { return stream; }
-
-  FinalScriptStream* stream = nullptr;  // the copies go there as they are made
-  std::string finalScript;
-  std::optional<std::string> statusText;
-  std::vector<std::string> usedValues;
-
- private:
-  GenerationRequest request_;
-  bool keepValues_;
 };
 
 // The value list of the list builder, without a window.
@@ -220,7 +191,7 @@ int Generate(const GenRequest& r, Console& console) {
 
   if (r.dryRun) return DryRun(r, std::move(request), folderValues, console);
 
-  HeadlessGenerationWindow window(request, false);
+  HeadlessGenerationWindow window(std::move(request));
   // The copies are written as they are made. A code-page text going to a file is looked at
   // copy by copy for characters the code page lacks, and the file is left as it was when one
   // turns up ("Rien n'a été écrit"); what goes to a stream cannot be taken back, so such a

@@ -18,6 +18,7 @@
 #include "documents/FileFormats.h"
 #include "generation/FolderValues.h"
 #include "generation/GenerationEngine.h"
+#include "generation/HeadlessGenerationWindow.h"
 #include "platform/CodePage.h"
 #include "platform/Collation.h"
 #include "../core/Windows1252.h"
@@ -81,23 +82,6 @@ Result Gen(const TempTree& tree, const std::vector<std::string>& args,
   return RunShell(tree, "sh", command, input);
 }
 
-// What the window gives for a run: the engine on the same request, in-process.
-class Window final : public GenerationWindow {
- public:
-  explicit Window(GenerationRequest r) : request(std::move(r)) { finalScript = request.finalScript; }
-  GenerationRequest ReadRequest() override { return request; }
-  std::string ReadBaseScript() override { return request.baseScript; }
-  std::string ReadFinalScript() override { return finalScript; }
-  void ClearFinalScript() override { finalScript.clear(); }
-  void ShowFinalScriptTab() override {}
-  void SetFinalScript(const std::string& t) override { finalScript = t; }
-  void Redraw() override {}
-  void SetStatusText(const std::string& t) override { status = t; }
-  GenerationRequest request;
-  std::string finalScript;
-  std::string status;
-};
-
 class NoPrompts final : public Prompts {
  public:
   void Message(const std::string& t) override { ADD_FAILURE() << std::string(t); }
@@ -117,12 +101,13 @@ class NoPrompts final : public Prompts {
   }
 };
 
-Window WindowRun(GenerationRequest request) {
+// What the window gives for a run: the engine on the same request, in-process.
+HeadlessGenerationWindow WindowRun(GenerationRequest request) {
   FolderValues folderValues;
   folderValues.SetParentFolder(request.parentFolder);
   folderValues.SetFilterOption(request.filterOption);
   if (request.filterOption) folderValues.SetFilterFileName(request.filterFileName);
-  Window window(std::move(request));
+  HeadlessGenerationWindow window(std::move(request));
   NoPrompts prompts;
   GenerateFinalScript(window, prompts, folderValues, NativeFileSystem());
   return window;
@@ -141,7 +126,7 @@ TEST(GenCommand, FolderModeGivesTheWindowsBytesAndStatus) {
   request.parentFolder = tree.Path("P");
   request.placeholder = "NOMREP";
   request.baseScript = kBase;
-  const Window window = WindowRun(request);
+  const HeadlessGenerationWindow window = WindowRun(request);
   EXPECT_EQ(r.out, window.finalScript);
   EXPECT_EQ(r.out.rfind(
                 "md D:\\copie\\.cache\r\ncopy C:\\travail\\.cache\\liste.txt D:\\copie\\.cache\r\n", 0),

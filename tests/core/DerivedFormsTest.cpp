@@ -8,7 +8,8 @@
 #include "DerivedFormsTable.h"
 #include "generation/GenerationEngine.h"
 #include "platform/DirectoryListing.h"
-#include "support/MemoryGenerationWindow.h"
+#include "generation/HeadlessGenerationWindow.h"
+#include "support/NoFolderValues.h"
 #include "support/ScriptedPrompts.h"
 
 namespace quillarde {
@@ -76,7 +77,7 @@ TEST(DerivedForms, EachFormIsProtected) {
 }
 
 TEST(DerivedForms, NumberingStartsAtOneForEachRun) {
-  MemoryGenerationWindow window;
+  HeadlessGenerationWindow window;
   window.request.listMode = true;
   window.request.placeholder = "NOMREP";
   window.request.baseScript = "NOMREP~i2 NOMREP~n";
