@@ -1,7 +1,7 @@
 // Print layout page after page until the text is used up, against a layout of its own: every
 // line expanded into cells (tabs to the next multiple of 8, control characters as spaces), cut
-// into rows of the page's width. Every character lands on a page, in order, inside the grid;
-// every page but the last is full.
+// into rows of the page's width, a row holding only a tab's spaces left out. Every character
+// lands on a page, in order, inside the grid; every page but the last is full.
 
 #include <algorithm>
 #include <string>
@@ -17,22 +17,28 @@ namespace quillarde::fuzz {
 
 namespace {
 
-// The rows of one line: a row opens where a character of the line starts, so the spaces a tab
-// at the end of a line spills past the edge open none.
+// The rows of one line: a row is printed where a character of the line starts, so the spaces
+// of a tab open none. A line of tabs alone prints the row its last tab starts in.
 void AddRows(std::string_view line, long long columns, std::vector<std::string>& rows) {
   std::string cells;
-  long long lastStart = 0;
+  std::vector<long long> starts;
+  long long lastTab = 0;
   for (const char c : line) {
-    lastStart = static_cast<long long>(cells.size());
     if (c == '\t') {
+      lastTab = static_cast<long long>(cells.size());
       cells.append(kTabWidth - cells.size() % kTabWidth, ' ');
     } else {
+      starts.push_back(static_cast<long long>(cells.size()));
       const auto b = static_cast<unsigned char>(c);
       cells += b < 0x20 || b == 0x7F ? ' ' : c;
     }
   }
-  const long long count = lastStart / columns + 1;
-  for (long long r = 0; r < count; ++r) {
+  if (starts.empty()) starts.push_back(lastTab);
+  long long previous = -1;
+  for (const long long at : starts) {
+    const long long r = at / columns;
+    if (r == previous) continue;
+    previous = r;
     const auto start = static_cast<std::size_t>(r * columns);
     rows.push_back(cells.substr(start, std::min<std::size_t>(static_cast<std::size_t>(columns),
                                                            cells.size() - std::min(start, cells.size()))));
@@ -103,19 +109,6 @@ void TestOneInput(FuzzInput& input) {
   }
   std::vector<std::string> expected = ReferenceRows(bytes, grid.columns);
   for (std::string& row : expected) row = Utf8OfWindows1252(row);
-  // A page narrower than a tab: the blank rows of a tab that spans a page break are not all
-  // printed (nothing is lost but blanks); the characters still come in order.
-  if (grid.columns < kTabWidth) {
-    const auto visible = [](const std::vector<std::string>& lines) {
-      std::string out;
-      for (const auto& line : lines)
-        for (const char c : line)
-          if (c != ' ') out += c;
-      return out;
-    };
-    FUZZ_CHECK(visible(rows) == visible(expected), where + ": characters lost or moved");
-    return;
-  }
   for (std::size_t r = 0; r < std::max(rows.size(), expected.size()); ++r)
     FUZZ_CHECK(r < rows.size() && r < expected.size() && rows[r] == expected[r],
                where + ": row " + std::to_string(r) + " is " +

@@ -47,10 +47,13 @@ LaidOutPage LayOutPage(std::string_view text, std::size_t from, PageGrid grid,
   std::size_t i = from;
   // A wrapped line goes on at the start of the row that holds `column`.
   long long rowStart = column - column % grid.columns;
+  // A row of the line is printed already (on an earlier page when the page starts inside it).
+  bool lineShown = column > 0;
   while (static_cast<long long>(page.rows.size()) < grid.rows && i < text.size()) {
     const long long rowEnd = rowStart + grid.columns;
     std::string row(static_cast<std::size_t>(std::min(column, rowEnd) - rowStart), ' ');
     bool lineEnded = false;
+    bool shown = false;  // a character of the text, not only the spaces of a tab
     while (i < text.size()) {
       const char c = text[i];
       if (IsContinuation(c)) {
@@ -72,15 +75,23 @@ LaidOutPage LayOutPage(std::string_view text, std::size_t from, PageGrid grid,
       } else {
         row.push_back(Printed(c));
         ++column;
+        shown = true;
       }
       ++i;
     }
-    page.rows.push_back(std::move(row));
+    // A tab is wider than a page of fewer than 8 columns: a row holding nothing but its spaces
+    // would print blank. Only a line of tabs alone keeps one row.
+    if (shown || (!lineShown && (lineEnded || i >= text.size()))) {
+      page.rows.push_back(std::move(row));
+      lineShown = true;
+    }
     if (lineEnded) {
       column = 0;
       rowStart = 0;
+      lineShown = false;
     } else {
-      rowStart = rowEnd;
+      // The line goes on in the row holding its column, as on the next page.
+      rowStart = column - column % grid.columns;
     }
   }
   page.next = i;

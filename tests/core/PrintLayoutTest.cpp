@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 #include "Windows1252.h"
@@ -73,8 +75,8 @@ TEST(PrintLayoutTest, APageGoesOnInsideAWrappedLineWithItsTabColumns) {
   // The second page starts inside the line: its tab is counted from the line's start.
   EXPECT_EQ(AllPages("\tabcdefghijkl\r\nxy\tz", {10, 1}),
             (Rows{"        ab", "cdefghijkl", "xy      z"}));
-  // A tab wider than the whole row leaves rows of spaces, and nothing is lost.
-  EXPECT_EQ(AllPages("a\tb", {3, 10}), (Rows{"a  ", "   ", "  b"}));
+  // A tab wider than the whole row leaves no row of spaces, and nothing is lost.
+  EXPECT_EQ(AllPages("a\tb", {3, 10}), (Rows{"a  ", "  b"}));
 }
 
 // The same pages laid out with the column carried from page to page, as the printers do.
@@ -115,6 +117,64 @@ TEST(PrintLayoutTest, TheCarriedColumnGivesThePagesCountedFromTheLineStart) {
   (void)cursor.LayOut("\tabcdefgh", 0, {9, 1});
   const std::string other = "abcdefghijkl";
   EXPECT_EQ(cursor.LayOut(other, 2, {4, 1}).rows, (Rows{"  cd"}));
+}
+
+// Code points of a row: one cell each.
+long long Cells(const std::string& row) {
+  long long cells = 0;
+  for (const char c : row) cells += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return cells;
+}
+
+// The printed characters of `rows` or of a text, without the spaces tabs and wrapping add.
+std::string Ink(const Rows& rows) {
+  std::string ink;
+  for (const std::string& row : rows)
+    for (const char c : row)
+      if (c != ' ') ink += c;
+  return ink;
+}
+
+TEST(PrintLayoutTest, NarrowPagesPrintNoBlankRows) {
+  const struct {
+    const char* name;
+    std::string text;
+    int blankLines;  // lines of the text that hold no character but tabs
+  } texts[] = {
+      {"an indented line", "\tx", 0},
+      {"a tab between two words", "a\tb", 0},
+      {"two tabs", "\t\tz\r\n\tfin", 0},
+      {"a tab at the end of a wrapped line", "abcdefghij\t\r\nk", 0},
+      {"a long word", "abcdefghijklmnopqrstuvwxyz", 0},
+      {"a line of tabs alone", "a\r\n\t\t\r\nb", 1},
+      {"awkward characters", "\t日本\t語 œ\xC2\xA0\xC2\xB2 e\xCC\x81t\xC3\xA9\r\n\t\xF0\x9F\x98\x80", 0},
+      {"batch script", "@echo off\r\nfor %%f in (*) do (\r\n\tif exist \"%%f\" (\r\n\t\techo %%f\r\n\t)\r\n)", 0},
+  };
+  for (long long columns = 1; columns <= 8; ++columns) {
+    for (const auto& t : texts) {
+      SCOPED_TRACE(std::string(t.name) + ", " + std::to_string(columns) + " columns");
+      const PageGrid page{columns, 1000};
+      const Rows rows = AllPages(t.text, page);
+      int blank = 0;
+      for (const std::string& row : rows) {
+        EXPECT_LE(Cells(row), columns) << row;
+        blank += row.find_first_not_of(' ') == std::string::npos;
+      }
+      // One column holds a space of the text alone: that row is blank as the text is.
+      const auto spaces = static_cast<int>(std::count(t.text.begin(), t.text.end(), ' '));
+      EXPECT_EQ(blank, t.blankLines + (columns == 1 ? spaces : 0));
+      std::string ink;
+      for (const char c : t.text)
+        if (c != '\t' && c != '\r' && c != '\n' && c != ' ') ink += c;
+      // \xC2\xA0 prints as itself: nothing of the text is lost.
+      EXPECT_EQ(Ink(rows), ink);
+      // The rows do not depend on where the pages end.
+      EXPECT_EQ(AllPages(t.text, {columns, 1}), rows);
+      EXPECT_EQ(AllPagesCarried(t.text, {columns, 3}), rows);
+    }
+  }
+  // What the rows are, on a page of 3 columns.
+  EXPECT_EQ(AllPages("a\tb\r\n\tx\r\nabcd\te", {3, 10}), (Rows{"a  ", "  b", "  x", "abc", "d  ", "  e"}));
 }
 
 TEST(PrintLayoutTest, EveryLineOfALongTextInOrder) {
