@@ -77,6 +77,18 @@ int main(int argc, char* argv[]) {
   Row("length in characters",
       PerCall([&] { sink = box.LogicLength(); }),
       PerCall([&] { sink = CharactersIn(Document(box)); }));
+  // The counts behind a change are made again when next asked: the worst case is a change at
+  // the start and a question at the end.
+  Row("caret at the end, after a key at the start",
+      PerCall([&] {
+        box.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "x");
+        sink = box.LogicSelection().start;
+        box.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, 0UL, 1L);
+      }),
+      PerCall([&] {
+        const auto caret = static_cast<std::size_t>(box.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
+        sink = CharactersIn(Document(box).substr(0, caret));
+      }));
   box.SetLogicSelection({length / 2, 0});
   Row("caret in the middle, in characters",
       PerCall([&] { sink = box.LogicSelection().start; }),

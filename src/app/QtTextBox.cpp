@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QFontMetricsF>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "app/QtMenuKey.h"
@@ -57,7 +58,7 @@ QtTextBox::QtTextBox(QWidget* parent) : QsciScintilla(parent), maxLength_(kMaxTe
   SendScintilla(SCI_SETMODEVENTMASK,
                 static_cast<unsigned long>(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE));
   connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-          [this](int, int modificationType) { NoteChange(modificationType); });
+          [this](int position, int modificationType) { NoteChange(position, modificationType); });
   connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
     if ((updated & SC_UPDATE_SELECTION) && QAccessible::isActive()) {
       QAccessibleTextCursorEvent event(this, static_cast<int>(LogicSelection().start));
@@ -82,10 +83,6 @@ void QtTextBox::UseDocument(bool styled, const std::function<void()>& beforeText
   SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);  // the view holds it now
   // The code page, line breaks, tab width and read-only state belong to the document.
   setUtf8(true);
-  // Where each line starts in characters, kept up to date by Scintilla at every edit: a logic
-  // position is then found from its line instead of by counting from the start of the text
-  // (60 ms per question at the end of 100 MB).
-  SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, static_cast<unsigned long>(SC_LINECHARACTERINDEX_UTF32));
   setEolMode(EolWindows);
   setTabWidth(8);
   if (beforeText) beforeText();
@@ -95,6 +92,7 @@ void QtTextBox::UseDocument(bool styled, const std::function<void()>& beforeText
     SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
     SendScintilla(SCI_SETSAVEPOINT);
   }
+  ForgetCharactersFrom(0);
   setReadOnly(readOnly);
   // A new document or code page brings Scintilla's own marks of characters back.
   if (invisibles_) ShowInvisibles(true);
@@ -171,6 +169,7 @@ void QtTextBox::SetLogicText(std::string_view text) {
   SendScintilla(SCI_SETXOFFSET, 0UL);
   SendScintilla(SCI_SETSCROLLWIDTH, 1UL);  // measured again from the lines shown
   if (readOnly) setReadOnly(true);
+  ForgetCharactersFrom(0);  // changed with the notices off
   changePending_ = false;
   lineCount_ = lines();
   emit textChanged();
@@ -200,28 +199,39 @@ void QtTextBox::ReplaceLogicRange(LogicRange range, std::string_view text) {
   CheckUndoAvailable();
 }
 
-// A position's line from the character index, then the characters before it on its line.
-std::size_t QtTextBox::LogicOf(std::size_t bytePosition) const {
-  const auto line = static_cast<unsigned long>(SendScintilla(SCI_LINEFROMPOSITION, bytePosition));
-  const auto lineStart = static_cast<std::size_t>(SendScintilla(SCI_POSITIONFROMLINE, line));
-  const auto lineCharacters = static_cast<std::size_t>(SendScintilla(
-      SCI_INDEXPOSITIONFROMLINE, line, static_cast<long>(SC_LINECHARACTERINDEX_UTF32)));
-  return lineCharacters + CharactersIn(Bytes(lineStart, bytePosition));
+// Characters before each block of the document are counted when a position is first asked
+// and again from where the text last changed. Scintilla's own index of the characters before
+// each line was kept up to date at every change but cost more than the text itself when a
+// text of a million lines was set (0.33 s, where the whole setting without it took 0.16 s).
+std::size_t QtTextBox::CharactersBefore(std::size_t bytePosition) const {
+  const std::size_t block = bytePosition / kCountedBlock;
+  while (blockCharacters_.size() <= block) {
+    const std::size_t start = (blockCharacters_.size() - 1) * kCountedBlock;
+    blockCharacters_.push_back(blockCharacters_.back() +
+                               CharactersIn(Bytes(start, start + kCountedBlock)));
+  }
+  return blockCharacters_[block] + CharactersIn(Bytes(block * kCountedBlock, bytePosition));
 }
 
+void QtTextBox::ForgetCharactersFrom(std::size_t bytePosition) {
+  // A block's count stays right while the change is at or after the block's start.
+  const std::size_t kept = bytePosition / kCountedBlock + 1;
+  if (blockCharacters_.size() > kept) blockCharacters_.resize(kept);
+  if (blockCharacters_.empty()) blockCharacters_.push_back(0);
+}
+
+std::size_t QtTextBox::LogicOf(std::size_t bytePosition) const { return CharactersBefore(bytePosition); }
+
 std::size_t QtTextBox::ByteOf(std::size_t logicPosition) const {
-  if (logicPosition >= LogicLength()) return ByteLength();
-  const auto line = static_cast<unsigned long>(SendScintilla(
-      SCI_LINEFROMINDEXPOSITION, static_cast<unsigned long>(logicPosition),
-      static_cast<long>(SC_LINECHARACTERINDEX_UTF32)));
-  const auto lineCharacters = static_cast<std::size_t>(SendScintilla(
-      SCI_INDEXPOSITIONFROMLINE, line, static_cast<long>(SC_LINECHARACTERINDEX_UTF32)));
-  const auto lineStart = static_cast<std::size_t>(SendScintilla(SCI_POSITIONFROMLINE, line));
-  // The line with its line break; past the last line the end of the text.
-  const long next = SendScintilla(SCI_POSITIONFROMLINE, line + 1);
-  const std::size_t lineEnd = next < 0 ? ByteLength() : static_cast<std::size_t>(next);
-  const std::size_t within = logicPosition > lineCharacters ? logicPosition - lineCharacters : 0;
-  return lineStart + Utf8OffsetOf(Bytes(lineStart, lineEnd), within);
+  if (logicPosition == 0) return 0;
+  const std::size_t length = ByteLength();
+  if (logicPosition >= CharactersBefore(length)) return length;  // every block counted
+  // The last block with no more characters before it than the position: the character is in it.
+  const auto after = std::upper_bound(blockCharacters_.begin(), blockCharacters_.end(), logicPosition);
+  const auto block = static_cast<std::size_t>(after - blockCharacters_.begin()) - 1;
+  const std::size_t start = block * kCountedBlock;
+  const std::size_t end = std::min(length, start + kCountedBlock);
+  return start + Utf8OffsetOf(Bytes(start, end), logicPosition - blockCharacters_[block]);
 }
 
 LogicRange QtTextBox::LogicSelection() const {
@@ -250,8 +260,12 @@ void QtTextBox::SetFirstVisibleLine(std::size_t line) {
 
 // Editing ----------------------------------------------------------------------------------
 
-void QtTextBox::NoteChange(int modificationType) {
-  if (!(modificationType & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) || changePending_) return;
+void QtTextBox::NoteChange(int position, int modificationType) {
+  if (!(modificationType & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) return;
+  // The notice gives the position as an int: past 2 GB it cannot be trusted.
+  const bool exact = position >= 0 && ByteLength() <= static_cast<std::size_t>(INT_MAX);
+  ForgetCharactersFrom(exact ? static_cast<std::size_t>(position) : 0);
+  if (changePending_) return;
   changePending_ = true;
   // An edit of ours announces it as it ends; any other (a drop, a middle-button paste) from
   // the event loop, once the change is made.

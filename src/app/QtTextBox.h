@@ -100,6 +100,10 @@ class QtTextBox : public QsciScintilla {
   [[nodiscard]] std::size_t ByteLength() const;
   [[nodiscard]] std::size_t LogicOf(std::size_t bytePosition) const;
   [[nodiscard]] std::size_t ByteOf(std::size_t logicPosition) const;
+  // Characters of the document before `bytePosition`, from the counts kept per block.
+  [[nodiscard]] std::size_t CharactersBefore(std::size_t bytePosition) const;
+  // The counts of the blocks after `bytePosition` are out of date.
+  void ForgetCharactersFrom(std::size_t bytePosition);
   // True when replacing the selection by `inserted` characters stays within the longest length.
   [[nodiscard]] bool Fits(std::size_t inserted) const;
   void KeepPlainEditKeys();
@@ -114,11 +118,14 @@ class QtTextBox : public QsciScintilla {
   // Scintilla tells of a change before it is made (see the constructor): the change is
   // announced once it is done, at the end of the edit that made it or, failing that, from the
   // event loop.
-  void NoteChange(int modificationType);
+  void NoteChange(int position, int modificationType);
   void AnnounceChange();
 
   friend class TextBoxAccessible;
 
+  static constexpr std::size_t kCountedBlock = 16384;
+  // [b]: characters before byte b * kCountedBlock, for the blocks counted so far; never empty.
+  mutable std::vector<std::size_t> blockCharacters_{0};
   std::size_t maxLength_;
   bool lineNumbers_ = false;
   bool undoAvailable_ = false;

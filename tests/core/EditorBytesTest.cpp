@@ -15,7 +15,7 @@ TEST(EditorBytes, OffsetsOfCharacters) {
     std::string text(skew, 'x');
     std::vector<std::size_t> starts(skew);
     for (std::size_t i = 0; i < skew; ++i) starts[i] = i;
-    for (int i = 0; i < 700; ++i) {
+    for (int i = 0; i < 1500; ++i) {  // past 2 KB: more than one run of summed words
       starts.push_back(text.size());
       text += pieces[i % 7];
     }

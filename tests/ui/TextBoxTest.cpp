@@ -202,22 +202,33 @@ class TextBoxTest : public QObject {
   }
 
   // Logic positions stay right after each kind of edit, the box's own document switch (batch
-  // colouring) included: every position of the text maps to itself and to its character.
+  // colouring) included: every position of the text maps to itself and to its character. With
+  // a long text after the edit, the positions far behind it have moved too: they are asked
+  // once before the edit, so that what was counted then is out of date.
   void positionsFollowEdits_data() {
     QTest::addColumn<int>("edit");
-    QTest::newRow("typed, accents and a line break") << 0;
-    QTest::newRow("pasted lines") << 1;
-    QTest::newRow("a stretch replaced across lines") << 2;
-    QTest::newRow("deleted back over a line break") << 3;
-    QTest::newRow("undone") << 4;
-    QTest::newRow("coloured as a batch script") << 5;
+    QTest::addColumn<int>("tailLines");
+    const char* const edits[] = {"typed, accents and a line break", "pasted lines",
+                                 "a stretch replaced across lines", "deleted back over a line break",
+                                 "undone", "coloured as a batch script"};
+    for (int edit = 0; edit < 6; ++edit) {
+      QTest::newRow(edits[edit]) << edit << 0;
+      QTest::newRow((std::string(edits[edit]) + ", 60 KB after").c_str()) << edit << 2000;
+    }
   }
   void positionsFollowEdits() {
     QFETCH(int, edit);
+    QFETCH(int, tailLines);
     QtTextBox box;
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
-    box.SetLogicText(std::string("\xC3\xA9t\xC3\xA9\r\nc\xC5\x93ur \xE2\x82\xAC\r\n\r\nfin\xC2\xA0!"));
+    std::string start("\xC3\xA9t\xC3\xA9\r\nc\xC5\x93ur \xE2\x82\xAC\r\n\r\nfin\xC2\xA0!");
+    // cœur 日本 😀, e and a combining accent, a no-break space and ²
+    for (int i = 0; i < tailLines; ++i)
+      start += "\r\nc\xC5\x93ur \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80 e\xCC\x81\xC2\xA0\xC2\xB2";
+    box.SetLogicText(start);
+    box.SetLogicSelection({box.LogicLength() - 1, 1});
+    QCOMPARE(FromQt(box.selectedText()), testing::CharactersOf(start, CharactersIn(start) - 1, 1));
     box.SetLogicSelection({6, 0});
     switch (edit) {
       case 0:
@@ -247,8 +258,11 @@ class TextBoxTest : public QObject {
         break;
     }
     const std::string text = box.LogicText();
-    QCOMPARE(box.LogicLength(), CharactersIn(text));
-    for (std::size_t i = 0; i <= CharactersIn(text); ++i) {
+    const std::size_t characters = CharactersIn(text);
+    QCOMPARE(box.LogicLength(), characters);
+    for (std::size_t i = 0; i <= characters; ++i) {
+      // In the long text: the start, a spread of positions and its end.
+      if (tailLines && i > 40 && i % 97 != 0 && i + 40 < characters) continue;
       box.SetLogicSelection({i, 1});
       const LogicRange range = box.LogicSelection();
       QCOMPARE(range.start, i);
