@@ -78,6 +78,20 @@ void WriteText(const std::string& path, std::string_view text, OutputFormat form
   WriteDocument(path, text, format);
 }
 
+std::string WithLfLineEnds(std::string_view text) {
+  std::string lf;
+  lf.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t cr = text.find("\r\n", at);
+    const std::size_t end = cr == std::string_view::npos ? text.size() : cr;
+    lf.append(text, at, end - at);
+    if (cr == std::string_view::npos) break;
+    lf += '\n';
+    at = cr + 2;
+  }
+  return lf;
+}
+
 StreamedOutput::StreamedOutput(std::string path, OutputFormat format, Console& console)
     : path_(std::move(path)), format_(format), console_(console) {}
 
@@ -120,15 +134,30 @@ void StreamedOutput::Write(std::string_view text) {
     if (!lossy_.empty()) return;
   }
   Open();
+  std::string lf;
+  if (lf_) {
+    // A CR LF split between two pieces is still one line break.
+    std::string_view rest = text;
+    if (pendingCr_) {
+      pendingCr_ = false;
+      lf += rest.front() == '\n' ? "" : "\r";
+    }
+    if (rest.back() == '\r') {
+      pendingCr_ = true;
+      rest.remove_suffix(1);
+    }
+    lf += WithLfLineEnds(rest);
+  }
+  const std::string_view written = lf_ ? std::string_view(lf) : text;
   if (format_ == OutputFormat::Utf8) {
-    Put(text);
+    Put(written);
   } else {
     // The engine hands over whole copies: no piece ends inside a character.
     std::string bytes;
     if (format_ == OutputFormat::Batch)
-      AppendOemBytes(bytes, text);
+      AppendOemBytes(bytes, written);
     else
-      AppendWindows1252Bytes(bytes, text);
+      AppendWindows1252Bytes(bytes, written);
     Put(bytes);
   }
   tail_ = text.size() >= 2 ? std::string(text.substr(text.size() - 2)) : tail_ + std::string(text);
@@ -137,6 +166,7 @@ void StreamedOutput::Write(std::string_view text) {
 
 void StreamedOutput::Finish() {
   Open();
+  if (pendingCr_) Put("\r");
   if (format_ == OutputFormat::Batch && !tail_.empty() && !EndsWithLineBreak(tail_)) Put(kLineBreak);
   if (streamWriter_) streamWriter_->Close();
   if (writer_) writer_->Commit();

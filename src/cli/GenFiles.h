@@ -38,6 +38,9 @@ void WriteToStandardOutput(Console& console, std::string_view bytes);
 void WriteText(const std::string& path, std::string_view text, OutputFormat format,
                Console& console);
 
+// The text with each CR LF line break as a lone LF, as a script for sh is written.
+[[nodiscard]] std::string WithLfLineEnds(std::string_view text);
+
 class SafeWriter;
 class StreamWriter;
 
@@ -59,6 +62,8 @@ class StreamedOutput final : public FinalScriptStream {
   // is written, and the file is left as it was unless Finish is called.
   void RefuseLossyCharacters() { checkLoss_ = true; }
   [[nodiscard]] const std::vector<LossyCharacter>& LossyCharacters() const { return lossy_; }
+  // Writes each CR LF line break as LF (plain and UTF-8 texts).
+  void WriteLfLineEnds() { lf_ = true; }
 
  private:
   void Open();
@@ -73,6 +78,8 @@ class StreamedOutput final : public FinalScriptStream {
   std::unique_ptr<StreamWriter> streamWriter_;  // a pipe, a terminal, a device
   std::string tail_;  // the text's last two characters
   bool checkLoss_ = false;
+  bool lf_ = false;
+  bool pendingCr_ = false;  // the last piece ended with a CR: a LF may follow in the next
   std::vector<LossyCharacter> lossy_;  // lines counted from the text's start
   std::size_t linesBefore_ = 0;        // line breaks in the copies already looked at
 };

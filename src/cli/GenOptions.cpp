@@ -45,6 +45,9 @@ constexpr GenOption kOptions[] = {
      "plain (texte Windows-1252, par défaut), utf8 (texte UTF-8), batch (page de codes DOS) ou "
      "workspace",
      kGenerate, "plain utf8 batch workspace"},
+    {"lf", 0, kFlag, "",
+     "fins de ligne LF au lieu de CR LF, pour un script lu par sh (--format plain ou utf8)",
+     kGenerate, ""},
     {"encoding", 0, kChoice, "CODAGE",
      "lecture des scripts et listes en texte ou workspace : auto (par défaut, comme la fenêtre : "
      "UTF-8 si le fichier en est, sinon Windows-1252), cp1252 ou utf-8",
@@ -256,6 +259,7 @@ std::optional<GenCommand::Kind> ParseGenerate(const std::vector<std::string>& ar
       {"sort", flag(r.sort)},
       {"append", path(r.appendFile)},
       {"format", [&](const std::string& v) { r.format = ParseFormat(v); }},
+      {"lf", flag(r.lf)},
       {"encoding", [&](const std::string& v) { r.encoding = ParseEncoding(v); }},
       {"output", [&](const std::string& v) { r.outputFile = v; }},
       {"quiet", flag(r.quiet)},
@@ -274,6 +278,9 @@ std::optional<GenCommand::Kind> ParseGenerate(const std::vector<std::string>& ar
     throw BadUsage("les valeurs viennent de --folder DOSSIER ou de --list FICHIER : l'une des deux "
                    "options est obligatoire");
   if (r.filter && r.listFile) throw BadUsage("--filter ne s'emploie qu'avec --folder");
+  // The batch and workspace formats end their lines with CR LF, as their readers expect.
+  if (r.lf && r.format != OutputFormat::Plain && r.format != OutputFormat::Utf8)
+    throw BadUsage("--lf ne s'emploie qu'avec --format plain ou utf8");
   int fromInput = 0;
   for (const std::string* file : {&r.baseFile, r.listFile ? &*r.listFile : nullptr,
                                   r.appendFile ? &*r.appendFile : nullptr})

@@ -32,6 +32,7 @@ struct GenRequest {
   bool sort = false;                        // --sort
   std::optional<std::string> appendFile;    // --append
   OutputFormat format = OutputFormat::Plain;
+  bool lf = false;                          // --lf: LF line ends instead of CR LF
   std::optional<TextEncoding> encoding;     // --encoding: nothing for auto, as the window reads
   std::string outputFile = kStandardStream;  // --output
   bool quiet = false;

@@ -141,7 +141,7 @@ constexpr std::size_t kTablePiece = std::size_t{1} << 20;
 // the placeholder found inside a word on standard error. Nothing is written.
 int DryRun(const GenRequest& r, GenerationRequest&& generation, ValueSource& folderValues,
            Console& console) {
-  ValuePreviewRequest preview{std::move(generation), PreviewEncodingOf(r.format, r.protection)};
+  ValuePreviewRequest preview{std::move(generation), PreviewEncodingOf(r.format, r.protection), !r.lf};
   const GenerationRequest& request = preview.generation;
   // The table is written a piece at a time as its rows are made. It has no CR to drop for the
   // terminal: its fields write theirs as \r.
@@ -202,6 +202,7 @@ int Generate(const GenRequest& r, Console& console) {
   const bool streamed = !checked || toFile;
   StreamedOutput output(r.outputFile, r.format, console);
   if (checked && toFile) output.RefuseLossyCharacters();
+  if (r.lf) output.WriteLfLineEnds();
   if (streamed) window.stream = &output;
   ConsolePrompts prompts;
   GenerateFinalScript(window, prompts, folderValues, NativeFileSystem());
@@ -225,7 +226,7 @@ int Generate(const GenRequest& r, Console& console) {
   if (streamed)
     output.Finish();
   else
-    WriteText(r.outputFile, window.finalScript, r.format, console);
+    WriteText(r.outputFile, r.lf ? WithLfLineEnds(window.finalScript) : window.finalScript, r.format, console);
   Report(console, r.quiet, window.statusText, prompts);
   return kExitSuccess;
 }

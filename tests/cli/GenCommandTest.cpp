@@ -726,6 +726,60 @@ TEST(GenCommand, ProtectedForShTheShellReadsTheValuesBack) {
   EXPECT_EQ(shown, printed);
 }
 
+// --lf writes a script sh runs as it is: here-documents and quoted words, the values
+// (option-like, quotes, $, tabs, no-break space, œ, 日本, empty) back byte for byte from dash
+// and bash, to a file (written as the copies come) and to standard output (written whole).
+TEST(GenCommand, LfLineEndsGiveAScriptShRunsAsItIs) {
+  TempTree tree;
+  const std::vector<std::string> values = {"--help", "-v", "it's", "$HOME", "a\tb", "`id`", "\\", "R&D",
+                                           "\u00A0x", "\u0153uvre", "\u65E5\u672C", "\"q\"", ""};
+  std::string list;
+  std::string printed;
+  for (const auto& v : values) {
+    list += v + "\r\n";
+    printed += "[" + v + "]\n" + v + "\n" + v + "\n";
+  }
+  WriteAll(tree.Root() / "values.txt", list);
+  WriteAll(tree.Root() / "base.txt",
+           "printf '[%s]\\n' \"NOMREP\"\r\ncat <<EOF\r\nNOMREP\r\nEOF\r\ncat <<-'FIN'\r\n\tNOMREP\r\n\tFIN");
+  const std::vector<std::string> run = {"--base", "base.txt", "--placeholder", "NOMREP", "--list", "values.txt",
+                                        "--protect", "sh", "--format", "utf8", "--lf", "--quiet"};
+  std::vector<std::string> toFile = run;
+  toFile.insert(toFile.end(), {"--output", "copies.sh"});
+  const Result written = Gen(tree, toFile);
+  ASSERT_EQ(written.status, 0) << written.err;
+  const Result shown = Gen(tree, run);
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  const std::string script = ReadAll(tree.Root() / "copies.sh");
+  EXPECT_EQ(shown.out, script);
+  EXPECT_EQ(script.find('\r'), std::string::npos);
+  for (const char* shell : {"dash", "bash"}) {
+    const Result r = RunShell(tree, shell, std::string(shell) + " copies.sh", "");
+    EXPECT_EQ(r.out, printed) << shell << r.err;
+  }
+  // Windows-1252 onto standard output is looked at whole, then written whole.
+  WriteAll(tree.Root() / "plain.txt", "it's\r\n$HOME\r\n\xE9t\xE9\r\n");
+  const Result plain = Gen(tree, {"--base", "base.txt", "--placeholder", "NOMREP", "--list", "plain.txt",
+                                  "--protect", "sh", "--lf", "--quiet"});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(plain.out.find('\r'), std::string::npos);
+  WriteAll(tree.Root() / "plain.sh", plain.out);
+  EXPECT_EQ(RunShell(tree, "dash", "LC_ALL=C dash plain.sh", "").out,
+            "[it's]\nit's\nit's\n[$HOME]\n$HOME\n$HOME\n[\xE9t\xE9]\n\xE9t\xE9\n\xE9t\xE9\n");
+  // The dry run knows the line ends: no value takes a CR; without --lf each one does.
+  std::vector<std::string> dry = run;
+  dry.push_back("--dry-run");
+  EXPECT_EQ(Gen(tree, dry).out.find("fin de ligne CR LF"), std::string::npos);
+  dry.erase(std::find(dry.begin(), dry.end(), "--lf"));
+  EXPECT_NE(Gen(tree, dry).out.find("fin de ligne CR LF"), std::string::npos);
+  for (const char* format : {"batch", "workspace"}) {
+    const Result refused = Gen(tree, {"--base", "base.txt", "--placeholder", "NOMREP", "--list", "values.txt",
+                                      "--format", format, "--lf"});
+    EXPECT_EQ(refused.status, 2) << format;
+    EXPECT_NE(refused.err.find("--lf ne s'emploie qu'avec --format plain ou utf8"), std::string::npos) << refused.err;
+  }
+}
+
 TEST(GenCommand, ListBuildsTheListTheDialogBuilds) {
   TempTree tree;
   tree.File("D/plan.final.txt");
