@@ -69,7 +69,17 @@ Element MakeElement(Kind kind, std::uint32_t literal = 0) {
 }
 
 [[noreturn]] void Invalid(std::string_view mask, std::size_t position) {
-  throw EMaskException("'" + std::string(mask) + std::string("' est un masque incorrect à (") +
+  // A NUL would end the message where it is read as a C string (the error box, the terminal):
+  // it shows as U+FFFD, as a byte that is no text does, one character as the position counts it.
+  std::string shown;
+  shown.reserve(mask.size() + 2);
+  for (const char c : mask) {
+    if (c == '\0')
+      shown += "\xEF\xBF\xBD";
+    else
+      shown += c;
+  }
+  throw EMaskException("'" + shown + std::string("' est un masque incorrect à (") +
                        std::to_string(position) + ")");
 }
 

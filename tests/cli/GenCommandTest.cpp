@@ -821,6 +821,27 @@ TEST(GenCommand, ListBuildsTheListTheDialogBuilds) {
   EXPECT_EQ(badMask.err, "quillarde-gen: '*/[x/*' est un masque incorrect à (7)\n");
 }
 
+// The whole mask is shown in the message, whatever its characters.
+TEST(GenCommand, ListBadMaskMessageShowsTheWholeMask) {
+  TempTree tree;
+  tree.File("D/a.txt");
+  const struct {
+    const char* filter;
+    const char* err;
+  } rows[] = {
+      {"日本[", "quillarde-gen: '*/日本[/*' est un masque incorrect à (8)\n"},
+      {"œ\u00A0²[", "quillarde-gen: '*/œ\u00A0²[/*' est un masque incorrect à (9)\n"},
+      {"e\u0301t[", "quillarde-gen: '*/e\u0301t[/*' est un masque incorrect à (8)\n"},
+      {"-rf;[", "quillarde-gen: '*/[/*' est un masque incorrect à (6)\n"},
+  };
+  for (const auto& row : rows) {
+    const Result r = Gen(tree, {"list", "D", "--folder-filter", row.filter});
+    EXPECT_EQ(r.status, 1) << row.filter;
+    EXPECT_EQ(r.out, "") << row.filter;
+    EXPECT_EQ(r.err, row.err) << row.filter;
+  }
+}
+
 // A name Windows-1252 cannot spell must not silently become "?" (a wildcard) in the list.
 TEST(GenCommand, ListOfNamesTheCodePageLacksIsRefusedUnlessUtf8OrLossy) {
   TempTree tree;

@@ -1,3 +1,4 @@
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -303,17 +304,35 @@ class ListDialogTest : public QObject {
     QVERIFY(f.Button3->isHidden());
   }
 
+  // The whole filter as pasted into its box, in the error box's exact words; a NUL shows as
+  // U+FFFD and counts as one character.
+  void invalidMaskShowsTheErrorBox_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("unclosed set") << U("[x") << QByteArray("'*/[x/*' est un masque incorrect à (7)");
+    QTest::newRow("NUL inside") << QString(U("a") + QChar(0) + U("b[")) << QByteArray("'*/a\uFFFDb[/*' est un masque incorrect à (9)");
+    QTest::newRow("NUL at the end") << QString(U("[x") + QChar(0)) << QByteArray("'*/[x\uFFFD/*' est un masque incorrect à (8)");
+    QTest::newRow("beyond Windows-1252") << U("日本[") << QByteArray("'*/日本[/*' est un masque incorrect à (8)");
+    QTest::newRow("no-break space, œ, ²") << U("œ\u00A0²[") << QByteArray("'*/œ\u00A0²[/*' est un masque incorrect à (9)");
+    QTest::newRow("accent apart") << U("e\u0301t[") << QByteArray("'*/e\u0301t[/*' est un masque incorrect à (8)");
+  }
   void invalidMaskShowsTheErrorBox() {
+    QFETCH(QString, filter);
+    QFETCH(QByteArray, message);
     TForm4& f = *form_;
     MakeFile("a.txt");  // files only tests the folder filter once a file is found
     host_->text = "old\r\n";
     f.show();  // the upper line counts the old list
     f.Edit3->setText(tree_->path());
-    f.Edit1->setText("[x");
+    QApplication::clipboard()->setText(filter);
+    f.Edit1->setFocus();
+    f.Edit1->selectAll();
+    QTest::keyClick(f.Edit1, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f.Edit1->text(), filter);
     f.Button2->click();
     QCOMPARE(prompts_->asked.size(), size_t(2));
     QCOMPARE(prompts_->asked[1].kind, ScriptedPrompts::Kind::ApplicationError);
-    QCOMPARE(prompts_->asked[1].text, std::string("'*/[x/*' est un masque incorrect à (7)"));
+    QCOMPARE(prompts_->asked[1].text, message.toStdString());
     QCOMPARE(host_->text, std::string("old\r\n"));
     QVERIFY(host_->snapshot.empty());
     // Cleared when the run began; no folder was explored since.
