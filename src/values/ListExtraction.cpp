@@ -207,6 +207,7 @@ void ListExtraction::Run(ListExtractionSettings& settings) {
   liveSettings_ = &settings;
   found_.clear();
   foundEnds_.clear();
+  foundPaths_.clear();
   keys_.Clear();
   lastFolderPartValid_ = false;
   folderPending_ = false;
@@ -232,8 +233,8 @@ void ListExtraction::Run(ListExtractionSettings& settings) {
 void ListExtraction::Walk() {
   ScruteDossier1.Execute();
 
-  // The value list's new text, built in one buffer: each entry once (the first reported of
-  // those that compare equal), in order, in its output form, each on a line of its own.
+  // The value list's new text, built in one buffer: each entry once, in order, in its output
+  // form, each on a line of its own.
   std::string text;
   std::size_t lines = 0;
   if (settings_.addToCurrentList) {
@@ -248,18 +249,28 @@ void ListExtraction::Walk() {
   host_.RunWork([&] {
     const std::vector<std::uint32_t> order = keys_.Order();
     text.reserve(text.size() + found_.size() + foundEnds_.size() * kLineBreak.size());
-    const std::uint32_t* previous = nullptr;
-    for (const std::uint32_t& i : order) {
-      if (previous && keys_.Equal(*previous, i)) continue;
-      previous = &i;
+    const auto form = [&](std::uint32_t i) {
       const std::size_t start = i == 0 ? 0 : foundEnds_[i - 1];
-      text.append(found_, start, foundEnds_[i] - start);
+      return std::string_view(found_).substr(start, foundEnds_[i] - start);
+    };
+    // The entries kept of the current run of equal keys: a later one of the run goes only when
+    // it is one of them again (same output form, same path).
+    std::vector<std::uint32_t> run;
+    for (const std::uint32_t i : order) {
+      if (run.empty() || !keys_.Equal(run.front(), i)) run.clear();
+      else if (std::any_of(run.begin(), run.end(), [&](std::uint32_t kept) {
+                 return foundPaths_[kept] == foundPaths_[i] && form(kept) == form(i);
+               }))
+        continue;
+      run.push_back(i);
+      text += form(i);
       text += kLineBreak;
       ++lines;
     }
     keys_.Clear();
     std::string().swap(found_);
     std::vector<std::size_t>().swap(foundEnds_);
+    std::vector<std::size_t>().swap(foundPaths_);
   });
   if (settings_.addToCurrentList) host_.SetValueListText({});
 
@@ -274,6 +285,7 @@ void ListExtraction::Walk() {
 void ListExtraction::EndOfRun() {
   found_ = {};
   foundEnds_ = {};
+  foundPaths_ = {};
   keys_.Clear();
   view_.FocusBrowseButton();
   view_.HideStopButton();

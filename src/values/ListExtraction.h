@@ -137,10 +137,12 @@ class ListExtraction {
     keys_.Add(entry);
     Keep(entry);
   }
-  // The entry's output form, after the others.
+  // The entry's output form, after the others, and what tells its path from another one equal
+  // to it but for letter case.
   void Keep(std::string_view entry) {
     found_ += OutputFormView(entry, settings_, style_);
     foundEnds_.push_back(found_.size());
+    foundPaths_.push_back(std::hash<std::string_view>{}(entry));
   }
   // An entry kept by the walk's threads, with its key: "K" and the key; "N" for an entry the
   // folder filter leaves out; nothing when the report must decide.
@@ -172,6 +174,9 @@ class ListExtraction {
   // per entry on the thread that takes the reports.
   std::string found_;
   std::vector<std::size_t> foundEnds_;
+  // A hash of each entry's path. Paths equal but for letter case are different files on this
+  // system's disks and both stay; only a path reported twice (by two file filters) goes.
+  std::vector<std::size_t> foundPaths_;
   SortKeys keys_;
   // The folder part of the file last tested, and whether it passed the folder filter.
   std::string lastFolderPart_;

@@ -812,6 +812,14 @@ TEST(GenCommand, ListBuildsTheListTheDialogBuilds) {
   }
   const Result counted = Gen(tree, {"list", "D", "--folders"});
   EXPECT_EQ(counted.err, "Le nombre de lignes de la liste de valeurs est : 2\n");
+  // Two files whose names differ only in letter case are two lines, each once though both
+  // filters report it.
+  tree.File("C/Note.txt");
+  tree.File("C/note.txt");
+  const Result cased = Gen(tree, {"list", "C", "--file-filter", "n*;N*"});
+  EXPECT_EQ(cased.err, "Le nombre de lignes de la liste de valeurs est : 2\n");
+  EXPECT_NE(cased.out.find("C/Note.txt\r\n"), std::string::npos) << cased.out;
+  EXPECT_NE(cased.out.find("C/note.txt\r\n"), std::string::npos) << cased.out;
   const Result missing = Gen(tree, {"list", "absent"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, "quillarde-gen: Le dossier spécifié n'existe pas\n");

@@ -624,9 +624,9 @@ TEST_F(AwkwardTree, FilesOfEveryFolderComeOutOneLineEach) {
   s.withoutPath = true;
   s.fileFilter = "f.txt";
   const Lines lines = Run(s);
-  // 18 awkward folders, a decomposed one, 3 raw names and the deep one; the list keeps one of
-  // École and école and one of Case and case.
-  EXPECT_EQ(lines.size(), 21u);
+  // 18 awkward folders, a decomposed one, 3 raw names and the deep one; École and école, Case
+  // and case are different folders here and both stay.
+  EXPECT_EQ(lines.size(), 23u);
   for (const auto& l : lines) EXPECT_EQ(l, "f.txt");
 }
 
@@ -641,9 +641,9 @@ TEST_F(AwkwardTree, FolderNamesKeepTheirWindows1252Characters) {
                               "e\xCC\x81t\xC3\xA9 de\xCC\x81" "compose\xCC\x81", "\xCE\xA9",
                               "\xF0\x9F\x98\x80", "日本", "Łódź", "ő"})
     EXPECT_EQ(got.count(n), 1u) << Hex(n);
-  // École and école, Case and case: one of each pair.
-  EXPECT_EQ(got.count(Cp1252("\xC9" "cole")) + got.count(Cp1252("\xE9" "cole")), 1u);
-  EXPECT_EQ(got.count("Case") + got.count("case"), 1u);
+  // École and école, Case and case: both of each pair.
+  EXPECT_EQ(got.count(Cp1252("\xC9" "cole")) + got.count(Cp1252("\xE9" "cole")), 2u);
+  EXPECT_EQ(got.count("Case") + got.count("case"), 2u);
   for (const auto& l : lines) {
     EXPECT_EQ(l.find('\r'), std::string::npos);
     EXPECT_EQ(l.find('\n'), std::string::npos);
@@ -677,8 +677,8 @@ TEST_F(AwkwardTree, FolderFilterIgnoresCaseOfAToZOnly) {
       << lines[1];
   s.folderFilter = "C*";
   lines = Run(s);
-  // côte, cot?, Case/case (one), cr?name
-  EXPECT_EQ(lines.size(), 4u);
+  // côte, cot?, Case, case, cr?name
+  EXPECT_EQ(lines.size(), 5u);
 }
 
 }  // namespace

@@ -399,14 +399,25 @@ TEST_F(ListExtractionTest, RepeatsAreKeptOnce) {
   Run(s);
   EXPECT_EQ(host_.text, WriteList({At("a.txt"), At("b.doc")}));
 
-  // Names equal but for letter case are one value: the first reported stays.
+  // Paths equal but for letter case are different files here: each stays once, however many
+  // filters report it, in the form asked for.
   File("Case.txt");
   File("case.txt");
-  s.fileFilter = "c*";
+  File("Élan/f.txt");
+  File("élan/f.txt");
+  s.allLevels = true;
+  s.fileFilter = "c*;C*;*.TXT";
   Run(s);
-  ASSERT_EQ(CountLines(host_.text), 1u);
-  const std::string kept(FirstLine(host_.text));
-  EXPECT_TRUE(kept == At("Case.txt") || kept == At("case.txt")) << kept;
+  std::vector<std::string> lines = SplitLines(host_.text);
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{At("Case.txt"), At("a.txt"), At("case.txt"),
+                                             At("Élan/f.txt"), At("élan/f.txt")}));
+
+  s.withoutPath = true;
+  Run(s);
+  lines = SplitLines(host_.text);
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{"Case.txt", "a.txt", "case.txt", "f.txt", "f.txt"}));
 }
 
 TEST_F(ListExtractionTest, EmptyFileFilterBecomesAllFiles) {
