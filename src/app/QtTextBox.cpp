@@ -72,31 +72,94 @@ QtTextBox::QtTextBox(QWidget* parent) : QsciScintilla(parent), maxLength_(kMaxTe
   });
 }
 
-void QtTextBox::UseDocument(bool styled, const std::function<void()>& beforeText) {
+// What SCI_CREATELOADER hands back: a document of its own that takes its text in blocks, on
+// any thread, while no view shows it. Outside an unnamed namespace: there the compiler takes a
+// class without a derived one in this file for one whose functions are never defined.
+class ScintillaLoader {
+ public:
+  virtual int Release() = 0;
+  virtual int AddData(const char* data, std::ptrdiff_t length) = 0;
+  virtual void* ConvertToDocument() = 0;
+
+ protected:
+  ~ScintillaLoader() = default;
+};
+
+namespace {
+
+// A text this long is copied into its new document off the window's thread; a shorter one
+// takes a few milliseconds in place.
+constexpr std::size_t kLongCopy = std::size_t{1} << 20;
+
+}  // namespace
+
+bool QtTextBox::UseDocument(bool styled, const std::function<void()>& beforeText) {
   // The longest text may take more than 2 GB as UTF-8: a document with 64-bit line starts.
   // Plain text needs no style byte per character; only colouring does.
-  const std::string bytes(Bytes(0, ByteLength()));
-  const bool readOnly = isReadOnly();
   const long options = SC_DOCUMENTOPTION_TEXT_LARGE | (styled ? 0 : SC_DOCUMENTOPTION_STYLES_NONE);
-  const long document = SendScintilla(SCI_CREATEDOCUMENT, 0UL, options);
-  SendScintilla(SCI_SETDOCPOINTER, 0UL, document);
-  SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);  // the view holds it now
+  auto* loader = reinterpret_cast<ScintillaLoader*>(SendScintilla(SCI_CREATELOADER, 0UL, options));
+  if (!loader) return false;
+  const long document = reinterpret_cast<long>(loader->ConvertToDocument());
+  const long current = SendScintilla(SCI_GETDOCPOINTER);
+  const auto anchor = static_cast<unsigned long>(SendScintilla(SCI_GETANCHOR));
+  const long caret = SendScintilla(SCI_GETCURRENTPOS);
+  const long firstLine = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+  const long xOffset = SendScintilla(SCI_GETXOFFSET);
+  // Showing a document clears the selection and Scintilla's own marks of characters: both are
+  // put back, and the text stays where it was on screen.
+  auto show = [&](long shown) {
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, shown);
+    if (invisibles_) ShowInvisibles(true);
+    SendScintilla(SCI_SETSEL, anchor, caret);
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(firstLine));
+    SendScintilla(SCI_SETXOFFSET, static_cast<unsigned long>(xOffset));
+  };
+  // The new document is set up in the view while it is empty: a code page or a lexer set on a
+  // full one goes through all of its text.
+  SendScintilla(SCI_ADDREFDOCUMENT, 0UL, current);
+  show(document);
   // The code page, line breaks, tab width and read-only state belong to the document.
   setUtf8(true);
   setEolMode(EolWindows);
   setTabWidth(8);
+  SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
   if (beforeText) beforeText();
-  if (!bytes.empty()) {
-    SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
-    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.data());
-    SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
-    SendScintilla(SCI_SETSAVEPOINT);
+  // The text is copied while the view shows the old document, which nothing edits meanwhile:
+  // a long work lets no command run and takes no input.
+  show(current);
+  SendScintilla(SCI_RELEASEDOCUMENT, 0UL, current);
+  const std::string_view bytes = Bytes(0, ByteLength());
+  int status = 0;
+  auto copy = [loader, bytes, &status] {
+    // In blocks that any width of the loader's length takes.
+    constexpr std::size_t kBlock = std::size_t{1} << 30;
+    for (std::size_t at = 0; at < bytes.size() && status == 0; at += kBlock)
+      status = loader->AddData(bytes.data() + at,
+                               static_cast<std::ptrdiff_t>(std::min(kBlock, bytes.size() - at)));
+  };
+  try {
+    if (longWork_ && bytes.size() >= kLongCopy)
+      longWork_(copy);
+    else
+      copy();
+  } catch (...) {
+    loader->Release();
+    throw;
   }
+  if (status != 0) {
+    loader->Release();
+    return false;
+  }
+  const bool readOnly = isReadOnly();
+  show(document);
+  SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);  // the view holds it now
+  SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
+  SendScintilla(SCI_EMPTYUNDOBUFFER);
+  SendScintilla(SCI_SETSAVEPOINT);
   ForgetCharactersFrom(0);
   setReadOnly(readOnly);
-  // A new document or code page brings Scintilla's own marks of characters back.
-  if (invisibles_) ShowInvisibles(true);
   CheckUndoAvailable();
+  return true;
 }
 
 void QtTextBox::ApplyFont() {

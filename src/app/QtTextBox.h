@@ -65,6 +65,10 @@ class QtTextBox : public QsciScintilla {
   void ShowInvisibles(bool show);
   // Colours the text as a batch script, or gives plain text back.
   void ColourBatchScript(bool colour);
+  // How the box runs its own long work (copying a big text into a new document): off the
+  // window's thread as the window runs a command's long work. Unset, it runs in place.
+  using LongWork = std::function<void(const std::function<void()>&)>;
+  void SetLongWork(LongWork run) { longWork_ = std::move(run); }
 
   // The keys the box takes for itself, each with the Scintilla command it runs.
   [[nodiscard]] static std::vector<std::pair<QKeySequence, int>> EditKeys();
@@ -108,8 +112,9 @@ class QtTextBox : public QsciScintilla {
   [[nodiscard]] bool Fits(std::size_t inserted) const;
   void KeepPlainEditKeys();
   // Puts the text into a new document, with a style byte per character or none;
-  // `beforeText` runs once the new document is in place, while it is still empty.
-  void UseDocument(bool styled, const std::function<void()>& beforeText = {});
+  // `beforeText` runs with the new document in the view while it is still empty. False when
+  // the new document could not hold the text: the box keeps the document it had.
+  bool UseDocument(bool styled, const std::function<void()>& beforeText = {});
   void ApplyFont();
   // Room in each line for the tallest characters at the current text size.
   void FitLineHeight();
@@ -134,6 +139,7 @@ class QtTextBox : public QsciScintilla {
   int lineCount_ = 1;
   QsciLexer* lexer_ = nullptr;  // the one in use
   QsciLexer* batchLexer_ = nullptr;
+  LongWork longWork_;
 };
 
 }  // namespace quillarde

@@ -205,6 +205,10 @@ void TForm1::CreateViewMenu() {
   item(BatchColouringOption, "Coloration des scripts batch", "BatchColouringOption",
        "view/batchColouring");
   connect(ViewMenu, &QMenu::aboutToShow, this, &TForm1::UpdateEditActions);
+  // Colouring a big script on or off copies it into a new document, away from the window's
+  // thread as every long work.
+  for (QtTextBox* box : {RichEdit1, RichEdit2})
+    box->SetLongWork([this](const std::function<void()>& work) { longWork_.Run(work); });
   for (QAction* action : {LineNumbersOption, InvisiblesOption, BatchColouringOption})
     connect(action, &QAction::toggled, this, [this, action](bool on) {
       ViewSettings().setValue(action->data().toString(), on);

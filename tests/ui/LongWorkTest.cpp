@@ -2,6 +2,9 @@
 // thread while the window turns its event loop, shows the busy pointer and takes no input, and
 // the result is the one the tools give when run in place.
 
+#include <Qsci/qscilexerbatch.h>
+
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -57,10 +60,40 @@ std::string BigList() {
   return text;
 }
 
+// Some 3 MB of batch script with every kind of line the batch lexer tells apart and awkward
+// characters in them.
+std::string BigBatchScript() {
+  std::string text;
+  for (int i = 0; i < 40000; ++i)
+    text += "@echo off\r\nrem \xc3\xa9l\xc3\xa8ve \xc2\xb2 \xe6\x97\xa5\xe6\x9c\xac\r\n:fin" +
+            std::to_string(i) + "\r\nset X=%NOMREP%\xc2\xa0\xc5\x93\r\nif exist \"C:\\a b\" goto fin\r\n" +
+            "copy e\xcc\x81 \xc3\xa9 > nul\r\n";
+  return text;
+}
+
 }  // namespace
 
 class LongWorkTest : public QObject, public MainWindowFixture {
   Q_OBJECT
+
+  // Runs `command`; the first time the event loop turns while the window works, `meanwhile`
+  // runs. True when the busy pointer showed then.
+  bool BusyWhile(const std::function<void()>& command, const std::function<void()>& meanwhile) {
+    bool seenBusy = false;
+    QTimer during;
+    during.setInterval(0);
+    connect(&during, &QTimer::timeout, this, [&] {
+      if (!form->Working()) return;
+      during.stop();
+      seenBusy = QApplication::overrideCursor() &&
+                 QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+      meanwhile();
+    });
+    during.start();
+    command();
+    during.stop();
+    return seenBusy;
+  }
 
  private slots:
   void init() { QVERIFY(OpenWindow()); }
@@ -109,15 +142,8 @@ class LongWorkTest : public QObject, public MainWindowFixture {
     form->RichEdit3->setFocus();
     QPushButton* pressed = form->findChild<QPushButton*>(button);
 
-    bool seenBusy = false;
     std::string afterSecondPress;
-    QTimer during;
-    during.setInterval(0);
-    connect(&during, &QTimer::timeout, this, [&] {
-      if (!form->Working()) return;
-      during.stop();
-      seenBusy = QApplication::overrideCursor() &&
-                 QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    const bool seenBusy = BusyWhile([&] { pressed->click(); }, [&] {
       // The window paints while the work runs: with QUILLARDE_SCREENSHOT_DIR set, a picture.
       const QString dir = qEnvironmentVariable("QUILLARDE_SCREENSHOT_DIR");
       if (!dir.isEmpty() && QDir().mkpath(dir))
@@ -127,9 +153,6 @@ class LongWorkTest : public QObject, public MainWindowFixture {
       pressed->click();
       afterSecondPress = TextOf(form->RichEdit3);
     });
-    during.start();
-    pressed->click();
-    during.stop();
 
     QVERIFY(seenBusy);
     QCOMPARE(afterSecondPress, list);  // the second press returned at once, changing nothing
@@ -141,6 +164,65 @@ class LongWorkTest : public QObject, public MainWindowFixture {
     // Input reaches the window again.
     QTest::keyClick(form->RichEdit3, Qt::Key_Z);
     QVERIFY(form->RichEdit3->isUndoAvailable());
+  }
+
+  // Batch colouring turned on, then off, from the View menu over two big scripts: each copy
+  // into its new document runs off the window's thread while the busy pointer shows and a key
+  // is not taken; the texts, their selections, where they are scrolled to and the window's
+  // change mark stay; once idle, every character has the style that the batch lexer gives
+  // the whole text at once.
+  void batchColouringOfBigScripts() {
+    const std::string base = BigBatchScript();
+    const std::string final = "rem fin\r\n" + base;
+    form->RichEdit1->SetLogicText(base);
+    form->RichEdit2->SetLogicText(final);
+    form->RichEdit1->setFocus();
+    TypeText(form->RichEdit1, U("\xc5\x93"));  // typed: the window marks the change
+    const std::string typed = "\xc5\x93" + base;
+    QCOMPARE(TextOf(form->RichEdit1), typed);
+    QVERIFY(form->isWindowModified());
+    form->RichEdit1->SetLogicSelection({5000, 7});
+    form->RichEdit1->SetFirstVisibleLine(1200);
+    const std::size_t nearEnd = form->RichEdit2->LogicLength() - 3;
+    form->RichEdit2->SetLogicSelection({nearEnd, 0});
+
+    for (const bool colour : {true, false}) {
+      QVERIFY(BusyWhile([&] { form->BatchColouringOption->trigger(); },
+                        [&] { QTest::keyClick(form->RichEdit1, Qt::Key_Z); }));
+      QCOMPARE(form->BatchColouringOption->isChecked(), colour);
+      QCOMPARE(QApplication::overrideCursor(), nullptr);
+      QCOMPARE(TextOf(form->RichEdit1), typed);
+      QCOMPARE(TextOf(form->RichEdit2), final);
+      QCOMPARE(form->RichEdit1->LogicSelection().start, std::size_t{5000});
+      QCOMPARE(form->RichEdit1->LogicSelection().length, std::size_t{7});
+      QCOMPARE(form->RichEdit1->FirstVisibleLine(), std::size_t{1200});
+      QCOMPARE(form->RichEdit2->LogicSelection().start, nearEnd);
+      QVERIFY(form->isWindowModified());
+      for (QtTextBox* box : {form->RichEdit1, form->RichEdit2}) {
+        // A script is coloured as it is shown.
+        form->PageControl1->setCurrentWidget(box == form->RichEdit1 ? form->TabSheet2
+                                                                    : form->TabSheet1);
+        if (!colour) {
+          QCOMPARE(StylesOf(*box).find_first_not_of('\0'), std::string::npos);
+          continue;
+        }
+        QsciScintilla reference;
+        reference.setUtf8(true);
+        reference.setLexer(new QsciLexerBatch(&reference));
+        const std::string text = box->LogicText();
+        reference.SendScintilla(QsciScintillaBase::SCI_SETTEXT, text.c_str());
+        reference.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
+        const long length = box->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+        QTRY_COMPARE_WITH_TIMEOUT(box->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), length,
+                                  60000);
+        QVERIFY(StylesOf(*box) == StylesOf(reference));
+      }
+    }
+    form->PageControl1->setCurrentWidget(form->TabSheet2);
+    // Input reaches the script again: the key takes the place of the selection.
+    const std::size_t length = form->RichEdit1->LogicLength();
+    QTest::keyClick(form->RichEdit1, Qt::Key_Z);
+    QCOMPARE(form->RichEdit1->LogicLength(), length - 6);
   }
 
   // The list builder ends its run by sorting what it found where the window runs long work:

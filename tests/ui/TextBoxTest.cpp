@@ -48,15 +48,6 @@ void Type(QWidget* box, const QString& text) {
   }
 }
 
-// The style of each byte of `box`'s document.
-std::string StylesOf(QsciScintilla& box) {
-  const auto length = static_cast<unsigned long>(box.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
-  std::string styles(length, '\0');
-  for (unsigned long i = 0; i < length; ++i)
-    styles[i] = static_cast<char>(box.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, i));
-  return styles;
-}
-
 // A batch script of `copies` times a few lines of every kind the batch lexer tells apart.
 std::string BatchScript(int copies) {
   std::string text;

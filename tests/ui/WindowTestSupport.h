@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <string>
 
 #include "app/QtTextBox.h"
 #include "app/Unit1.h"
@@ -29,6 +30,15 @@ inline void SetText(quillarde::QtTextBox* box, const char* utf8) {
 }
 inline std::string TextOf(quillarde::QtTextBox* box) { return box->LogicText(); }
 inline QString ShownText(quillarde::QtTextBox* box) { return quillarde::ToQt(box->LogicText()); }
+
+// The style of each byte of `box`'s document.
+inline std::string StylesOf(QsciScintilla& box) {
+  const auto length = static_cast<unsigned long>(box.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+  std::string styles(length, '\0');
+  for (unsigned long i = 0; i < length; ++i)
+    styles[i] = static_cast<char>(box.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, i));
+  return styles;
+}
 
 // A program's standard output for `arguments`, or "<failed>" when it does not end well.
 inline QByteArray ProgramOutput(const QString& program, const QStringList& arguments) {
