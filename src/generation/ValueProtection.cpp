@@ -78,6 +78,8 @@ class ShellLineReader {
     wordStart_ = true;
     arithmetic_ = 0;
     delimiter_ = Delimiter::None;
+    substitutions_.clear();
+    parens_ = 0;
     for (std::size_t i = 0; i < line.size(); ++i) {
       for (; next < offsets.size() && offsets[next] <= lineStart + i; ++next) at(next, context_);
       Step(line, i);
@@ -112,6 +114,7 @@ class ShellLineReader {
       return;
     }
     if (context_ == QuoteContext::Double) {
+      if (OpensSubstitution(line, i)) return;
       if (c == '\\') {
         escaped_ = true;
         if (inWord && std::string_view("$`\"\\").find(after) == std::string_view::npos) word_ += c;
@@ -144,6 +147,21 @@ class ShellLineReader {
       comment_ = true;
       return;
     }
+    if (arithmetic_ == 0 && OpensSubstitution(line, i)) return;
+    if (arithmetic_ == 0 && !substitutions_.empty()) {
+      if (c == '(') {
+        ++parens_;
+      } else if (c == ')' && parens_ > 0) {
+        --parens_;
+      } else if (c == ')') {
+        // The end of the command substitution: back to the quotes it stands in.
+        context_ = substitutions_.back().context;
+        parens_ = substitutions_.back().parens;
+        substitutions_.pop_back();
+        wordStart_ = false;
+        return;
+      }
+    }
     if (arithmetic_ > 0) {
       if (c == '(') ++arithmetic_;
       else if (c == ')') --arithmetic_;
@@ -161,6 +179,25 @@ class ShellLineReader {
     wordStart_ = ShellBlank(c) || ShellOperator(c);
   }
 
+  // $( starts a command of its own, whose quotes do not close the ones it stands in: in
+  // "$(basename "x")" the x is inside the inner double quotes. $(( is arithmetic.
+  bool OpensSubstitution(std::string_view line, std::size_t& i) {
+    if (line[i] != '$' || i + 1 >= line.size() || line[i + 1] != '(') return false;
+    if (i + 2 < line.size() && line[i + 2] == '(') return false;
+    substitutions_.push_back({context_, parens_});
+    context_ = QuoteContext::Outside;
+    parens_ = 0;
+    wordStart_ = true;
+    ++i;
+    return true;
+  }
+
+  struct Substitution {
+    QuoteContext context;  // the quotes the substitution stands in
+    int parens;            // the parentheses open in them
+  };
+  std::vector<Substitution> substitutions_;
+  int parens_ = 0;  // parentheses open in the innermost substitution
   QuoteContext context_ = QuoteContext::Outside;
   bool escaped_ = false;
   bool comment_ = false;

@@ -87,6 +87,14 @@ TEST(ValueProtection, ShellPrintsEveryValueBackByteForByte) {
       {"after an escaped single quote", "printf '%s\\n' \\'NOMREP", "'", ""},
       {"single quote inside double quotes", "printf '%s\\n' \"it's NOMREP\"", "it's ", ""},
       {"twice, in and out", "printf '%s\\n' NOMREP\"NOMREP\"", "", ""},
+      {"double quotes of a command substitution in double quotes",
+       "printf '%s\\n' \"$(printf '%s' \"NOMREP\")\"", "", ""},
+      {"outside quotes in a command substitution in double quotes",
+       "printf '%s\\n' \"$(printf '%s' NOMREP)\"", "", ""},
+      {"a subshell's parentheses inside the substitution",
+       "printf '%s\\n' \"$( (printf '%s' \"NOMREP\") )\"", "", ""},
+      {"back in the double quotes after the substitution", "printf '%s\\n' \"$(printf a)NOMREP\"", "a", ""},
+      {"arithmetic is no substitution", "printf '%s\\n' \"$((1+1))NOMREP\"", "2", ""},
   };
   testing::TempTree tree;
   for (const ShellLine& l : lines) {
