@@ -34,10 +34,23 @@ std::uint64_t ChunkAt(const KeyedItem& item, std::size_t depth) {
   return (chunk << 8) | std::min<std::size_t>(remaining, 8);
 }
 
+// The keys lie all over memory, in the order they were made: a pass over a run asks for the
+// key bytes of items a little ahead, so that it waits for memory once per many items instead
+// of once per item.
+constexpr std::ptrdiff_t kPrefetchAhead = 16;
+
+void Prefetch(const KeyedItem* item, const KeyedItem* last, std::size_t depth) {
+  if (last - item > kPrefetchAhead) {
+    const KeyedItem& ahead = item[kPrefetchAhead];
+    __builtin_prefetch(ahead.key + std::min<std::size_t>(depth, ahead.size));
+  }
+}
+
 // How many bytes from `depth` on every key of the run shares with the first.
 std::size_t SharedBytes(const KeyedItem* first, const KeyedItem* last, std::size_t depth) {
   std::size_t shared = first->size - depth;
   for (const KeyedItem* item = first + 1; item != last && shared > 0; ++item) {
+    Prefetch(item, last, depth);
     const std::size_t limit = std::min<std::size_t>(shared, item->size - depth);
     const auto mismatch =
         std::mismatch(first->key + depth, first->key + depth + limit, item->key + depth);
@@ -87,7 +100,10 @@ void SortKeyed(KeyedItem* first, KeyedItem* last, std::size_t depth,
     Run r = work.back();
     work.pop_back();
     if (r.last - r.first > 16) r.depth += SharedBytes(r.first, r.last, r.depth);
-    for (KeyedItem* item = r.first; item != r.last; ++item) item->chunk = ChunkAt(*item, r.depth);
+    for (KeyedItem* item = r.first; item != r.last; ++item) {
+      Prefetch(item, r.last, r.depth);
+      item->chunk = ChunkAt(*item, r.depth);
+    }
     if (static_cast<std::size_t>(r.last - r.first) >= kRadixThreshold) {
       RadixSortByChunk(r.first, r.last, scratch);
     } else {
@@ -107,41 +123,58 @@ void SortKeyed(KeyedItem* first, KeyedItem* last, std::size_t depth,
 
 }  // namespace
 
-void SortKeys::Reserve(std::size_t values, std::size_t keyBytes) {
-  spans_.reserve(values);
-  buffer_.reserve(keyBytes);
+void TextList::Reserve(std::size_t texts, std::size_t bytes) {
+  spans_.reserve(texts);
+  buffer_.reserve(bytes);
 }
 
-void SortKeys::Add(std::string_view value) {
+void TextList::Append(std::string_view text) {
   const std::size_t offset = buffer_.size();
-  AppendSortKey(value, buffer_);
-  spans_.push_back({offset, static_cast<std::uint32_t>(buffer_.size() - offset)});
+  if (buffer_.capacity() - offset < text.size())
+    buffer_.reserve(std::max(2 * buffer_.capacity(), offset + text.size()));
+  buffer_ += text;
+  spans_.push_back({offset, static_cast<std::uint32_t>(text.size()), false});
+  bytes_ += text.size();
 }
 
-void SortKeys::AddKey(std::string_view key) {
-  const std::size_t offset = buffer_.size();
-  if (buffer_.capacity() - offset < key.size())
-    buffer_.reserve(std::max(2 * buffer_.capacity(), offset + key.size()));
-  buffer_ += key;
-  spans_.push_back({offset, static_cast<std::uint32_t>(key.size())});
+void TextList::AppendView(std::string_view text) {
+  spans_.push_back({reinterpret_cast<std::uintptr_t>(text.data()), static_cast<std::uint32_t>(text.size()), true});
+  bytes_ += text.size();
 }
 
-void SortKeys::AddSameAsLast() {
-  if (spans_.empty())
-    spans_.push_back({0, 0});
-  else
+void TextList::AppendSameAsLast() {
+  if (spans_.empty()) {
+    spans_.push_back({0, 0, false});
+  } else {
     spans_.push_back(spans_.back());
+    bytes_ += spans_.back().size;
+  }
 }
 
-void SortKeys::Clear() {
+void TextList::Clear() {
   std::string().swap(buffer_);
   std::vector<Span>().swap(spans_);
+  bytes_ = 0;
 }
 
+void SortKeys::Reserve(std::size_t values, std::size_t keyBytes) { keys_.Reserve(values, keyBytes); }
+
+void SortKeys::Add(std::string_view value) {
+  keys_.AppendWritten([&](std::string& buffer) { AppendSortKey(value, buffer); });
+}
+
+void SortKeys::AddKey(std::string_view key) { keys_.Append(key); }
+
+void SortKeys::AddSameAsLast() { keys_.AppendSameAsLast(); }
+
+void SortKeys::Clear() { keys_.Clear(); }
+
 std::vector<std::uint32_t> SortKeys::Order() const {
-  std::vector<KeyedItem> items(spans_.size());
-  for (std::size_t i = 0; i < items.size(); ++i)
-    items[i] = {0, buffer_.data() + spans_[i].offset, spans_[i].size, static_cast<std::uint32_t>(i)};
+  std::vector<KeyedItem> items(keys_.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::string_view key = keys_[i];
+    items[i] = {0, key.data(), static_cast<std::uint32_t>(key.size()), static_cast<std::uint32_t>(i)};
+  }
   std::vector<KeyedItem> scratch;
   if (!items.empty()) SortKeyed(items.data(), items.data() + items.size(), 0, scratch);
   std::vector<std::uint32_t> order(items.size());
@@ -149,11 +182,7 @@ std::vector<std::uint32_t> SortKeys::Order() const {
   return order;
 }
 
-bool SortKeys::Equal(std::uint32_t a, std::uint32_t b) const {
-  const Span& x = spans_[a];
-  const Span& y = spans_[b];
-  return x.size == y.size && std::memcmp(buffer_.data() + x.offset, buffer_.data() + y.offset, x.size) == 0;
-}
+bool SortKeys::Equal(std::uint32_t a, std::uint32_t b) const { return keys_[a] == keys_[b]; }
 
 void SortValues(std::vector<std::string>& values) {
   if (values.size() < 2) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 #include "common/TabTexts.h"
@@ -205,8 +206,7 @@ void ListExtraction::Run(ListExtractionSettings& settings) {
 
   settings_ = settings;
   liveSettings_ = &settings;
-  found_.clear();
-  foundEnds_.clear();
+  found_.Clear();
   foundPaths_.clear();
   keys_.Clear();
   lastFolderPartValid_ = false;
@@ -248,30 +248,31 @@ void ListExtraction::Walk() {
   // long work (off the window's thread in the window).
   host_.RunWork([&] {
     const std::vector<std::uint32_t> order = keys_.Order();
-    text.reserve(text.size() + found_.size() + foundEnds_.size() * kLineBreak.size());
-    const auto form = [&](std::uint32_t i) {
-      const std::size_t start = i == 0 ? 0 : foundEnds_[i - 1];
-      return std::string_view(found_).substr(start, foundEnds_[i] - start);
-    };
+    text.reserve(text.size() + found_.Bytes() + found_.size() * kLineBreak.size());
     // The entries kept of the current run of equal keys: a later one of the run goes only when
     // it is one of them again (same output form, same path).
     std::vector<std::uint32_t> run;
-    for (const std::uint32_t i : order) {
+    for (const std::uint32_t& i : order) {
+      // The entries lie where the walk's threads made them: ask for those a little ahead.
+      if (&i + 16 < order.data() + order.size()) {
+        __builtin_prefetch(found_[(&i)[16]].data());
+        __builtin_prefetch(keys_.Key((&i)[16]).data());
+      }
       if (run.empty() || !keys_.Equal(run.front(), i)) run.clear();
       else if (std::any_of(run.begin(), run.end(), [&](std::uint32_t kept) {
-                 return foundPaths_[kept] == foundPaths_[i] && form(kept) == form(i);
+                 return foundPaths_[kept] == foundPaths_[i] && found_[kept] == found_[i];
                }))
         continue;
       run.push_back(i);
-      text += form(i);
+      text += found_[i];
       text += kLineBreak;
       ++lines;
     }
     keys_.Clear();
-    std::string().swap(found_);
-    std::vector<std::size_t>().swap(foundEnds_);
+    found_.Clear();
     std::vector<std::size_t>().swap(foundPaths_);
   });
+  ScruteDossier1.ReleasePrepared();
   if (settings_.addToCurrentList) host_.SetValueListText({});
 
   view_.SetUpperLine(ValueCountLine(lines));
@@ -283,10 +284,10 @@ void ListExtraction::Walk() {
 }
 
 void ListExtraction::EndOfRun() {
-  found_ = {};
-  foundEnds_ = {};
+  found_.Clear();
   foundPaths_ = {};
   keys_.Clear();
+  ScruteDossier1.ReleasePrepared();
   view_.FocusBrowseButton();
   view_.HideStopButton();
   view_.SetLowerLine({});
@@ -316,7 +317,7 @@ void ListExtraction::ScruteDossier1Dossier(TScruteDossier& Sender, const std::st
   folderPending_ = true;
   if (clock_() >= nextFolderShow_) ShowFolder();
   if (settings_.outputMode == OutputMode::FilesOnly) return;
-  if (AddPrepared(Sender.Prepared(), Nom + style_.separator)) return;
+  if (AddPrepared(Sender.Prepared())) return;
   if (FolderEntrySelected(pieces_, Nom, style_)) Add(Nom + style_.separator);
 }
 
@@ -324,23 +325,39 @@ void ListExtraction::ScruteDossier1Dossier(TScruteDossier& Sender, const std::st
 // run froze at its start.
 void ListExtraction::Prepare(bool folder, const std::string& nom, std::string& out) const {
   if (folder != (settings_.outputMode == OutputMode::FoldersOnly)) return;
+  const std::size_t start = out.size();
   try {
     if (!(folder ? FolderEntrySelected(pieces_, nom, style_) : FileEntrySelected(pieces_, nom, style_))) {
-      out = "N";
+      out += 'N';
       return;
     }
-    out = "K";
-    AppendSortKey(folder ? nom + style_.separator : nom, out);  // a folder entry ends with it
+    const std::string withEnd = folder ? nom + style_.separator : std::string();  // a folder entry ends with it
+    const std::string_view entry = folder ? std::string_view(withEnd) : std::string_view(nom);
+    const std::size_t hash = PathHash(entry);
+    out += 'K';
+    out.append(sizeof(std::uint32_t), '\0');
+    out.append(reinterpret_cast<const char*>(&hash), sizeof hash);
+    const std::size_t keyStart = out.size();
+    AppendSortKey(entry, out);
+    const auto keySize = static_cast<std::uint32_t>(out.size() - keyStart);
+    std::memcpy(out.data() + start + 1, &keySize, sizeof keySize);
+    out += OutputFormView(entry, settings_, style_);
   } catch (...) {
-    out.clear();  // an invalid mask fails in the report, in the walk's order
+    out.resize(start);  // an invalid mask fails in the report, in the walk's order
   }
 }
 
-bool ListExtraction::AddPrepared(std::string_view prepared, std::string_view entry) {
+bool ListExtraction::AddPrepared(std::string_view prepared) {
   if (prepared.empty()) return false;
   if (prepared.front() == 'K') {
-    keys_.AddKey(prepared.substr(1));
-    Keep(entry);
+    std::uint32_t keySize = 0;
+    std::size_t hash = 0;
+    std::memcpy(&keySize, prepared.data() + 1, sizeof keySize);
+    std::memcpy(&hash, prepared.data() + 1 + sizeof keySize, sizeof hash);
+    prepared.remove_prefix(1 + sizeof keySize + sizeof hash);
+    keys_.AddKeyView(prepared.substr(0, keySize));
+    found_.AppendView(prepared.substr(keySize));
+    foundPaths_.push_back(hash);
   }
   return true;
 }
@@ -355,7 +372,7 @@ void ListExtraction::ShowFolder() {
 
 void ListExtraction::ScruteDossier1Fichier(TScruteDossier& Sender, const std::string& Nom) {
   if (settings_.outputMode == OutputMode::FoldersOnly) return;
-  if (AddPrepared(Sender.Prepared(), Nom)) return;
+  if (AddPrepared(Sender.Prepared())) return;
   // The test looks at the folder part alone, and the files of one folder come in a row: one
   // test per folder answers for all of them.
   const std::size_t cut = Nom.find_last_of(style_.drivePrefixes

@@ -140,15 +140,16 @@ class ListExtraction {
   // The entry's output form, after the others, and what tells its path from another one equal
   // to it but for letter case.
   void Keep(std::string_view entry) {
-    found_ += OutputFormView(entry, settings_, style_);
-    foundEnds_.push_back(found_.size());
-    foundPaths_.push_back(std::hash<std::string_view>{}(entry));
+    found_.Append(OutputFormView(entry, settings_, style_));
+    foundPaths_.push_back(PathHash(entry));
   }
-  // An entry kept by the walk's threads, with its key: "K" and the key; "N" for an entry the
-  // folder filter leaves out; nothing when the report must decide.
+  [[nodiscard]] static std::size_t PathHash(std::string_view entry) { return std::hash<std::string_view>{}(entry); }
+  // An entry kept by the walk's threads: "K", the size of its key (4 bytes), the hash of its
+  // path (PathHash), the key and its output form; "N" for an entry the folder filter leaves
+  // out; nothing when the report must decide. Appended to `out`.
   void Prepare(bool folder, const std::string& nom, std::string& out) const;
   // Whether the prepared answer settled the entry (and added it when kept).
-  bool AddPrepared(std::string_view prepared, std::string_view entry);
+  bool AddPrepared(std::string_view prepared);
 
   ValueListHost& host_;
   Prompts& prompts_;
@@ -168,12 +169,11 @@ class ListExtraction {
   ListExtractionSettings* liveSettings_ = nullptr;
   std::vector<std::string> pieces_;  // folder filter pieces
   std::int32_t depthLimit_ = 0;
-  // Entries (their output forms) in the order reported, and their keys; sorted and rid of repeats when the walk
-  // ends, which gives the same list as keeping it sorted throughout, at a fraction of the cost.
-  // The output forms side by side in one text, each entry's end in foundEnds_: no allocation
-  // per entry on the thread that takes the reports.
-  std::string found_;
-  std::vector<std::size_t> foundEnds_;
+  // Entries (their output forms) in the order reported, and their keys; sorted and rid of
+  // repeats when the walk ends, which gives the same list as keeping it sorted throughout, at a
+  // fraction of the cost. Those the walk's threads prepared are looked at where the scanner
+  // keeps them: the thread that takes the reports copies nothing for them.
+  TextList found_;
   // A hash of each entry's path. Paths equal but for letter case are different files on this
   // system's disks and both stay; only a path reported twice (by two file filters) goes.
   std::vector<std::size_t> foundPaths_;

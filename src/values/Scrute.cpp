@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -78,9 +79,12 @@ struct TScruteDossier::Node {
   // Its place in the walk: the index of each folder on its path among its parent's sub-folders.
   // Compared as a whole, the order in which the reports reach the folders.
   std::vector<std::uint32_t> place;
-  std::string preparedSelf;  // for the report of this folder
+  // For the report of this folder: where its prepared bytes lie in its parent's.
+  std::uint32_t selfBegin = 0;
+  std::uint32_t selfEnd = 0;
   std::vector<DirectoryEntry> entries;
-  std::vector<std::uint32_t> preparedEnd;  // per entry, where its prepared bytes end
+  // Per entry, where its prepared bytes end; they begin where the entry before ends.
+  std::vector<std::uint32_t> preparedEnd;
   std::string prepared;
   std::vector<std::shared_ptr<Node>> children;  // the sub-folders, in listing order
   // A folder larger than a thread reads: held open with its listing where the thread stopped.
@@ -95,6 +99,7 @@ struct TScruteDossier::Level {
   std::size_t folderSize = 0;  // the folder's own text, without a final separator
   std::size_t prefix = 0;      // its text with the separator, where the names go
   std::int64_t depth = 0;
+  std::string_view prepared;   // the folder's prepared bytes, kept until the end of the run
 };
 
 // What one run reads once, after OnExecute; the path text it reports from (it grows and shrinks
@@ -114,10 +119,24 @@ struct TScruteDossier::Run {
 
   std::mutex mutex;
   std::condition_variable wake;  // for the threads: work, room ahead, or the end
-  // To read, a heap whose top is the folder the reports will reach first.
-  std::vector<std::shared_ptr<Node>> waiting;
-  static bool Later(const std::shared_ptr<Node>& a, const std::shared_ptr<Node>& b) {
-    return a->place > b->place;
+  // To read, a heap whose top is the folder the reports will reach first. The first levels
+  // of each place are held in the heap itself: comparing through the nodes made the threads
+  // wait on memory while holding the mutex.
+  static constexpr std::size_t kHeadLevels = 6;
+  struct Queued {
+    std::array<std::uint32_t, kHeadLevels> head{};  // each level's index + 1, then 0s
+    std::size_t levels = 0;
+    std::shared_ptr<Node> node;
+    explicit Queued(std::shared_ptr<Node> n) : levels(n->place.size()), node(std::move(n)) {
+      for (std::size_t i = 0; i < std::min(levels, kHeadLevels); ++i)
+        head[i] = std::min<std::uint32_t>(node->place[i], UINT32_MAX - 1) + 1;
+    }
+  };
+  std::vector<Queued> waiting;
+  static bool Later(const Queued& a, const Queued& b) {
+    if (a.head != b.head) return a.head > b.head;
+    if (a.levels <= kHeadLevels && b.levels <= kHeadLevels) return false;
+    return a.node->place > b.node->place;
   }
   std::deque<std::shared_ptr<Node>> urgent;  // wanted by the reports now
   std::atomic<int> ahead{0};  // folders read and not yet reached by the reports
@@ -128,6 +147,10 @@ struct TScruteDossier::Run {
   bool stopping = false;
   int handleLimit = HandleLimit();
   std::vector<Level> levels;  // the folders the reports stand in, the start folder first
+  // Folders the reports are done with. The threads free them: what a thread allocated, another
+  // thread frees only under that thread's allocator lock, which kept the reports waiting.
+  std::vector<std::shared_ptr<Node>> spent;                 // the calling thread's
+  std::vector<std::vector<std::shared_ptr<Node>>> toFree;  // under the mutex
   std::unique_ptr<WorkerThreads> threads;  // last: they end before the rest goes
 
   Run() = default;
@@ -153,9 +176,10 @@ struct TScruteDossier::Run {
                        [&](const std::string& piece) { return MatchesSearchPattern(piece, name); });
   }
 
-  // Reads up to `limit` more entries of `node`; false when its listing has ended.
+  // Reads up to `limit` more entries of `node`, preparing them when `ahead` (the reports do
+  // it themselves for the rest); false when its listing has ended.
   bool ReadEntries(Node& node, DirectoryListing& listing, std::size_t limit,
-                   const std::shared_ptr<OpenFolder>& folder) {
+                   const std::shared_ptr<OpenFolder>& folder, bool ahead) {
     std::string prefix = node.path;
     if (prefix.empty() || prefix.back() != separator) prefix += separator;
     std::string entryPath;
@@ -163,17 +187,19 @@ struct TScruteDossier::Run {
     for (std::size_t n = 0; n < limit; ++n) {
       if (!listing.Next(entry)) return false;
       const bool subFolder = entry.isFolder && !IsDots(entry.name);
-      std::string out;
-      if (prepare && (subFolder ? prepareFolders : !entry.isFolder && prepareFiles && MatchesAPiece(entry.name))) {
+      const std::uint32_t begin = node.preparedEnd.empty() ? 0 : node.preparedEnd.back();
+      if (ahead && prepare &&
+          (subFolder ? prepareFolders : !entry.isFolder && prepareFiles && MatchesAPiece(entry.name))) {
         entryPath.assign(prefix).append(entry.name);
-        prepare(subFolder, entryPath, out);
+        prepare(subFolder, entryPath, node.prepared);
       }
       if (subFolder) {
         auto child = std::make_shared<Node>();
         child->entry = entry;
         child->path = prefix + entry.name;
         child->depth = node.depth + 1;
-        child->preparedSelf = std::move(out);
+        child->selfBegin = begin;
+        child->selfEnd = ahead ? static_cast<std::uint32_t>(node.prepared.size()) : begin;
         child->place.reserve(node.place.size() + 1);
         child->place = node.place;
         child->place.push_back(static_cast<std::uint32_t>(node.children.size()));
@@ -182,23 +208,29 @@ struct TScruteDossier::Run {
           child->state.store(kQueued, std::memory_order_relaxed);
         }
         node.children.push_back(std::move(child));
-      } else {
-        node.prepared += out;
       }
-      node.preparedEnd.push_back(static_cast<std::uint32_t>(node.prepared.size()));
+      node.preparedEnd.push_back(ahead ? static_cast<std::uint32_t>(node.prepared.size()) : begin);
       node.entries.push_back(entry);
     }
     return true;
   }
 
-  // Queues the children of `node` from `first` on for reading ahead (under the mutex).
-  void Queue(Node& node, std::size_t first) {
+  // Queues the children of `node` from `first` on for reading ahead (under the mutex); returns
+  // how many threads to wake, once the mutex is free: one per folder queued, for as many as
+  // wait (waking them all for each folder read kept them fighting over the mutex).
+  [[nodiscard]] int Queue(Node& node, std::size_t first) {
+    int queued = 0;
     for (std::size_t i = first; i < node.children.size(); ++i)
       if (node.children[i]->state.load(std::memory_order_relaxed) == kQueued) {
-        waiting.push_back(node.children[i]);
+        waiting.emplace_back(node.children[i]);
         std::push_heap(waiting.begin(), waiting.end(), Later);
+        ++queued;
       }
-    if (idle > 0) wake.notify_all();
+    return std::min(queued, idle);
+  }
+
+  void Wake(int threads) {
+    for (; threads > 0; --threads) wake.notify_one();
   }
 
   [[nodiscard]] bool MayReadAhead() const {
@@ -220,23 +252,33 @@ struct TScruteDossier::Run {
         urgent.pop_front();
       } else {
         std::pop_heap(waiting.begin(), waiting.end(), Later);
-        node = std::move(waiting.back());
+        node = std::move(waiting.back().node);
         waiting.pop_back();
       }
       if (node->abandoned || node->state.load(std::memory_order_relaxed) != kQueued) continue;
       node->state.store(kRunning, std::memory_order_relaxed);
       if (ahead.load(std::memory_order_relaxed) >= kFoldersAhead)
         paused.store(true, std::memory_order_relaxed);
+      std::vector<std::shared_ptr<Node>> garbage;
+      if (!toFree.empty()) {
+        garbage = std::move(toFree.back());
+        toFree.pop_back();
+      }
       lock.unlock();
+      garbage.clear();
       Read(*node);
       lock.lock();
+      int threads = 0;
       if (!node->abandoned) {
         node->counted = true;
         ahead.fetch_add(1, std::memory_order_relaxed);
-        Queue(*node, 0);
+        threads = Queue(*node, 0);
       }
       node->state.store(kListed, std::memory_order_release);
+      lock.unlock();
       node->state.notify_all();
+      Wake(threads);
+      lock.lock();
     }
   }
 
@@ -258,7 +300,7 @@ struct TScruteDossier::Run {
       node.parent.reset();
       if (const std::shared_ptr<OpenFolder> folder = Hold(std::move(own))) {
         std::unique_ptr<DirectoryListing> listing = folder->List();
-        if (ReadEntries(node, *listing, kEntriesAhead, folder)) {
+        if (ReadEntries(node, *listing, kEntriesAhead, folder, true)) {
           node.handle = folder;
           node.rest = std::move(listing);
         }
@@ -310,20 +352,41 @@ struct TScruteDossier::Run {
     const std::size_t children = node.children.size();
     bool more = false;
     try {
-      more = ReadEntries(node, *node.rest, kEntriesAtATime, node.handle);
+      more = ReadEntries(node, *node.rest, kEntriesAtATime, node.handle, false);
     } catch (...) {
     }
     if (!more) {
       node.rest.reset();
       node.handle.reset();
     }
-    std::lock_guard lock(mutex);
-    Queue(node, children);
+    std::unique_lock lock(mutex);
+    const int threads = Queue(node, children);
+    lock.unlock();
+    Wake(threads);
     return node.entries.size() > entries;
+  }
+
+  void Spend(std::shared_ptr<Node> node) {
+    constexpr std::size_t kBatch = 256;
+    if (node.use_count() != 1) return;  // still held elsewhere: not the last to go
+    if (spent.capacity() < kBatch) spent.reserve(kBatch);
+    spent.push_back(std::move(node));
+    if (spent.size() < kBatch) return;
+    std::lock_guard lock(mutex);
+    toFree.push_back(std::move(spent));
+    spent = {};
   }
 
   // `node` and everything below it will not be reported: nothing waits for them.
   void Abandon(std::shared_ptr<Node> node) {
+    // Most folders end walked through, and the folders not entered were never queued: nothing
+    // for the threads to know, so no lock (taking it for every folder kept the reports waiting).
+    if (!node || node->state.load(std::memory_order_relaxed) == kNew ||
+        (node->consumed && std::all_of(node->children.begin(), node->children.end(),
+                                       [](const std::shared_ptr<Node>& c) { return !c; }))) {
+      Spend(std::move(node));
+      return;
+    }
     std::lock_guard lock(mutex);
     std::vector<std::shared_ptr<Node>> stack = {std::move(node)};
     while (!stack.empty()) {
@@ -351,6 +414,7 @@ void TScruteDossier::Execute() {
   Arret = false;
   inexact_ = {};
   prepared_ = {};
+  ReleasePrepared();
   Run run;
   run.pieces = CutFilter(Filtre);
   run.sousDossier = SousDossier;
@@ -391,7 +455,7 @@ void TScruteDossier::Execute() {
     run.path.resize(level.prefix);
     run.path += child->entry.name;
     Met(child->entry, run.path);
-    prepared_ = child->preparedSelf;
+    prepared_ = level.prepared.substr(child->selfBegin, child->selfEnd - child->selfBegin);
     if (OnDossier) OnDossier(*this, run.path);
     prepared_ = {};
     const std::int64_t depth = level.depth + 1;
@@ -415,6 +479,11 @@ void TScruteDossier::Open(Run& run, std::shared_ptr<Node> node, std::int64_t dep
   level.folderSize = path.size();
   if (path.empty() || path.back() != style_.separator) path += style_.separator;
   level.prefix = path.size();
+  if (!level.node->prepared.empty()) {
+    kept_.push_back(std::move(level.node->prepared));
+    level.prepared = kept_.back();
+    level.node->prepared.clear();
+  }
 
   FilePass(run, level);
   run.levels.push_back(std::move(level));
@@ -447,7 +516,7 @@ void TScruteDossier::FilePass(Run& run, Level& level) {
         Met(entry, path);
       }
       const std::uint32_t begin = i == 0 ? 0 : node.preparedEnd[i - 1];
-      prepared_ = std::string_view(node.prepared).substr(begin, node.preparedEnd[i] - begin);
+      prepared_ = level.prepared.substr(begin, node.preparedEnd[i] - begin);
       OnFichier(*this, path);
       prepared_ = {};
     }
@@ -461,10 +530,15 @@ void TScruteDossier::FilePass(Run& run, Level& level) {
   }
   node.rest.reset();
   node.handle.reset();
-  std::vector<DirectoryEntry>().swap(node.entries);
-  std::vector<std::uint32_t>().swap(node.preparedEnd);
-  std::string().swap(node.prepared);
+  // A folder with sub-folders stays while they are walked: its entries go now. The others go
+  // with the folder, on the threads.
+  if (!node.children.empty()) {
+    std::vector<DirectoryEntry>().swap(node.entries);
+    std::vector<std::uint32_t>().swap(node.preparedEnd);
+  }
 }
+
+void TScruteDossier::ReleasePrepared() { std::deque<std::string>().swap(kept_); }
 
 void TScruteDossier::Met(const DirectoryEntry& entry, const std::string& path) {
   if (entry.exact) return;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,14 +37,17 @@ class TScruteDossier {
   // Processes pending user-interface events; unset means the walk never yields.
   std::function<void()> Yield;
   // Work for the walk's threads, done as a folder is read for each file that a piece matches
-  // and each sub-folder, with the path it will be reported with; what it writes is handed to
-  // that report (Prepared()). Called from several threads at once: it may read only what stays
-  // unchanged during the walk. Taken as it stands after OnExecute.
+  // and each sub-folder, with the path it will be reported with; what it appends to `out` (and
+  // only that) is handed to that report (Prepared()). Called from several threads at once: it
+  // may read only what stays unchanged during the walk. Taken as it stands after OnExecute.
   using TPrepareEvent = std::function<void(bool folder, const std::string& Nom, std::string& out)>;
   TPrepareEvent OnPrepare;
   // Inside OnFichier and OnDossier: what OnPrepare wrote for the entry reported (empty when it
-  // was not called, as for entries of a very large folder read at the end of the walk).
+  // was not called, as for entries of a very large folder read at the end of the walk). It
+  // stays in place, unchanged, until ReleasePrepared() or the next run, so a report may keep
+  // looking at it instead of copying it.
   [[nodiscard]] std::string_view Prepared() const { return prepared_; }
+  void ReleasePrepared();
   // Threads that read folders (at least 1). A depth limit raised during a run reaches no deeper
   // than the limit at its start.
   unsigned Threads;
@@ -76,6 +80,7 @@ class TScruteDossier {
   PathStyle style_;
   InexactNames inexact_;
   std::string_view prepared_;
+  std::deque<std::string> kept_;  // what OnPrepare wrote, a folder's worth each
 };
 
 // The notice shown once at the end of a run that met such names; empty when it met none.

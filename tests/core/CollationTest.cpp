@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <random>
 #include <string>
 #include <vector>
@@ -222,6 +223,40 @@ TEST(Collation, SortKeysKeepEqualValuesInOrder) {
   std::vector<std::string> sorted = {"b", "a", "B", "A"};
   SortValues(sorted);
   EXPECT_EQ(sorted, (std::vector<std::string>{"a", "A", "b", "B"}));
+}
+
+// Keys looked at where their owner keeps them sort and compare as copied keys do, mixed with
+// them in any proportion.
+TEST(Collation, KeysLookedAtInPlaceSortLikeCopiedKeys) {
+  const ScopedCollationLocale french("fr_FR");
+  const std::string pieces[] = {"/", "a", "B", "é", "e", "-", " ", "1", "œ", "oe", "ß", "\u00A0", "日本", "²"};
+  std::mt19937 random(11);
+  std::vector<std::string> values;
+  for (int i = 0; i < 5000; ++i) {
+    std::string v = i % 3 == 0 ? "/srv/partage/" : "";
+    for (int k = static_cast<int>(random() % 6); k > 0; --k) v += pieces[random() % std::size(pieces)];
+    values.push_back(v);
+  }
+  SortKeys copied;
+  for (const std::string& v : values) copied.Add(v);
+  const std::vector<std::uint32_t> expected = copied.Order();
+  for (const unsigned every : {1u, 2u, 7u}) {
+    std::deque<std::string> owned;  // stays in place
+    SortKeys mixed;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (i % every == 0) {
+        owned.emplace_back();
+        AppendSortKey(values[i], owned.back());
+        mixed.AddKeyView(owned.back());
+      } else {
+        mixed.Add(values[i]);
+      }
+    }
+    EXPECT_EQ(mixed.Order(), expected) << "every " << every;
+    for (std::size_t i = 0; i + 1 < expected.size(); ++i)
+      ASSERT_EQ(mixed.Equal(expected[i], expected[i + 1]), copied.Equal(expected[i], expected[i + 1]))
+          << values[expected[i]] << " | " << values[expected[i + 1]];
+  }
 }
 
 TEST(Collation, SortValuesAgreesWithCompareValues) {

@@ -378,6 +378,50 @@ TEST(Scrute, TheSameWalkOnAnyNumberOfThreads) {
   }
 }
 
+// What the threads prepare reaches the report of its own entry, and stays where it is after
+// the run, so a report may keep looking at it. The entries of a folder larger than a thread
+// reads at once come unprepared past that point, the sub-folders among them included.
+TEST(Scrute, PreparedBytesReachTheirEntriesAndStayInPlace) {
+  MemoryFileSystem fs({});
+  for (int a = 0; a < 4; ++a)
+    for (int f = 0; f < 3; ++f) fs.Add("c:\\t\\d" + std::to_string(a) + "\\f" + std::to_string(f) + ".txt");
+  for (int f = 0; f < 5000; ++f) fs.Add("c:\\t\\big\\g" + std::to_string(f) + ".txt");
+  fs.Add("c:\\t\\big\\zsub\\x.txt");  // listed after the 5000 files
+  for (const unsigned threads : {1u, 2u, 8u}) {
+    TScruteDossier scanner(fs, PathStyle::Windows());
+    scanner.Threads = threads;
+    scanner.Dossier = "c:\\t";
+    scanner.OnPrepare = [](bool folder, const std::string& nom, std::string& out) {
+      out += folder ? "D:" : "F:";
+      out += nom;
+    };
+    struct Seen {
+      std::string path;
+      std::string_view prepared;
+    };
+    std::vector<Seen> seen;
+    scanner.OnFichier = [&](TScruteDossier& s, const std::string& nom) { seen.push_back({nom, s.Prepared()}); };
+    scanner.OnDossier = [&](TScruteDossier& s, const std::string& nom) { seen.push_back({nom + "\\", s.Prepared()}); };
+    scanner.Execute();
+    ASSERT_EQ(seen.size(), 4u + 12u + 1u + 5000u + 2u) << threads << " threads";
+    std::size_t unprepared = 0;
+    for (const Seen& s : seen) {
+      if (s.prepared.empty()) {
+        ++unprepared;
+        EXPECT_TRUE(s.path.starts_with("c:\\t\\big\\")) << s.path;
+        continue;
+      }
+      const bool folder = s.path.back() == '\\';
+      EXPECT_EQ(s.prepared, (folder ? "D:" : "F:") + (folder ? s.path.substr(0, s.path.size() - 1) : s.path))
+          << threads << " threads";
+    }
+    // Past the first 4096 entries ("." and ".." among them): files and the sub-folder's own
+    // report; the file inside that sub-folder is read ahead again.
+    EXPECT_EQ(unprepared, (2u + 5000u - 4096u) + 1u) << threads << " threads";
+    scanner.ReleasePrepared();
+  }
+}
+
 // On the real file system.
 
 std::vector<std::string> Sorted(Log log) {
