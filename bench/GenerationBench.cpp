@@ -1,5 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "generation/GenerationEngine.h"
 #include "generation/ValuePreview.h"
 #include "platform/DirectoryListing.h"
@@ -79,11 +82,13 @@ void BM_PreviewValues(benchmark::State& state) {
   request.generation.listMode = true;
   request.generation.placeholder = "NOMREP";
   request.generation.baseScript = "md \"D:\\copie\\NomRep\"\r\ncopy C:\\travail\\nomrep\\liste.txt D:\\copie\\NOMREP";
-  request.generation.protection = static_cast<ValueProtection>(state.range(0));
+  // 3: sh with the value in a here-document's body too, each body line checked per value.
+  if (state.range(0) == 3) request.generation.baseScript += "\r\ncat <<EOF\r\nNOMREP\r\n\"NOMREP\" $x\r\nEOF";
+  request.generation.protection = static_cast<ValueProtection>(std::min<std::int64_t>(state.range(0), 2));
   for (auto _ : state) benchmark::DoNotOptimize(PreviewValues(request, values).rows.size());
   state.SetItemsProcessed(state.iterations() * 100000);
 }
-BENCHMARK(BM_PreviewValues)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewValues)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quillarde

@@ -84,6 +84,13 @@ CopyTemplate::CopyTemplate(std::string_view baseScript, std::string_view placeho
     while (i + 1 < occurrences_.size() && pieces_[i + 1].find('\n') == std::string_view::npos) ++i;
     line.last = i;
     line.tail = BeforeFirstBreak(pieces_[i + 1]);
+    line.fixed = line.head.size() + line.tail.size();
+    for (std::size_t k = line.first; k <= line.last; ++k) {
+      if (k < line.last) line.fixed += pieces_[k + 1].size();
+      line.values = line.values && occurrences_[k].code.form == DerivedForm::Value;
+    }
+    if (hereDocuments_[occurrences_[line.first].hereDocument].stripTabs)
+      line.headTabs = std::min(line.head.find_first_not_of('\t'), line.head.size());
     hereLines_.push_back(line);
   }
 }
@@ -92,6 +99,11 @@ HereDocumentFaults CopyTemplate::HereDocumentFaultsOf(std::string_view value, st
   HereDocumentFaults faults;
   for (const HereLine& line : hereLines_) {
     const HereDocument& document = hereDocuments_[occurrences_[line.first].hereDocument];
+    // Most values make the line longer than its delimiter: a body only escapes, so each form
+    // is at least the value, and only a value starting with a tab can lose bytes to <<-.
+    if (line.values && !value.empty() && value.front() != '\t' &&
+        line.fixed - line.headTabs + (line.last - line.first + 1) * value.size() > document.delimiter.size())
+      continue;
     line_.assign(line.head);
     std::size_t firstWritten = std::string::npos;  // where the first non-empty form starts
     for (std::size_t i = line.first; i <= line.last; ++i) {

@@ -68,6 +68,9 @@ class CopyTemplate {
   struct HereLine {
     std::size_t first = 0, last = 0;
     std::string_view head, tail;
+    std::size_t fixed = 0;     // bytes of the line that are not written forms
+    std::size_t headTabs = 0;  // <<-: the tabs the line starts with before the first form
+    bool values = true;        // every occurrence writes the value itself
   };
   std::vector<HereDocument> hereDocuments_;
   std::vector<HereLine> hereLines_;

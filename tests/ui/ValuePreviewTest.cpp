@@ -119,6 +119,10 @@ class ValuePreviewTest : public QObject, public MainWindowFixture {
         << U("batch") << false << false << QByteArray("echo NOMREP \"NOMREP\"\r\nif x==1 echo !NOMREP!\r\n") << awkward;
     QTest::newRow("list, sh, three quotings")
         << U("sh") << false << false << QByteArray("printf '%s\\n' NOMREP 'NOMREP' \"NOMREP\"\r\n") << awkward;
+    QTest::newRow("list, sh, here-documents")
+        << U("sh") << false << false
+        << QByteArray("cat <<'EOF'\r\nNOMREP\r\nEOF\r\ncat <<-FIN\r\n\tNOMREP $x\r\n\tFIN\r\nprintf '%s\\n' \"NOMREP\" x\r\n")
+        << awkward + QStringList{U("EOF"), U("FIN")};
     QTest::newRow("list, derived forms")
         << U("batch") << true << false << QByteArray("copy NOMREP~nx NOMREP~n.bak & echo NOMREP~i3\r\n")
         << QStringList{U("a.tar.gz"), U("D:\\photos\\été.jpg"), U("/srv/projets/"), U(".bashrc")};
