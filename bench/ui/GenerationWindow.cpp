@@ -10,13 +10,15 @@
 //                                                QsciScintilla in one call, undo collection off
 //   bench_GenerationWindow --plaintext FINAL     its text set into a bare QPlainTextEdit
 // Each run prints its seconds and the growth of the peak memory during the timed part, in
-// bytes per byte of the final script.
+// bytes per byte of the final script. The window reads no settings of the user's.
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <chrono>
 #include <cstdio>
@@ -162,6 +164,10 @@ void BarePlainText(const std::string& finalScript) {
 int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // The window starts from its defaults, whatever the user's settings hold (a protection or
+  // the preview pane would be timed with the run).
+  const QTemporaryDir settings;
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
 
   if (argc == 3 && std::strcmp(argv[1], "--scintilla") == 0) {
     BareScintilla(ReadFile(argv[2]));

@@ -214,18 +214,31 @@ bool QtTextBox::HoldsText() const { return ByteLength() > 0; }
 std::string QtTextBox::LogicText() const { return std::string(Bytes(0, ByteLength())); }
 
 void QtTextBox::SetLogicText(std::string_view text) {
-  const bool readOnly = isReadOnly();
-  if (readOnly) setReadOnly(false);
+  StartLogicText(text.size());
+  AppendLogicText(text);
+  FinishLogicText();
+}
+
+void QtTextBox::StartLogicText(std::size_t expectedBytes) {
+  settingReadOnly_ = isReadOnly();
+  if (settingReadOnly_) setReadOnly(false);
   SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
   // No notification per change: QScintilla would copy the whole inserted text to pass it on.
-  const long events = SendScintilla(SCI_GETMODEVENTMASK);
+  settingEvents_ = SendScintilla(SCI_GETMODEVENTMASK);
   SendScintilla(SCI_SETMODEVENTMASK, 0UL);
   SendScintilla(SCI_CLEARALL);
-  // One insertion: Scintilla's work per insertion grows with the document, so slices would
-  // add up to far more than the text.
-  SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(text.size() + 1));
-  SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()), text.data());
-  SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(events));
+  // Room for the whole text at once: no regrowth of the document as the pieces come.
+  SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(expectedBytes + 1));
+}
+
+void QtTextBox::AppendLogicText(std::string_view piece) {
+  // Appended at the end, pieces of a megabyte cost no more than the text in one insertion.
+  SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(piece.size()), piece.data());
+}
+
+void QtTextBox::FinishLogicText() {
+  const bool readOnly = settingReadOnly_;
+  SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(settingEvents_));
   SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   SendScintilla(SCI_SETSAVEPOINT);

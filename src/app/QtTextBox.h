@@ -44,6 +44,11 @@ class QtTextBox : public QsciScintilla {
   [[nodiscard]] std::string LogicText() const;
   // Replaces the whole text as a command does: not an undoable step; the history starts afresh.
   void SetLogicText(std::string_view text);
+  // The same for a text handed over in pieces as it is made: StartLogicText, the pieces in
+  // order, then FinishLogicText; nothing else touches the box in between.
+  void StartLogicText(std::size_t expectedBytes);
+  void AppendLogicText(std::string_view piece);
+  void FinishLogicText();
   // Replaces the whole text as one step that "Annuler" takes back.
   void ReplaceLogicText(std::string_view text);
   // Replaces one stretch of the text by `text`, as one step that "Annuler"
@@ -132,6 +137,9 @@ class QtTextBox : public QsciScintilla {
   // [b]: characters before byte b * kCountedBlock, for the blocks counted so far; never empty.
   mutable std::vector<std::size_t> blockCharacters_{0};
   std::size_t maxLength_;
+  // From StartLogicText to FinishLogicText: what the box was before.
+  bool settingReadOnly_ = false;
+  long settingEvents_ = 0;
   bool lineNumbers_ = false;
   bool undoAvailable_ = false;
   bool invisibles_ = false;

@@ -33,6 +33,18 @@ namespace {
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
+// The final script tab's editor takes the copies as a run makes them.
+class BoxPieces final : public FinalScriptPieces {
+ public:
+  explicit BoxPieces(QtTextBox& box) : box_(box) {}
+  void Start(std::size_t expectedBytes) override { box_.StartLogicText(expectedBytes); }
+  void Write(std::string_view bytes) override { box_.AppendLogicText(bytes); }
+  void Finish() override { box_.FinishLogicText(); }
+
+ private:
+  QtTextBox& box_;
+};
+
 }  // namespace
 
 // The folder scan of a run, with what would change it disabled until it ends.
@@ -293,6 +305,11 @@ void TForm1::ClearFinalScript() { RichEdit2->SetLogicText({}); }
 void TForm1::ShowFinalScriptTab() { PageControl1->setCurrentWidget(TabSheet1); }
 
 void TForm1::SetFinalScript(const std::string& text) { RichEdit2->SetLogicText(text); }
+
+FinalScriptPieces* TForm1::FinalScriptInPieces() {
+  if (!finalScriptPieces_) finalScriptPieces_ = std::make_unique<BoxPieces>(*RichEdit2);
+  return finalScriptPieces_.get();
+}
 
 void TForm1::Redraw() { update(); }
 

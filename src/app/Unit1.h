@@ -77,6 +77,7 @@ class TForm1 : public QMainWindow,
   void ClearFinalScript() override;
   void ShowFinalScriptTab() override;
   void SetFinalScript(const std::string& text) override;
+  [[nodiscard]] FinalScriptPieces* FinalScriptInPieces() override;
   void Redraw() override;
   void SetStatusText(const std::string& text) override;  // also ValueListHost's
 
@@ -266,6 +267,7 @@ class TForm1 : public QMainWindow,
 
   std::unique_ptr<Prompts> ownPrompts_;
   Prompts* prompts_;
+  std::unique_ptr<FinalScriptPieces> finalScriptPieces_;  // into RichEdit2
   QtBusyPointer busyPointer_;
   QtLongWork longWork_{busyPointer_};
   FolderValues folderValues_;

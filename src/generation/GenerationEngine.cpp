@@ -1,8 +1,10 @@
 #include "generation/GenerationEngine.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "common/EditorBytes.h"
 #include "common/Failure.h"
@@ -117,12 +119,16 @@ void AppendCopies(GenerationWindow& window, std::string& finalScript, CopyTempla
 }
 
 // Writes `text` (the script appended to) and then one copy per value to `stream`, as they are
-// made; holds no more than a piece. Returns the final script's line count.
+// made; holds no more than a piece. Returns the final script's line count. A copy that would
+// take the text past `maxLength` ends the run with a Failure, once everything before it is
+// written.
 template <class WriteCopy>
 std::size_t StreamCopies(FinalScriptStream& stream, std::string text,
-                         const std::vector<std::string>& values, WriteCopy&& writeCopy) {
+                         const std::vector<std::string>& values, std::size_t maxLength,
+                         WriteCopy&& writeCopy) {
   const std::size_t pieceSize = std::max<std::size_t>(stream.PieceSize(), 1);
   std::size_t breaks = 0;
+  std::size_t flushed = 0;
   bool lastWasCr = false;
   bool written = false;
   // Writes all but the last `keep` bytes: what stays tells the next copy how the text ends.
@@ -133,6 +139,7 @@ std::size_t StreamCopies(FinalScriptStream& stream, std::string text,
       breaks += at == 0 ? lastWasCr : out[at - 1] == '\r';
     lastWasCr = out.back() == '\r';
     stream.Write(out);
+    flushed += out.size();
     written = true;
     text.erase(0, out.size());
   };
@@ -140,7 +147,14 @@ std::size_t StreamCopies(FinalScriptStream& stream, std::string text,
   std::size_t number = 0;
   for (const auto& value : values) {
     ++number;
+    const std::size_t before = text.size();
     AppendLineWith(text, [&](std::string& out) { writeCopy(out, value, number); });
+    if (flushed + text.size() > maxLength) {
+      // The editor refuses the copy: what was appended before stays.
+      text.resize(before);
+      flush(0);
+      throw Failure("Erreur d'insertion de ligne RichEdit");
+    }
     if (text.size() >= pieceSize) flush(kLineBreak.size());
   }
   const bool empty = !written && text.empty();
@@ -238,16 +252,43 @@ void GenerateFinalScript(GenerationWindow& window, Prompts& prompts, ValueSource
   const Template t = options.Plain() ? CutAtOccurrences(baseScript, placeholder) : Template{};
   std::optional<CopyTemplate> withOptions;
   if (!options.Plain()) withOptions.emplace(baseScript, placeholder, options);
+  const auto streamCopies = [&](FinalScriptStream& stream, std::size_t limit) {
+    return withOptions ? StreamCopies(stream, std::move(finalScript), values, limit,
+                                      [&](std::string& out, const std::string& value, std::size_t number) {
+                                        withOptions->AppendCopy(out, value, number);
+                                      })
+                       : StreamCopies(stream, std::move(finalScript), values, limit,
+                                      [&](std::string& out, const std::string& value, std::size_t) {
+                                        AppendTemplateCopy(out, t, value);
+                                      });
+  };
+  if (FinalScriptPieces* pieces = window.FinalScriptInPieces()) {
+    // The copies go to the editor as they are made: no whole text apart from the editor's, and
+    // no second pass over it for its lines (a million copies: 68 MB less to write and count).
+    std::size_t total = finalScript.size();
+    for (const auto& value : values)
+      total += (withOptions ? withOptions->ApproximateSize(value) : CopySize(t, value)) + kLineBreak.size();
+    pieces->Start(std::min(total, maxLength));
+    struct Finishing {
+      FinalScriptPieces* pieces;
+      void Now() { std::exchange(pieces, nullptr)->Finish(); }
+      ~Finishing() { if (pieces) pieces->Finish(); }
+    } finishing{pieces};
+    const std::size_t lines = streamCopies(*pieces, maxLength);
+    const std::size_t made = values.size();
+    window.ValuesUsed(std::move(values));
+    finishing.Now();
+    window.Redraw();
+    window.SetStatusText(GenerationStatusText(made, lines));
+    if (!request.listMode) {
+      const std::string notice = folderValues.Notice();
+      if (!notice.empty()) prompts.Information(notice);
+    }
+    return;
+  }
   if (FinalScriptStream* stream = window.FinalScriptStreamed()) {
-    const std::size_t lines =
-        withOptions ? StreamCopies(*stream, std::move(finalScript), values,
-                                   [&](std::string& out, const std::string& value, std::size_t number) {
-                                     withOptions->AppendCopy(out, value, number);
-                                   })
-                    : StreamCopies(*stream, std::move(finalScript), values,
-                                   [&](std::string& out, const std::string& value, std::size_t) {
-                                     AppendTemplateCopy(out, t, value);
-                                   });
+    // The command line's output has no longest length.
+    const std::size_t lines = streamCopies(*stream, std::numeric_limits<std::size_t>::max());
     const std::size_t made = values.size();
     window.ValuesUsed(std::move(values));
     window.SetStatusText(GenerationStatusText(made, lines));

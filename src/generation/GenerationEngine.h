@@ -74,6 +74,16 @@ class FinalScriptStream {
   [[nodiscard]] virtual std::size_t PieceSize() const { return std::size_t{1} << 20; }
 };
 
+// The final script handed to the window's editor in pieces as the copies are made, so that the
+// whole text is never held apart from the editor. Start replaces the final script by nothing
+// (`expectedBytes` is about what it will take); Finish ends the text, after a failure too:
+// what was written stays.
+class FinalScriptPieces : public FinalScriptStream {
+ public:
+  virtual void Start(std::size_t expectedBytes) = 0;
+  virtual void Finish() = 0;
+};
+
 // What a run reads from and writes to in the window.
 class GenerationWindow {
  public:
@@ -94,6 +104,9 @@ class GenerationWindow {
   // A window that takes the final script as it is made (the command line) gives a stream: no
   // whole text is then held, set or limited in length. Null: the whole text in one step.
   [[nodiscard]] virtual FinalScriptStream* FinalScriptStreamed() { return nullptr; }
+  // A window whose editor takes the final script in pieces gives them here; the longest length
+  // holds as for the whole text. Null: SetFinalScript with the whole text.
+  [[nodiscard]] virtual FinalScriptPieces* FinalScriptInPieces() { return nullptr; }
 };
 
 // The whole command. In folder mode `folderValues` gathers the values; in list mode the value

@@ -63,7 +63,32 @@ class FakeWindow : public GenerationWindow {
   void Redraw() override {}
   void SetStatusText(const std::string& text) override { status = text; }
   FinalScriptStream* FinalScriptStreamed() override { return stream; }
+  FinalScriptPieces* FinalScriptInPieces() override { return pieces; }
   FinalScriptStream* stream = nullptr;
+  FinalScriptPieces* pieces = nullptr;
+};
+
+// Hands the pieces of a run to the window's final script, as an editor taking them would, in
+// pieces of a few bytes; notes how it was started and finished.
+class PiecesIntoWindow : public FinalScriptPieces {
+ public:
+  explicit PiecesIntoWindow(FakeWindow& window) : window_(window) {}
+  void Start(std::size_t) override {
+    ++starts;
+    window_.finalScript.clear();
+  }
+  void Write(std::string_view bytes) override {
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(finishes, 0);
+    window_.finalScript.append(bytes);
+  }
+  void Finish() override { ++finishes; }
+  std::size_t PieceSize() const override { return 5; }
+  int starts = 0;
+  int finishes = 0;
+
+ private:
+  FakeWindow& window_;
 };
 
 // Keeps what a streamed run writes, in pieces of a given size.
@@ -340,6 +365,95 @@ TEST(GenerateFinalScript, ARefusedInsertionKeepsEarlierCopies) {
   ASSERT_EQ(run.prompts.asked.size(), 1u);
   EXPECT_EQ(run.prompts.asked[0].kind, ScriptedPrompts::Kind::ApplicationError);
   EXPECT_EQ(run.prompts.asked[0].text, "Erreur d'insertion de ligne RichEdit.");
+}
+
+void ListRun(GenerationRun& run, const char* base, const char* values) {
+  run.window.request.listMode = true;
+  run.window.request.placeholder = "NOMREP";
+  run.window.request.baseScript = base;
+  run.window.request.valueList = values;
+}
+
+// A window whose editor takes the copies in pieces ends every run as one given the whole text:
+// the same final script, status text and messages, the longest length refusing the same copy.
+TEST(GenerateFinalScript, PiecesGiveWhatTheWholeTextGives) {
+  struct Case {
+    const char* name;
+    void (*set)(GenerationRun&);
+    std::size_t maxLength;
+  };
+  const Case cases[] = {
+      {"three-line base",
+       [](GenerationRun& run) { ListRun(run, "md NOMREP\r\ncopy a NomRep\r\necho nomrep", "un\r\ndeux\r\ntrois"); },
+       kMaxTextLength},
+      {"base ending with a line break, an empty value",
+       [](GenerationRun& run) { ListRun(run, "cd NOMREP\r\n", "a\r\n\r\nb\r\n"); }, kMaxTextLength},
+      {"appended to a text without a final line break",
+       [](GenerationRun& run) {
+         ListRun(run, "x NOMREP", "c\xC5\x93ur\r\n\xE6\x97\xA5\xE6\x9C\xAC");
+         run.window.request.appendOption = true;
+         run.window.finalScript = "avant\r\nfin";
+       },
+       kMaxTextLength},
+      {"appended to a text ending with CR",
+       [](GenerationRun& run) {
+         ListRun(run, "x NOMREP", "a\r\nb");
+         run.window.request.appendOption = true;
+         run.window.finalScript = "avant\r";
+       },
+       kMaxTextLength},
+      {"protected values and derived forms",
+       [](GenerationRun& run) {
+         ListRun(run, "echo \"NOMREP\" NOMREP~n NOMREP~i",
+              "50%\xC2\xA0&\xC2\xB2\r\nC:\\d\xC3\xA9j\xC3\xA0\\e\xCC\x81t\xC3\xA9.txt\r\na|b");
+         run.window.request.protection = ValueProtection::Batch;
+         run.window.request.derivedForms = true;
+       },
+       kMaxTextLength},
+      {"a refused copy", [](GenerationRun& run) { ListRun(run, "NOMREP", "aaa\r\nbbb\r\nccc"); }, 12},
+      {"a refused copy with its value protected",
+       [](GenerationRun& run) {
+         ListRun(run, "NOMREP", "a%\r\nb%\r\nc%");
+         run.window.request.protection = ValueProtection::Batch;
+       },
+       11},
+      {"a refused first copy after the text appended to",
+       [](GenerationRun& run) {
+         ListRun(run, "NOMREP", "aaa");
+         run.window.request.appendOption = true;
+         run.window.finalScript = "0123456789";
+       },
+       12},
+      {"folder mode with a notice",
+       [](GenerationRun& run) {
+         run.window.request = FolderRequest();
+         run.folderValues.values = {"caf?", "B\xC3\xA9"};
+         run.folderValues.notice = "1 nom";
+       },
+       kMaxTextLength},
+      {"folder mode without values",
+       [](GenerationRun& run) { run.window.request = FolderRequest(); }, kMaxTextLength},
+  };
+  for (const Case& c : cases) {
+    GenerationRun whole;
+    c.set(whole);
+    whole.Generate(c.maxLength);
+    GenerationRun inPieces;
+    c.set(inPieces);
+    PiecesIntoWindow pieces(inPieces.window);
+    inPieces.window.pieces = &pieces;
+    inPieces.Generate(c.maxLength);
+    EXPECT_EQ(inPieces.window.finalScript, whole.window.finalScript) << c.name;
+    EXPECT_EQ(inPieces.window.status, whole.window.status) << c.name;
+    ASSERT_EQ(inPieces.prompts.asked.size(), whole.prompts.asked.size()) << c.name;
+    for (std::size_t i = 0; i < whole.prompts.asked.size(); ++i) {
+      EXPECT_EQ(inPieces.prompts.asked[i].kind, whole.prompts.asked[i].kind) << c.name;
+      EXPECT_EQ(inPieces.prompts.asked[i].text, whole.prompts.asked[i].text) << c.name;
+    }
+    EXPECT_EQ(pieces.starts, 1) << c.name;
+    EXPECT_EQ(pieces.finishes, 1) << c.name;
+    EXPECT_EQ(inPieces.pointer.up, 0) << c.name;
+  }
 }
 
 TEST(GenerateFinalScript, SortsOnlyWhenAsked) {

@@ -14,9 +14,12 @@
 #include <QTest>
 #include <QToolButton>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/QtTextBox.h"
 #include "app/Unit1.h"
+#include "common/EditorBytes.h"
 #include "common/QtText.h"
 #include "common/TextLines.h"
 #include "platform/CodePage.h"
@@ -69,6 +72,52 @@ class GenerationWindowTest : public QObject, public MainWindowFixture {
     const std::string second = "¹ª º" + Cp1252("\x80\x81\x9F") + " 日本";
     QCOMPARE(TextOf(form->RichEdit2), first + every + "\r\nfin " + first + "\r\n" + second + every +
                                           "\r\nfin " + second + "\r\n");
+  }
+
+  // A final script of megabytes reaches its box in pieces: the box then holds it as
+  // if set in one step (no undo, not modified, caret at the start) and finds every copy's
+  // value at its logic position, across the pieces' ends.
+  void bigFinalScriptInTheBox() {
+    const std::string forms[] = {"c\xC5\x93ur", "\xE6\x97\xA5\xE6\x9C\xAC", "\xF0\x9F\x98\x80",
+                                 "e\xCC\x81t\xC3\xA9", "plan\xC2\xB2\xC2\xA0" "b"};
+    std::vector<std::string> values;
+    std::string list;
+    for (int i = 0; i < 40000; ++i) {
+      values.push_back(forms[i % 5] + std::to_string(i));
+      list += values.back() + "\r\n";
+    }
+    form->CheckBox3->click();
+    form->Edit2->setText(U("NOMREP"));
+    form->RichEdit1->SetLogicText("copy \"C:\\travail\\NOMREP\\liste.txt\" D:\\copie\\NOMREP");
+    form->RichEdit3->SetLogicText(list);
+    form->RichEdit2->SetLogicText("avant");
+    Generate();
+    QCOMPARE(prompts->asked.size(), std::size_t{0});
+
+    std::string expected;
+    std::vector<std::size_t> valueAt;  // logic position of each copy's first value
+    std::size_t characters = 0;
+    for (const std::string& value : values) {
+      const std::string copy = "copy \"C:\\travail\\" + value + "\\liste.txt\" D:\\copie\\" + value + "\r\n";
+      valueAt.push_back(characters + std::string("copy \"C:\\travail\\").size());
+      characters += CharactersIn(copy);
+      expected += copy;
+    }
+    QtTextBox* box = form->RichEdit2;
+    QVERIFY(expected.size() > 2'000'000);
+    QCOMPARE(TextOf(box), expected);
+    QCOMPARE(form->StatusText(), U("Le script a été reproduit 40000 fois et compte 40000 lignes"));
+    QCOMPARE(box->lines(), 40001);
+    QVERIFY(!box->isUndoAvailable());
+    QVERIFY(!box->isModified());
+    QCOMPARE(box->LogicSelection().start, std::size_t{0});
+    QCOMPARE(box->LogicLength(), CharactersIn(expected));
+    for (std::size_t i = 0; i < values.size(); i += 997) {
+      box->SetLogicSelection({valueAt[i], CharactersIn(values[i])});
+      QCOMPARE(FromQt(box->selectedText()), values[i]);
+    }
+    box->SetLogicSelection({valueAt.back(), CharactersIn(values.back())});
+    QCOMPARE(FromQt(box->selectedText()), values.back());
   }
 
   // Runs through the window in list mode; the worked example needs the sort-at-run option,
