@@ -138,6 +138,20 @@ std::string QuoteLine(std::string_view line) {
   return result;
 }
 
+namespace {
+
+// Where the text's last character starts: its lead byte when the bytes from there make one
+// whole UTF-8 character, else its last byte.
+std::size_t LastCharacterStart(std::string_view text) {
+  std::size_t start = text.size() - 1;
+  while (start > 0 && text.size() - start < 4 && IsUtf8Continuation(static_cast<unsigned char>(text[start])))
+    --start;
+  const Utf8Character c = DecodeUtf8(text.data() + start, text.data() + text.size());
+  return c.valid && start + c.size == text.size() ? start : text.size() - 1;
+}
+
+}  // namespace
+
 std::string UnquoteLine(std::string_view line) {
   if (line.empty() || line.front() != kQuote) return std::string(line);
   std::string result;
@@ -155,8 +169,9 @@ std::string UnquoteLine(std::string_view line) {
     }
     result += line[i++];
   }
-  // Without a closing mark the last character read is taken for it.
-  if (!closed && !result.empty()) result.pop_back();
+  // Without a closing mark the last character read is taken for it: all its bytes, so that an
+  // accented letter or 日 does not leave a piece of itself behind.
+  if (!closed && !result.empty()) result.erase(LastCharacterStart(result));
   if (result.empty()) return std::string(line);
   return result;
 }

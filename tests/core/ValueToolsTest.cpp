@@ -139,6 +139,10 @@ TEST(QuoteRules, UnquoteLine) {
       {"doubled quote inside", R"("a""b")", R"(a"b)"},
       {"twice quoted, once removed", R"("""abc""")", R"("abc")"},
       {"doubled quote at the end, unclosed", R"("a"")", "a"},
+      {"no closing mark drops the last accented letter whole", "\"ab\u00E9", "ab"},
+      {"no closing mark drops the last Japanese character whole", "\"\u65E5\u672C", "\u65E5"},
+      {"no closing mark drops an emoji whole", "\"x\U0001F600", "x"},
+      {"quote and one accented letter", "\"\u0153", "\"\u0153"},
       {"empty line", "", ""},
   };
   for (const auto& row : rows) EXPECT_EQ(UnquoteLine(row.line), row.expected) << row.name;
