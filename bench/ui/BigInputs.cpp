@@ -110,14 +110,17 @@ Measure Run(const std::function<void()>& command) {
   ResetPeak();
   const long before = StatusKb("VmRSS:");
   Measure m;
+  QElapsedTimer settle;
   QTimer::singleShot(0, [&] {
     const qint64 start = clock.nsecsElapsed();
     command();
     m.seconds = (clock.nsecsElapsed() - start) / 1e9;
+    // Counted from here: a command that runs a loop of its own ends in this call, and the
+    // tick that closes its last freeze comes after it.
+    settle.restart();
   });
   clock.start();
   ticker.start();
-  QElapsedTimer settle;
   settle.start();
   // Until the command has run and the loop has gone on freely for half a second.
   while (m.seconds == 0 || settle.elapsed() < 500) {

@@ -211,7 +211,11 @@ bool QtTextBox::HoldsText() const { return ByteLength() > 0; }
 
 // The document is the logic text's own bytes: everything put into it is UTF-8 (texts from the
 // logic, Qt's input and clipboard), so it is handed over as it is.
-std::string QtTextBox::LogicText() const { return std::string(Bytes(0, ByteLength())); }
+std::string QtTextBox::LogicText() const { return std::string(LogicView()); }
+
+// Asking for the whole range puts Scintilla's gap after the text: reading the bytes then moves
+// nothing, until the next change.
+std::string_view QtTextBox::LogicView() const { return Bytes(0, ByteLength()); }
 
 void QtTextBox::SetLogicText(std::string_view text) {
   StartLogicText(text.size());

@@ -42,6 +42,9 @@ class QtTextBox : public QsciScintilla {
 
   // The text as the logic holds it: UTF-8, CR LF line breaks.
   [[nodiscard]] std::string LogicText() const;
+  // The same bytes where the document holds them, without a copy: good until the text is next
+  // changed, and readable from another thread until then.
+  [[nodiscard]] std::string_view LogicView() const;
   // Replaces the whole text as a command does: not an undoable step; the history starts afresh.
   void SetLogicText(std::string_view text);
   // The same for a text handed over in pieces as it is made: StartLogicText, the pieces in

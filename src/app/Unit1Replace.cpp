@@ -117,11 +117,14 @@ void TForm1::ReplaceDialog1Replace() {
       const std::string find = LogicOf(ReplaceDialog1->FindText(), &exact);
       const std::string replacement = LogicOf(ReplaceDialog1->ReplaceText());
       ReplaceAllResult result;
-      {
-        // The old text is let go before the editor takes the new one: one copy less at the peak.
-        const std::string text = box->LogicText();
-        if (exact) result = ReplaceAllInText(text, find, replacement, box->maxLength());
-        else result.caret = {text.size(), 0};
+      if (exact) {
+        // The text is read where the editor holds it, on another thread while the window
+        // waits: nothing edits it meanwhile.
+        const std::string_view text = box->LogicView();
+        const std::size_t longest = box->maxLength();
+        RunWork([&] { result = ReplaceAllInText(text, find, replacement, longest); });
+      } else {
+        result.caret = {box->LogicView().size(), 0};
       }
       // Nothing matched: the text stays exactly as it was, and no undo step is added.
       if (result.changed) box->ReplaceLogicText(result.text);

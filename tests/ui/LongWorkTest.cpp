@@ -23,6 +23,8 @@
 #include "app/Unit1.h"
 #include "common/QtText.h"
 #include "common/TextLines.h"
+#include "documents/FindReplace.h"
+#include "documents/QtReplaceDialog.h"
 #include "values/Unit4.h"
 #include "values/ValueTools.h"
 #include "WindowTestSupport.h"
@@ -223,6 +225,37 @@ class LongWorkTest : public QObject, public MainWindowFixture {
     const std::size_t length = form->RichEdit1->LogicLength();
     QTest::keyClick(form->RichEdit1, Qt::Key_Z);
     QCOMPARE(form->RichEdit1->LogicLength(), length - 6);
+  }
+
+  // Replace all over a big coloured script: the search runs off the window's thread (busy
+  // pointer, a key not taken), the text is the one found in place, "Annuler" gives the old
+  // text back in one step, and the replaced text is coloured as the lexer colours it whole.
+  void replaceAllOfABigScript() {
+    form->BatchColouringOption->setChecked(true);
+    const std::string text = BigBatchScript();
+    const std::string find = "\xc3\xa9";  // é: also found in "élève", not in "e" + accent
+    const std::string replacement = "\xc5\x93\xc2\xa0";
+    const ReplaceAllResult expected = ReplaceAllInText(text, find, replacement);
+    QVERIFY(expected.changed);
+    form->RichEdit1->SetLogicText(text);
+    form->Remplacer1->trigger();
+    form->ReplaceDialog1->FindEdit->setText(ToQt(find));
+    form->ReplaceDialog1->ReplaceEdit->setText(ToQt(replacement));
+    QVERIFY(BusyWhile([&] { form->ReplaceDialog1->ReplaceAllButton->click(); },
+                      [&] { QTest::keyClick(form->RichEdit1, Qt::Key_Z); }));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QVERIFY(TextOf(form->RichEdit1) == expected.text);
+    const long length = form->RichEdit1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        form->RichEdit1->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), length, 60000);
+    QsciScintilla reference;
+    reference.setUtf8(true);
+    reference.setLexer(new QsciLexerBatch(&reference));
+    reference.SendScintilla(QsciScintillaBase::SCI_SETTEXT, expected.text.c_str());
+    reference.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
+    QVERIFY(StylesOf(*form->RichEdit1) == StylesOf(reference));
+    form->RichEdit1->undo();
+    QVERIFY(TextOf(form->RichEdit1) == text);
   }
 
   // The list builder ends its run by sorting what it found where the window runs long work:
