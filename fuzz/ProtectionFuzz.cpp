@@ -6,6 +6,8 @@
 // too. Derived forms: name and extension make the last element, the number is zero-padded.
 
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "AwkwardText.h"
@@ -34,22 +36,65 @@ QuoteContext ContextAfter(std::string_view prefix, ValueProtection protection) {
   std::size_t start = prefix.size();
   while (start > 0 && !IsBreak(prefix[start - 1])) --start;
   QuoteContext c = QuoteContext::Outside;
+  // sh: the command substitutions $( ) open, each with the quotes it stands in and the
+  // parentheses open in it; arithmetic (( )) and $(( )) whose parentheses are its own.
+  std::vector<std::pair<QuoteContext, int>> substitutions;
+  int parens = 0;
+  int arithmetic = 0;
+  bool wordStart = true;
+  const auto at = [&](std::size_t k) { return k < prefix.size() ? prefix[k] : '\0'; };
   for (std::size_t i = start; i < prefix.size(); ++i) {
     const char x = prefix[i];
     if (protection == ValueProtection::Batch) {
       if (x == '"') c = c == QuoteContext::Outside ? QuoteContext::Double : QuoteContext::Outside;
       else if (x == '^' && c == QuoteContext::Outside) ++i;
-    } else if (protection == ValueProtection::Shell) {
-      if (c == QuoteContext::Single) {
-        if (x == '\'') c = QuoteContext::Outside;
-      } else if (x == '\\') {
-        ++i;
-      } else if (x == '"') {
-        c = c == QuoteContext::Double ? QuoteContext::Outside : QuoteContext::Double;
-      } else if (x == '\'' && c == QuoteContext::Outside) {
-        c = QuoteContext::Single;
+      continue;
+    }
+    if (protection != ValueProtection::Shell) continue;
+    const bool opens = x == '$' && at(i + 1) == '(' && at(i + 2) != '(';
+    if (c == QuoteContext::Single) {
+      if (x == '\'') c = QuoteContext::Outside;
+      continue;
+    }
+    if (x == '\\') {
+      ++i;
+      wordStart = false;
+      continue;
+    }
+    if (opens && (c == QuoteContext::Double || arithmetic == 0)) {
+      substitutions.emplace_back(c, parens);
+      c = QuoteContext::Outside;
+      parens = 0;
+      wordStart = true;
+      ++i;
+      continue;
+    }
+    if (c == QuoteContext::Double) {
+      if (x == '"') c = QuoteContext::Outside;
+      continue;
+    }
+    if (x == '"' || x == '\'') {
+      c = x == '"' ? QuoteContext::Double : QuoteContext::Single;
+      wordStart = false;
+      continue;
+    }
+    if (arithmetic > 0) {
+      arithmetic += x == '(' ? 1 : x == ')' ? -1 : 0;
+    } else if (x == '(' && at(i + 1) == '(' && (wordStart || (i > start && prefix[i - 1] == '$'))) {
+      arithmetic = 1;
+    } else if (!substitutions.empty() && x == '(') {
+      ++parens;
+    } else if (!substitutions.empty() && x == ')') {
+      if (parens > 0) {
+        --parens;
+      } else {
+        std::tie(c, parens) = substitutions.back();
+        substitutions.pop_back();
+        wordStart = false;
+        continue;
       }
     }
+    wordStart = x == ' ' || x == '\t' || std::string_view(";&|<>()").find(x) != std::string_view::npos;
   }
   return c;
 }

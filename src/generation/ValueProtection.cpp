@@ -148,12 +148,18 @@ class ShellLineReader {
       return;
     }
     if (arithmetic_ == 0 && OpensSubstitution(line, i)) return;
-    if (arithmetic_ == 0 && !substitutions_.empty()) {
+    // Arithmetic first: the parentheses of $((1+1)) inside a substitution are its own.
+    if (arithmetic_ > 0) {
+      if (c == '(') ++arithmetic_;
+      else if (c == ')') --arithmetic_;
+    } else if (c == '(' && after == '(' && (wordStart_ || (i > 0 && line[i - 1] == '$'))) {
+      arithmetic_ = 1;
+    } else if (!substitutions_.empty() && (c == '(' || c == ')')) {
       if (c == '(') {
         ++parens_;
-      } else if (c == ')' && parens_ > 0) {
+      } else if (parens_ > 0) {
         --parens_;
-      } else if (c == ')') {
+      } else {
         // The end of the command substitution: back to the quotes it stands in.
         context_ = substitutions_.back().context;
         parens_ = substitutions_.back().parens;
@@ -161,12 +167,6 @@ class ShellLineReader {
         wordStart_ = false;
         return;
       }
-    }
-    if (arithmetic_ > 0) {
-      if (c == '(') ++arithmetic_;
-      else if (c == ')') --arithmetic_;
-    } else if (c == '(' && after == '(' && (wordStart_ || (i > 0 && line[i - 1] == '$'))) {
-      arithmetic_ = 1;
     } else if (c == '<' && after == '<' && (i == 0 || line[i - 1] != '<') &&
                (i + 2 >= line.size() || line[i + 2] != '<')) {
       ++i;

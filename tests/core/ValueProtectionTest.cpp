@@ -95,6 +95,7 @@ TEST(ValueProtection, ShellPrintsEveryValueBackByteForByte) {
        "printf '%s\\n' \"$( (printf '%s' \"NOMREP\") )\"", "", ""},
       {"back in the double quotes after the substitution", "printf '%s\\n' \"$(printf a)NOMREP\"", "a", ""},
       {"arithmetic is no substitution", "printf '%s\\n' \"$((1+1))NOMREP\"", "2", ""},
+      {"arithmetic inside the substitution", "printf '%s\\n' \"$(printf %s $((1+1)))NOMREP\"", "2", ""},
   };
   testing::TempTree tree;
   for (const ShellLine& l : lines) {
