@@ -32,6 +32,22 @@ std::string ReadValueList(const std::string& path, Console& console,
   return ScriptTextOf(std::move(bytes), DocumentFormat::Plain, encoding);
 }
 
+ValueListText ReadValueListText(const std::string& path, Console& console,
+                                std::optional<TextEncoding> encoding) {
+  ValueListText list;
+  if (path == kStandardStream || IsStream(path)) {
+    list.text_ = ReadValueList(path, console, encoding);
+    return list;
+  }
+  list.bytes_ = ReadFileBuffer(path);
+  list.asRead_ = PlainTextIsItsBytes(list.bytes_.View(), encoding);
+  if (!list.asRead_) {
+    list.text_ = ScriptTextOf(std::string(list.bytes_.View()), DocumentFormat::Plain, encoding);
+    list.bytes_ = {};
+  }
+  return list;
+}
+
 std::string LossyCharactersMessage(std::string_view text, OutputFormat format) {
   return LossyCharactersMessage(LossyCharactersOf(text, format), format);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/GenOptions.h"
+#include "documents/DocumentFiles.h"
 #include "documents/FileFormats.h"
 #include "generation/GenerationEngine.h"
 
@@ -24,6 +25,24 @@ class Console;
 // A value list: always plain text, whatever the extension.
 [[nodiscard]] std::string ReadValueList(const std::string& path, Console& console,
                                         std::optional<TextEncoding> encoding = std::nullopt);
+
+// A value list's text, held in the bytes read when they are that text already (ASCII or UTF-8
+// with CR LF breaks, the usual list: nothing is converted or copied), else made from them.
+class ValueListText {
+ public:
+  [[nodiscard]] std::string_view Text() const {
+    return asRead_ ? bytes_.View() : std::string_view(text_);
+  }
+
+ private:
+  friend ValueListText ReadValueListText(const std::string&, Console&, std::optional<TextEncoding>);
+  FileBytes bytes_;
+  bool asRead_ = false;
+  std::string text_;
+};
+// The value list's text as ReadValueList gives it.
+[[nodiscard]] ValueListText ReadValueListText(const std::string& path, Console& console,
+                                              std::optional<TextEncoding> encoding = std::nullopt);
 
 // The characters that the format would change (the batch format only), as a message naming
 // them; empty when the text goes through unchanged.

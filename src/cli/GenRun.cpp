@@ -139,8 +139,8 @@ constexpr std::size_t kTablePiece = std::size_t{1} << 20;
 
 // The preview of the run instead of the run: its table on standard output, its totals and
 // the placeholder found inside a word on standard error. Nothing is written.
-int DryRun(const GenRequest& r, GenerationRequest&& generation, ValueSource& folderValues,
-           Console& console) {
+int DryRun(const GenRequest& r, GenerationRequest&& generation, const ValueListText* list,
+           ValueSource& folderValues, Console& console) {
   ValuePreviewRequest preview{std::move(generation), PreviewEncodingOf(r.format, r.protection), !r.lf};
   const GenerationRequest& request = preview.generation;
   // The table is written a piece at a time as its rows are made. It has no CR to drop for the
@@ -153,7 +153,9 @@ int DryRun(const GenRequest& r, GenerationRequest&& generation, ValueSource& fol
       table.clear();
     }
   };
-  const ValuePreview result = PreviewGenerationRows(preview, NativeFileSystem(), folderValues, writeRow);
+  const ValuePreview result =
+      list != nullptr ? PreviewListRows(preview, list->Text(), NativeFileSystem(), writeRow)
+                      : PreviewGenerationRows(preview, NativeFileSystem(), folderValues, writeRow);
   if (result.checkMessage) {
     Fail(console, *result.checkMessage);
     return kExitFailure;
@@ -176,7 +178,12 @@ int Generate(const GenRequest& r, Console& console) {
   request.filterFileName = r.filter.value_or("");
   request.placeholder = r.placeholder.value_or("");
   request.baseScript = ReadScript(r.baseFile, console, r.encoding);
-  if (r.listFile) request.valueList = ReadValueList(*r.listFile, console, r.encoding);
+  // A dry run looks at the list where it was read; a run takes its text into the request.
+  std::optional<ValueListText> list;
+  if (r.listFile && r.dryRun)
+    list = ReadValueListText(*r.listFile, console, r.encoding);
+  else if (r.listFile)
+    request.valueList = ReadValueList(*r.listFile, console, r.encoding);
   request.appendOption = r.appendFile.has_value();
   if (r.appendFile) request.finalScript = ReadScript(*r.appendFile, console, r.encoding);
   request.sortAtRun = r.sort;
@@ -189,7 +196,8 @@ int Generate(const GenRequest& r, Console& console) {
   folderValues.SetFilterOption(request.filterOption);
   if (request.filterOption) folderValues.SetFilterFileName(request.filterFileName);
 
-  if (r.dryRun) return DryRun(r, std::move(request), folderValues, console);
+  if (r.dryRun)
+    return DryRun(r, std::move(request), list ? &*list : nullptr, folderValues, console);
 
   HeadlessGenerationWindow window(std::move(request));
   // The copies are written as they are made. A code-page text going to a file is looked at

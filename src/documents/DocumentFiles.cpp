@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 
 #include "common/Failure.h"
 #include "common/SafeWrite.h"
@@ -51,9 +53,10 @@ void AskForLargePages(char* data, std::size_t size) {
   if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
 
-}  // namespace
-
-std::string ReadFileBytes(const std::string& path) {
+// A regular file read whole. `room(size, kept)` gives a buffer of `size` bytes that holds the
+// first `kept` bytes read so far; the first call's size comes from the file's own.
+template <class Room>
+std::size_t ReadWhole(const std::string& path, Room&& room) {
   std::string native;
   if (!NativeName(path, native)) FailOpen(path, ENOENT);
   // Not blocking, so that a named pipe without a writer does not hang the window.
@@ -65,15 +68,15 @@ std::string ReadFileBytes(const std::string& path) {
   if (!S_ISREG(status.st_mode)) FailOpen(path, NotARegularFile());
 
   // The size is a hint only: a file may grow while it is read, and some report none.
-  const std::size_t expected = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1;
-  std::string bytes;
-  bytes.reserve(expected);
-  AskForLargePages(bytes.data(), expected);
-  bytes.resize(expected);
+  std::size_t capacity = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1;
+  char* data = room(capacity, 0);
   std::size_t size = 0;
   for (;;) {
-    if (size == bytes.size()) bytes.resize(bytes.size() * 2 + kChunk);
-    const ssize_t got = ::read(fd.get(), bytes.data() + size, bytes.size() - size);
+    if (size == capacity) {
+      capacity = capacity * 2 + kChunk;
+      data = room(capacity, size);
+    }
+    const ssize_t got = ::read(fd.get(), data + size, capacity - size);
     if (got < 0) {
       if (errno == EINTR) continue;
       FailOpen(path, errno);
@@ -81,7 +84,33 @@ std::string ReadFileBytes(const std::string& path) {
     if (got == 0) break;
     size += static_cast<std::size_t>(got);
   }
+  return size;
+}
+
+}  // namespace
+
+std::string ReadFileBytes(const std::string& path) {
+  std::string bytes;
+  const std::size_t size = ReadWhole(path, [&bytes](std::size_t capacity, std::size_t kept) {
+    if (kept == 0) {
+      bytes.reserve(capacity);
+      AskForLargePages(bytes.data(), capacity);
+    }
+    bytes.resize(capacity);
+    return bytes.data();
+  });
   bytes.resize(size);
+  return bytes;
+}
+
+FileBytes ReadFileBuffer(const std::string& path) {
+  FileBytes bytes;
+  bytes.size = ReadWhole(path, [&bytes](std::size_t capacity, std::size_t kept) {
+    auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+    if (kept != 0) std::memcpy(larger.get(), bytes.data.get(), kept);
+    bytes.data = std::move(larger);
+    return bytes.data.get();
+  });
   return bytes;
 }
 

@@ -2,6 +2,7 @@
 // Whole files read and written in the formats. Paths are texts, UTF-8 as the file system names
 // them; a failure is a Failure carrying the error box's message.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,15 @@ namespace quillarde {
 
 // The bytes of a file; "Impossible d'ouvrir le fichier \"%s\". %s" when it cannot be read.
 [[nodiscard]] std::string ReadFileBytes(const std::string& path);
+
+// The same bytes in memory that is not cleared before they are read into it: for a large file
+// read once and only looked at (a value list for a dry run).
+struct FileBytes {
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
+  [[nodiscard]] std::string_view View() const { return {data.get(), size}; }
+};
+[[nodiscard]] FileBytes ReadFileBuffer(const std::string& path);
 
 [[nodiscard]] std::string ReadPlainFile(const std::string& path);
 [[nodiscard]] std::string ReadPlainFile(const std::string& path, TextEncoding& encoding);

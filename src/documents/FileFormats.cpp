@@ -214,6 +214,15 @@ std::string PlainTextOf(std::string bytes, TextEncoding encoding) {
   return NormalizedText(bytes, IdentityTable());
 }
 
+bool PlainTextIsItsBytes(std::string_view bytes, std::optional<TextEncoding> forced) {
+  if (bytes.starts_with(kByteOrderMark)) return false;
+  const std::size_t ascii = SkipAscii(bytes);
+  if (ascii < bytes.size() &&
+      (forced == TextEncoding::Windows1252 || !IsValidUtf8(bytes.substr(ascii))))
+    return false;
+  return HasOnlyCrLfBreaks(bytes);
+}
+
 std::string BatchTextOf(std::string bytes) {
   std::string text;
   if (HasOnlyCrLfBreaks(bytes)) {

@@ -33,6 +33,9 @@ enum class TextEncoding { Windows1252, Utf8 };
 // the bytes by move: a UTF-8 or ASCII file with CR LF breaks only is kept as is.
 [[nodiscard]] std::string PlainTextOf(std::string bytes);
 [[nodiscard]] std::string PlainTextOf(std::string bytes, TextEncoding encoding);
+// Whether plain reading (ScriptTextOf's, in `forced` or as found) gives the bytes themselves:
+// no byte-order mark, CR LF breaks only, and ASCII or (unless Windows-1252 is forced) UTF-8.
+[[nodiscard]] bool PlainTextIsItsBytes(std::string_view bytes, std::optional<TextEncoding> forced);
 
 // Batch reading: the lines (split as plain reading splits them) converted from the DOS code
 // page, each followed by CR LF; a final break in the file makes no extra line.

@@ -3,8 +3,15 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <limits>
+#include <memory>
+#include <new>
+#include <optional>
 #include <string_view>
 
 #include "common/TextLines.h"
@@ -87,6 +94,11 @@ CopyPart PartOf(std::string_view text) {
   part.first = text.front();
   part.last = text.back();
   if (text.size() > 1) part.beforeLast = text[text.size() - 2];
+  if (text.size() < 64) {  // a value: looked at in place, cheaper than a search
+    for (std::size_t i = 0; i + 1 < text.size(); ++i)
+      if (text[i] == '\r' && text[i + 1] == '\n') ++part.breaks;
+    return part;
+  }
   for (std::size_t at = text.find(kLineBreak); at != std::string_view::npos;
        at = text.find(kLineBreak, at + kLineBreak.size()))
     ++part.breaks;
@@ -119,55 +131,175 @@ class CopyLines {
   char beforeLast_ = 0;
 };
 
-// For each value, the first row (from 1) with the same value, letter case folded; 0 for that
-// first row itself. The folded values go side by side into one text, hashed first, so that
-// the table, sized for every value at the start, is probed with its slots fetched ahead.
-std::vector<std::size_t> FirstRowsOf(const std::vector<std::string>& values) {
-  std::string texts;
-  std::vector<std::size_t> starts;
-  std::vector<std::size_t> hashes;
-  starts.reserve(values.size() + 1);
-  hashes.reserve(values.size());
-  std::size_t size = 0;
-  for (const std::string& value : values) size += value.size();
-  texts.reserve(size);
-  starts.push_back(0);
-  for (const std::string& value : values) {
-    const std::size_t start = texts.size();
-    texts += FoldedText(value).folded();
-    starts.push_back(texts.size());
-    hashes.push_back(std::hash<std::string_view>{}(std::string_view(texts).substr(start)));
-  }
-  const auto text = [&](std::size_t i) {
-    return std::string_view(texts).substr(starts[i], starts[i + 1] - starts[i]);
-  };
+constexpr std::uint64_t kOnes = 0x0101010101010101;
+constexpr std::uint64_t kHighs = 0x8080808080808080;
 
-  std::size_t slots = 16;
-  while (slots < 2 * values.size()) slots *= 2;
-  const std::size_t mask = slots - 1;
-  std::vector<std::size_t> table(slots, 0);  // 1 + the index of a first value; 0: free
-  std::vector<std::size_t> first(values.size(), 0);
-  constexpr std::size_t kAhead = 16;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i + kAhead < values.size()) __builtin_prefetch(&table[hashes[i + kAhead] & mask]);
-    for (std::size_t at = hashes[i] & mask;; at = (at + 1) & mask) {
-      if (table[at] == 0) {
-        table[at] = i + 1;
-        break;
-      }
-      const std::size_t other = table[at] - 1;
-      if (hashes[other] == hashes[i] && text(other) == text(i)) {
-        first[i] = other + 1;
-        break;
-      }
-    }
-  }
-  return first;
+std::uint64_t Word(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
 }
 
+// Where the first CR at or after `at` is, else `size`: eight bytes at a time over the first
+// words (a value list's lines are short), memchr beyond them.
+std::size_t FindCr(const char* data, std::size_t at, std::size_t size) {
+  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+  for (const std::size_t near = at + 32; at + 8 <= size && at < near; at += 8) {
+    const std::uint64_t x = Word(data + at) ^ (kOnes * '\r');
+    // The lowest byte flagged is the first one that is a CR (a flag above it may be false).
+    if (const std::uint64_t flags = (x - kOnes) & ~x & kHighs; flags != 0)
+      return at + static_cast<std::size_t>(__builtin_ctzll(flags)) / 8;
+  }
+  const void* cr = std::memchr(data + at, '\r', size - at);
+  return cr == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+}
+
+// A hash of a value's folded text, every bit of it mixed into the low ones (the slot) and the
+// high ones (the tag). An ASCII value is folded eight bytes at a time as it is hashed; another
+// is folded into `scratch` first. The same folded text gives the same hash either way.
+std::uint64_t FoldedHash(std::string_view value, std::string& scratch) {
+  const auto hash = [](std::string_view text, bool fold) -> std::optional<std::uint64_t> {
+    std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ text.size();
+    const auto mix = [&h, fold](std::uint64_t word) {
+      if (fold && (word & kHighs) != 0) return false;
+      h = (h ^ (fold ? FoldedAsciiWord(word) : word)) * 0xBF58476D1CE4E5B9ULL;
+      h ^= h >> 31;
+      return true;
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8)
+      if (!mix(Word(text.data() + i))) return std::nullopt;
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, text.data() + i, text.size() - i);
+    if (!mix(tail)) return std::nullopt;
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ULL;
+    return h ^ (h >> 33);
+  };
+  if (const std::optional<std::uint64_t> ascii = hash(value, true)) return *ascii;
+  scratch.clear();
+  AppendFolded(scratch, value);
+  return *hash(scratch, false);
+}
+
+// The values of a run, one by one, as views: its collected values, or the lines of a value
+// list that is not copied into them.
+class ValueStrings {
+ public:
+  explicit ValueStrings(const std::vector<std::string>& values) : values_(values) {}
+  [[nodiscard]] std::size_t size() const { return values_.size(); }
+  [[nodiscard]] std::string_view operator[](std::size_t i) const { return values_[i]; }
+
+ private:
+  const std::vector<std::string>& values_;
+};
+
+// The lines CollectListValues takes from a text (ForEachLine's), found once. Line i runs from
+// starts_[i] to the CR LF before starts_[i + 1]; a last line without one ends as if it had it.
+class ListLines {
+ public:
+  explicit ListLines(std::string_view text) : text_(text) {
+    starts_.reserve(text.size() / 16 + 2);
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+    std::size_t start = 0;
+    while (start < size) {
+      starts_.push_back(static_cast<std::uint32_t>(start));
+      std::size_t at = FindCr(data, start, size);
+      while (at < size && (at + 1 == size || data[at + 1] != '\n')) at = FindCr(data, at + 1, size);
+      start = at + kLineBreak.size();
+    }
+    starts_.push_back(static_cast<std::uint32_t>(start));
+  }
+  // Whether the text is small enough for its offsets.
+  [[nodiscard]] static bool Holds(std::string_view text) {
+    return text.size() + kLineBreak.size() <= std::numeric_limits<std::uint32_t>::max();
+  }
+  [[nodiscard]] std::size_t size() const { return starts_.size() - 1; }
+  [[nodiscard]] std::string_view operator[](std::size_t i) const {
+    return {text_.data() + starts_[i], starts_[i + 1] - starts_[i] - kLineBreak.size()};
+  }
+
+ private:
+  std::string_view text_;
+  std::vector<std::uint32_t> starts_;  // and where a line after the last would start
+};
+
+// For each value in turn, the first row (from 1) with the same value, letter case folded; 0 for
+// that first row itself. One table sized for every value at the start, each slot a row and a
+// tag from its value's hash (four bytes a slot up to 16 million values, else eight); the values
+// are hashed some rows ahead so that their slots are fetched by the time they are probed, and
+// folded again only to tell apart two of the same tag.
+template <class Values>
+class FirstRows {
+ public:
+  explicit FirstRows(const Values& values) : values_(values), wide_(values.size() >= kNarrowRows) {
+    std::size_t slots = 16;
+    while (slots < 2 * values.size()) slots *= 2;
+    mask_ = slots - 1;
+    // Zeroed by the system as its pages are first touched: no pass over it first.
+    table_.reset(std::calloc(slots, wide_ ? sizeof(std::uint64_t) : sizeof(std::uint32_t)));
+    if (!table_) throw std::bad_alloc();
+    for (std::size_t i = 0; i < kAhead && i < values.size(); ++i) Fetch(i);
+  }
+
+  // Value i's first row; called for 0, 1, 2... in turn.
+  std::size_t Next(std::size_t i) {
+    const std::uint64_t hash = ahead_[i % kAhead];
+    if (i + kAhead < values_.size()) Fetch(i + kAhead);
+    return wide_ ? Probe<std::uint64_t, 32>(i, hash) : Probe<std::uint32_t, 24>(i, hash);
+  }
+
+ private:
+  static constexpr std::size_t kAhead = 16;
+  static constexpr std::size_t kNarrowRows = (std::size_t{1} << 24) - 1;
+
+  // A slot: the row + 1 in its low `RowBits`, the hash's top bits above them; 0 is free.
+  template <class Slot, unsigned RowBits>
+  std::size_t Probe(std::size_t i, std::uint64_t hash) {
+    Slot* const table = static_cast<Slot*>(table_.get());
+    constexpr Slot kRowMask = (Slot{1} << RowBits) - 1;
+    const Slot tag = static_cast<Slot>(hash >> (64 - (sizeof(Slot) * 8 - RowBits))) << RowBits;
+    for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
+      const Slot slot = table[at];
+      if (slot == 0) {
+        table[at] = tag | static_cast<Slot>(i + 1);
+        return 0;
+      }
+      if ((slot & ~kRowMask) != tag) continue;
+      const std::size_t other = (slot & kRowMask) - 1;
+      folded_.clear();
+      AppendFolded(folded_, values_[i]);
+      otherFolded_.clear();
+      AppendFolded(otherFolded_, values_[other]);
+      if (folded_ == otherFolded_) return other + 1;
+    }
+  }
+
+  void Fetch(std::size_t i) {
+    const std::uint64_t hash = FoldedHash(values_[i], folded_);
+    ahead_[i % kAhead] = hash;
+    __builtin_prefetch(static_cast<char*>(table_.get()) +
+                       (hash & mask_) * (wide_ ? sizeof(std::uint64_t) : sizeof(std::uint32_t)));
+  }
+
+  struct Free {
+    void operator()(void* p) const { std::free(p); }
+  };
+  const Values& values_;
+  const bool wide_;
+  std::size_t mask_ = 0;
+  std::unique_ptr<void, Free> table_;
+  std::uint64_t ahead_[kAhead] = {};
+  std::string folded_;
+  std::string otherFolded_;
+};
+
 // The rows of `values`, each made in the row `rows.Next()` gives and handed back to `rows.Done`.
-template <class Rows>
-PreviewSummary MakeRows(const ValuePreviewRequest& request, const std::vector<std::string>& values, Rows& rows) {
+template <class Values, class Rows>
+PreviewSummary MakeRows(const ValuePreviewRequest& request, const Values& values, Rows& rows) {
   const GenerationRequest& g = request.generation;
   PreviewSummary summary;
   summary.protection = g.protection;
@@ -215,7 +347,7 @@ PreviewSummary MakeRows(const ValuePreviewRequest& request, const std::vector<st
   summary.finalLines = CountLines(existing);
   bool atLineStart = existing.empty() || EndsWithLineBreak(existing);
 
-  const std::vector<std::size_t> firstRows = FirstRowsOf(values);
+  FirstRows<Values> firstRows(values);
   std::vector<std::string> writtenIn(contexts.size());  // the value as each kind of quotes writes it
   std::vector<CopyPart> writtenParts(contexts.size());
   std::string form;
@@ -224,12 +356,13 @@ PreviewSummary MakeRows(const ValuePreviewRequest& request, const std::vector<st
   // Whatever the value, sh then reads a CR with it.
   const bool crBeforeLineEnd = request.crLfLineEnds && copyTemplate.ReachesLineEnd();
   std::size_t number = 0;
-  for (const std::string& value : values) {
+  for (std::size_t index = 0; index < values.size(); ++index) {
+    const std::string_view value = values[index];
     PreviewRow& row = rows.Next();
     row.number = ++number;
     row.value = value;
     if (value.empty()) SetFlag(row, ValueFlag::Empty);
-    if (const std::size_t first = firstRows[number - 1]; first != 0) {
+    if (const std::size_t first = firstRows.Next(index); first != 0) {
       SetFlag(row, ValueFlag::Duplicate);
       row.duplicateOf = first;
     }
@@ -347,31 +480,36 @@ ValuePreview PreviewValues(const ValuePreviewRequest& request, const std::vector
   ValuePreview preview;
   preview.rows.reserve(values.size());
   Kept kept{preview.rows};
-  preview.summary = MakeRows(request, values, kept);
+  preview.summary = MakeRows(request, ValueStrings(values), kept);
   return preview;
 }
 
+namespace {
+
+// One row, made again for each value and handed on.
+struct PassedRows {
+  const std::function<void(const PreviewRow&)>& onRow;
+  PreviewRow row;
+  PreviewRow& Next() {
+    row.flags = 0;
+    row.duplicateOf = 0;
+    row.lostCharacters.clear();
+    row.specialCharacters.clear();
+    row.unsafeCharacters.clear();
+    row.endsHereDocument.reset();
+    row.losesLeadingTabs = false;
+    row.crBeforeLineEnd = false;
+    return row;
+  }
+  void Done(const PreviewRow& made) { onRow(made); }
+};
+
+}  // namespace
+
 PreviewSummary PreviewValueRows(const ValuePreviewRequest& request, const std::vector<std::string>& values,
                                 const std::function<void(const PreviewRow&)>& onRow) {
-  // One row, made again for each value.
-  struct Passed {
-    const std::function<void(const PreviewRow&)>& onRow;
-    PreviewRow row;
-    PreviewRow& Next() {
-      row.flags = 0;
-      row.duplicateOf = 0;
-      row.lostCharacters.clear();
-      row.specialCharacters.clear();
-      row.unsafeCharacters.clear();
-      row.endsHereDocument.reset();
-      row.losesLeadingTabs = false;
-      row.crBeforeLineEnd = false;
-      return row;
-    }
-    void Done(const PreviewRow& made) { onRow(made); }
-  };
-  Passed passed{onRow, {}};
-  return MakeRows(request, values, passed);
+  PassedRows passed{onRow, {}};
+  return MakeRows(request, ValueStrings(values), passed);
 }
 
 ValuePreview PreviewGeneration(const ValuePreviewRequest& request, FileSystem& fileSystem,
@@ -399,6 +537,35 @@ ValuePreview PreviewGenerationRows(const ValuePreviewRequest& request, FileSyste
     return preview;
   }
   preview.summary = PreviewValueRows(request, values, onRow);
+  return preview;
+}
+
+ValuePreview PreviewListRows(const ValuePreviewRequest& request, std::string_view valueList,
+                             FileSystem& fileSystem,
+                             const std::function<void(const PreviewRow&)>& onRow) {
+  ValuePreview preview;
+  preview.summary.protection = request.generation.protection;
+  preview.summary.encoding = request.encoding;
+  {
+    // The check reads the list's first line only.
+    GenerationRequest checked = request.generation;
+    checked.listMode = true;
+    checked.valueList = FirstLine(valueList);
+    if (auto message = CheckGenerationRequest(checked, fileSystem)) {
+      preview.checkMessage = std::move(message);
+      return preview;
+    }
+  }
+  if (request.generation.sortAtRun || !ListLines::Holds(valueList)) {
+    std::vector<std::string> values;
+    CollectListValues(valueList, values);
+    if (request.generation.sortAtRun) SortCollectedValues(values);
+    preview.summary = PreviewValueRows(request, values, onRow);
+    return preview;
+  }
+  const ListLines lines(valueList);
+  PassedRows passed{onRow, {}};
+  preview.summary = MakeRows(request, lines, passed);
   return preview;
 }
 
@@ -488,6 +655,18 @@ namespace {
 
 // A field of the table: its tabs and line breaks written as escapes, so that a row stays one line.
 void AppendField(std::string& out, std::string_view text) {
+  // Most fields hold no byte below 0x0E, so none of the three: they go whole.
+  bool plain = true;
+  std::size_t i = 0;
+  for (; plain && i + 8 <= text.size(); i += 8) {
+    const std::uint64_t x = Word(text.data() + i);
+    plain = ((x - kOnes * 0x0E) & ~x & kHighs) == 0;
+  }
+  for (; plain && i < text.size(); ++i) plain = static_cast<unsigned char>(text[i]) >= 0x0E;
+  if (plain) {
+    out.append(text);
+    return;
+  }
   std::size_t start = 0;
   for (std::size_t at = 0; at < text.size(); ++at) {
     const char c = text[at];

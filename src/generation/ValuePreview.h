@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "documents/FileFormats.h"
@@ -110,6 +111,11 @@ struct ValuePreview {
 [[nodiscard]] ValuePreview PreviewGenerationRows(const ValuePreviewRequest& request,
                                                  FileSystem& fileSystem, ValueSource& folderValues,
                                                  const std::function<void(const PreviewRow&)>& onRow);
+// The same for a list-mode request whose value list is `valueList`, held elsewhere and not
+// copied (the request's own is not read): its lines are taken where they stand.
+[[nodiscard]] ValuePreview PreviewListRows(const ValuePreviewRequest& request,
+                                           std::string_view valueList, FileSystem& fileSystem,
+                                           const std::function<void(const PreviewRow&)>& onRow);
 
 // The copy a row's value gives: the base script with it put in, protected, forms derived.
 [[nodiscard]] std::string PreviewCopy(const ValuePreviewRequest& request, const PreviewRow& row);

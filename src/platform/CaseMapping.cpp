@@ -85,6 +85,21 @@ std::string UpperText(std::string_view text) { return MapText(text, UpperChar); 
 
 std::string LowerText(std::string_view text) { return MapText(text, LowerChar); }
 
+void AppendFolded(std::string& out, std::string_view text) {
+  const char* const end = text.data() + text.size();
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t ascii = SkipAscii(text, i);
+    const std::size_t at = out.size();
+    out.resize(at + (ascii - i));
+    char* o = out.data() + at;
+    for (; i < ascii; ++i) *o++ = kAsciiFold[static_cast<unsigned char>(text[i])];
+    if (i == text.size()) break;
+    const Utf8Character c = DecodeUtf8(text.data() + i, end);
+    AppendUtf8(out, FoldChar(c.value));
+    i += c.size;
+  }
+}
+
 FoldedText::FoldedText(std::string_view text) {
   folded_.resize(text.size());
   char* o = folded_.data();

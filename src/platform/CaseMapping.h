@@ -4,6 +4,7 @@
 // as it was; the other characters take Unicode's simple mappings, one character for one.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,20 @@ namespace quillarde {
 // A text with every character folded, for searches that ignore letter case, and the way back
 // from a position in it to the same position in the text (a folded character may take fewer or
 // more bytes than the original: the Kelvin sign takes three, k one).
+// Eight ASCII bytes folded as FoldedText folds them (A to Z made small), at once; a byte from
+// 0x80 up comes out wrong, so a word holding one is for FoldedText.
+[[nodiscard]] constexpr std::uint64_t FoldedAsciiWord(std::uint64_t bytes) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  // High bit of a byte: from 'A' on, and from past 'Z' on; ASCII bytes carry into no other.
+  const std::uint64_t fromA = bytes + kOnes * (0x80 - 'A');
+  const std::uint64_t pastZ = bytes + kOnes * (0x80 - 'Z' - 1);
+  return bytes | (((fromA ^ pastZ) & kOnes * 0x80) >> 2);
+}
+
+// FoldedText(text).folded() appended to `out`, without the way back: for comparing or hashing
+// many texts in one reused buffer.
+void AppendFolded(std::string& out, std::string_view text);
+
 class FoldedText {
  public:
   explicit FoldedText(std::string_view text);

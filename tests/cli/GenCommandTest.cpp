@@ -8,20 +8,22 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "../core/DerivedFormsTable.h"
 #include "../core/TempTree.h"
+#include "../core/Windows1252.h"
 #include "common/BusyPointer.h"
 #include "documents/Documents.h"
 #include "documents/FileFormats.h"
 #include "generation/FolderValues.h"
 #include "generation/GenerationEngine.h"
 #include "generation/HeadlessGenerationWindow.h"
+#include "generation/ValuePreview.h"
 #include "platform/CodePage.h"
 #include "platform/Collation.h"
-#include "../core/Windows1252.h"
 
 namespace quillarde {
 namespace {
@@ -644,6 +646,59 @@ TEST(GenCommand, DryRunOfAListFollowsTheOrderOfTheCopies) {
     ASSERT_EQ(r.status, 0) << row.name << ": " << r.err;
     EXPECT_EQ(r.out, "numéro\tvaleur\técrite\tindicateurs\n" + std::string(row.listing)) << row.name;
   }
+}
+
+// The dry run reads a list file the quick way when its bytes are its text already: its table
+// and totals are those of the list read as the window reads it, whatever the list holds.
+TEST(GenCommand, DryRunOfAListFileIsThatOfTheListAsTheWindowReadsIt) {
+  TempTree tree;
+  WriteAll(tree.Root() / "base.txt", "echo NOMREP \"NOMREP\"\r\n");
+  const std::vector<std::string> lists = {
+      "a\r\nB\r\nb\r\n-x\r\n x \r\n",
+      "\xC3\xA9t\xC3\xA9\r\n\xC3\x89T\xC3\x89\r\na\xC2\xA0"
+      "b\r\n\xC5\x93uvre\xC2\xB2\r\n\xE6\x97\xA5\xE6\x9C\xAC",
+      "P\xE8re\r\npere\r\n\x9C"
+      "ur\r\n",  // Windows-1252 bytes
+      "\xEF\xBB\xBF"
+      "avec marque\r\nx\r\n",                            // a byte-order mark
+      "lf\nseul\rcr\r\n\r\ntab\tdedans\r\nR&D 50%\r\n",  // breaks of other programs
+      "\xC3\xA9t\xC3\xA9\r\nmal \xE9\r\n",               // UTF-8 but for one byte
+  };
+  for (const std::string& list : lists)
+    for (const std::vector<std::string>& options :
+         std::vector<std::vector<std::string>>{{},
+                                               {"--encoding", "cp1252"},
+                                               {"--encoding", "utf-8"},
+                                               {"--protect", "sh"},
+                                               {"--format", "utf8"}}) {
+      WriteAll(tree.Root() / "liste.txt", list);
+      std::vector<std::string> args = {"--base", "base.txt",  "--placeholder", "nomrep",
+                                       "--list", "liste.txt", "--dry-run"};
+      args.insert(args.end(), options.begin(), options.end());
+      const Result r = Gen(tree, args);
+      ASSERT_EQ(r.status, 0) << r.err;
+
+      std::optional<TextEncoding> encoding;
+      ValuePreviewRequest request;
+      request.generation.listMode = true;
+      request.generation.placeholder = "nomrep";
+      request.generation.baseScript = "echo NOMREP \"NOMREP\"\r\n";
+      if (options == std::vector<std::string>{"--encoding", "cp1252"})
+        encoding = TextEncoding::Windows1252;
+      if (options == std::vector<std::string>{"--encoding", "utf-8"}) encoding = TextEncoding::Utf8;
+      if (options == std::vector<std::string>{"--protect", "sh"})
+        request.generation.protection = ValueProtection::Shell;
+      request.encoding = options == std::vector<std::string>{"--format", "utf8"}
+                             ? PreviewEncoding::Utf8
+                             : PreviewEncoding::Windows1252;
+      std::vector<std::string> values;
+      CollectListValues(ScriptTextOf(list, DocumentFormat::Plain, encoding), values);
+      const ValuePreview expected = PreviewValues(request, values);
+      EXPECT_EQ(r.out, PreviewTable(expected))
+          << ::testing::PrintToString(list) << " " << options.size();
+      EXPECT_EQ(r.err, PreviewSummaryText(expected.summary) + "\n")
+          << ::testing::PrintToString(list);
+    }
 }
 
 // Awkward characters reach the dry run's flags as the batch file would lose them: a name that

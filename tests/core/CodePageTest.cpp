@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "platform/CaseMapping.h"
@@ -192,6 +193,30 @@ TEST(CaseMapping, Windows1252Pairs) {
   }
   EXPECT_EQ(lowers, 60);
   EXPECT_EQ(uppers, 60);
+}
+
+// The folding made for hashing many texts (word at a time, or appended to a buffer) is the
+// folding of the searches: the same bytes for every character.
+TEST(CaseMapping, FoldingForManyTextsIsTheSearchesFolding) {
+  for (const char* text :
+       {"", "A", "Zz@[`{", "École ÉCOLE", "\u212Aelvin", "\u017Fs", "\u00DF SS", "\u0130i",
+        "\u03A9MEGA \u03C9mega", "\u65E5\u672C", "a\u00A0\u0153\u00B2", "\xE9t\xE9", "x\u0301"}) {
+    std::string folded = "kept ";
+    AppendFolded(folded, text);
+    EXPECT_EQ(folded, "kept " + FoldedText(text).folded()) << text;
+  }
+  // Each ASCII byte at each place of a word.
+  for (int c = 0; c < 0x80; ++c)
+    for (int at = 0; at < 8; ++at) {
+      std::string bytes(8, 'Q');
+      bytes[static_cast<std::size_t>(at)] = static_cast<char>(c);
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data(), sizeof word);
+      const std::uint64_t foldedWord = FoldedAsciiWord(word);
+      std::string folded(8, '\0');
+      std::memcpy(folded.data(), &foldedWord, sizeof foldedWord);
+      EXPECT_EQ(folded, FoldedText(bytes).folded()) << c << " at " << at;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/CodePage.h"
 #include "platform/OemCodePage.h"
 #include "Windows1252.h"
@@ -226,6 +231,59 @@ TEST(FileFormats, LossQuestionStaysShortForManyCharacters) {
   EXPECT_NE(question.find("\r\net 19 autres caractères\r\nDésirez-vous continuer ?"),
             std::string::npos)
       << question;
+}
+
+// A list is looked at where it was read when plain reading would give its bytes back: exactly
+// then, whatever the encoding asked for; CRs and LFs anywhere in the words the bytes are
+// looked at in.
+TEST(FileFormats, PlainTextIsItsBytesExactlyWhenReadingChangesNothing) {
+  std::vector<std::string> texts = {"",
+                                    "a\r\nb",
+                                    "a\r\nb\r\n",
+                                    "\r\n",
+                                    "a\nb",
+                                    "a\rb",
+                                    "a\r",
+                                    "\n",
+                                    "\r",
+                                    "\n\r",
+                                    "a\r\r\n",
+                                    "\xEF\xBB\xBF"
+                                    "a\r\n",
+                                    "P\xC3\xA8re\r\n",
+                                    "P\xE8re\r\n",
+                                    "\xC3\xA8\xE8",
+                                    "\u65E5\u672C\r\n\u00A0"};
+  // A break, a lone CR or a lone LF at every place of a 16-byte stretch; a lone CR and a lone
+  // LF as many as the CRs and LFs of breaks.
+  for (std::size_t at = 0; at < 17; ++at) {
+    for (const char* cut : {"\r\n", "\r", "\n", "\n\r", "\r\n\r\n", "\r\r\n"}) {
+      std::string text(17, 'x');
+      text.insert(at, cut);
+      texts.push_back(text);
+    }
+    std::string apart(17, 'x');
+    apart.insert(at, "\r");
+    apart.insert(std::min(at + 5, apart.size()), "\n");
+    texts.push_back(apart);
+  }
+  for (const std::string& text : texts)
+    for (const std::optional<TextEncoding> forced :
+         {std::optional<TextEncoding>(), std::optional(TextEncoding::Utf8),
+          std::optional(TextEncoding::Windows1252)}) {
+      const std::string read = ScriptTextOf(text, DocumentFormat::Plain, forced);
+      // Its breaks are CR LF when each CR is one's start and each LF one's end.
+      bool crLfOnly = true;
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) crLfOnly = false;
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) crLfOnly = false;
+      }
+      EXPECT_EQ(PlainTextIsItsBytes(text, forced), read == text && crLfOnly)
+          << ::testing::PrintToString(text) << " " << (forced ? static_cast<int>(*forced) : -1);
+      if (!crLfOnly) {
+        EXPECT_NE(read, text) << ::testing::PrintToString(text);
+      }
+    }
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "generation/ValuePreview.h"
+#include "platform/CaseMapping.h"
 #include "platform/CodePage.h"
 #include "platform/DirectoryListing.h"
 
@@ -266,6 +269,87 @@ TEST(ValuePreview, TableForTheCommandLine) {
             T("3 copies, 3 lignes dans le script final, la valeur à remplacer figure 2 fois dans le "
               "script de base ; protection : pour un fichier batch (cmd) ; caractères spéciaux "
               "protégés : 1 ; commence par - : 1 ; modifiée : 1"));
+}
+
+// A value list looked at where it stands gives the rows of its collected values: any breaks,
+// empty lines, no final break, letters that fold alike.
+TEST(ValuePreview, ListRowsAreTheRowsOfTheCollectedValues) {
+  const std::vector<std::string> lists = {
+      "a\r\nb\r\n",
+      "a\r\nb",
+      "x\r\n\r\n",
+      "y\r\n\r\n\r\nx\r\n",
+      "a\rb\r\nc\nd\r\n",
+      "end\r",
+      "\r\r\n\n",
+      "x\r\n-y\r\n x\r\nX\r\n",
+      T("\u00C9t\u00E9\r\n\u00E9T\u00C9\r\nete\r\n\u212Aelvin\r\nkelvin\r\nSS\r\n\u00DF\r\n"),
+      T("a\u00A0b\r\n\u0153uvre\u00B2\r\n\u65E5\u672C\r\n\uFFFD\r\n"),
+      "1234567\r\n12345678\r\n123456789\r\n1234567\r\n",
+      "one value without a break at all, longer than a word"};
+  for (const std::string& list : lists)
+    for (const bool sort : {false, true})
+      for (const ValueProtection protection : {ValueProtection::None, ValueProtection::Shell}) {
+        ValuePreviewRequest request = ListRequest("echo NOMREP \"NOMREP\"\r\n", "", protection);
+        request.generation.sortAtRun = sort;
+        std::vector<std::string> values;
+        CollectListValues(list, values);
+        if (sort) SortCollectedValues(values);
+        const ValuePreview kept = PreviewValues(request, values);
+        std::string table = PreviewTableHeader();
+        const ValuePreview streamed =
+            PreviewListRows(request, list, NativeFileSystem(),
+                            [&](const PreviewRow& row) { AppendPreviewTableRow(table, row); });
+        ASSERT_FALSE(streamed.checkMessage) << *streamed.checkMessage;
+        EXPECT_EQ(table, PreviewTable(kept)) << ::testing::PrintToString(list) << sort;
+        EXPECT_EQ(PreviewSummaryText(streamed.summary), PreviewSummaryText(kept.summary))
+            << ::testing::PrintToString(list);
+      }
+  // The run's check looks at the list's first line.
+  const ValuePreview stopped = PreviewListRows(ListRequest("echo NOMREP", ""), "\r\nx\r\n",
+                                               NativeFileSystem(), [](const PreviewRow&) {});
+  EXPECT_EQ(
+      stopped.checkMessage,
+      std::optional<std::string>(
+          "La liste doit comporter une valeur sur la première ligne\r\nvérifiez votre saisie."));
+}
+
+// Many values, many of them the same but for letter case: each row names the first one, as a
+// comparison of the folded values finds it (the table of slots fills and wraps around).
+TEST(ValuePreview, EveryDuplicateNamesItsFirstRow) {
+  const std::vector<std::string> stems = {"dossier",
+                                          T("\u00E9t\u00E9"),
+                                          T("\u212Aelvin"),
+                                          "kelvin",
+                                          T("\u00DF"),
+                                          "ss",
+                                          T("\u65E5\u672C"),
+                                          "x",
+                                          "",
+                                          "Longer than one word of bytes"};
+  std::vector<std::string> values;
+  std::string list;
+  for (std::size_t i = 0; i < 40000; ++i) {
+    std::string value = stems[i % stems.size()] + std::to_string((i * 7919) % 9000);
+    if (i % 3 == 1) value = UpperText(value);
+    values.push_back(value);
+    list += value + "\r\n";
+  }
+  std::map<std::string, std::size_t> firstOf;
+  std::vector<std::size_t> expected;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const auto [at, fresh] = firstOf.emplace(FoldedText(values[i]).folded(), i + 1);
+    expected.push_back(fresh ? 0 : at->second);
+  }
+  std::vector<std::size_t> found;
+  const ValuePreview preview =
+      PreviewListRows(ListRequest("echo NOMREP", ""), list, NativeFileSystem(),
+                      [&](const PreviewRow& row) { found.push_back(row.duplicateOf); });
+  EXPECT_EQ(found, expected);
+  std::vector<std::size_t> kept;
+  for (const PreviewRow& row : PreviewValues(ListRequest("echo NOMREP", ""), values).rows)
+    kept.push_back(row.duplicateOf);
+  EXPECT_EQ(kept, expected);
 }
 
 }  // namespace
