@@ -646,7 +646,8 @@ std::string PlaceholderInWordText(const PreviewSummary& summary, const std::stri
   const PlaceholderInWord& first = summary.inWord.front();
   std::string text = Text("La valeur à remplacer « ") + placeholder + Text(" » fait partie d'un mot plus long à la ligne ") +
                      std::to_string(first.line) + Text(" : ") + first.text;
-  if (summary.inWord.size() > 1)
+  if (summary.inWord.size() == 2) text += Text(" (et 1 autre ligne)");
+  else if (summary.inWord.size() > 2)
     text += Text(" (et ") + std::to_string(summary.inWord.size() - 1) + Text(" autres lignes)");
   return text;
 }

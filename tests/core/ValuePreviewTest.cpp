@@ -195,7 +195,10 @@ TEST(ValuePreview, PlaceholderInsideALongerWord) {
   EXPECT_EQ(preview.summary.occurrences, 6u);
   EXPECT_EQ(PlaceholderInWordText(preview.summary, "NOMREP"),
             T("La valeur à remplacer « NOMREP » fait partie d'un mot plus long à la ligne 2 : copy "
-              "NOMREPS x (et 1 autres lignes)"));
+              "NOMREPS x (et 1 autre ligne)"));
+  EXPECT_EQ(PlaceholderInWordText(PreviewValues(ListRequest(base + "\r\nNOMREPS", ""), {"v"}).summary, "NOMREP"),
+            T("La valeur à remplacer « NOMREP » fait partie d'un mot plus long à la ligne 2 : copy "
+              "NOMREPS x (et 2 autres lignes)"));
   EXPECT_EQ(PlaceholderInWordText(PreviewValues(ListRequest("a NOMREP-b", ""), {"v"}).summary, "NOMREP"), "");
   EXPECT_EQ(PreviewValues(ListRequest("日本NOMREP", ""), {"v"}).summary.inWord.size(), 1u);
   // The occurrence ends where the text's match ends, not a placeholder's length after its start.
