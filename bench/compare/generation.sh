@@ -4,7 +4,8 @@
 #    (offscreen, list mode: boxes read, run, final script handed to its editor, events until
 #    idle) against a bare QsciScintilla given the final script's bytes in one call and a bare
 #    QPlainTextEdit (the editor we had) given its text; with the growth of the peak memory in
-#    bytes per byte of the final script.
+#    bytes per byte of the final script. Then folder mode on 100,000 sub-folders: the window's
+#    time holds the scan and sort of the folders, which the bare editor does not do.
 # 2. Whole processes, reading the files and writing the result: the engine's driver against
 #    gawk and perl doing the same case-insensitive substitution. The outputs must be identical.
 set -euo pipefail
@@ -88,6 +89,21 @@ for run in "${cases[@]}"; do
     "$win" "$sci" "$plain" "$(ratio "$win" "$sci")" "$(ratio "$plain" "$win")" \
     "$(awk -v s="$size" 'BEGIN { print s / 1e6 }')" "$winPeak" "$sciPeak" "$plainPeak"
 done
+
+folders="$work/folders100000"
+if [ ! -e "$folders/.made" ]; then
+  mkdir -p "$folders"
+  (cd "$folders" && awk 'BEGIN { for (i = 1; i <= 100000; i++) printf "Dossier_%07d\n", i }' | xargs mkdir -p)
+  touch "$folders/.made"
+fi
+values 100000
+read -r win winPeak < <(fastest 3 "$window" --folder "$folders" "$work/base1.txt" "$work/out-f.txt")
+read -r sci sciPeak < <(fastest 3 "$window" --scintilla "$work/out-f.txt")
+awk_run "$work/base1.txt" "$work/values100000.txt" "$work/out-a.txt"
+cmp -s "$work/out-f.txt" "$work/out-a.txt" || echo "  (window output differs from gawk's!)"
+printf '%-26s %7.3fs %7.3fs %8s %7sx %9s %7.1f %7.2f %7.2f\n' "100000 folders, base1" \
+  "$win" "$sci" "" "$(ratio "$win" "$sci")" "" \
+  "$(awk -v s="$(stat -c %s "$work/out-f.txt")" 'BEGIN { print s / 1e6 }')" "$winPeak" "$sciPeak"
 
 echo
 echo "2. Whole processes: the engine's driver against gawk and perl"

@@ -4,18 +4,23 @@
 // their own process: a bare QsciScintilla and a bare QPlainTextEdit given the final script.
 //
 //   bench_GenerationWindow                       built-in cases, one line each
-//   bench_GenerationWindow BASE VALUES [OUT]     one run on files (Windows-1252, CR LF); OUT
+//   bench_GenerationWindow BASE VALUES [OUT]     one run on files (UTF-8, CR LF); OUT
 //                                                receives the final script
+//   bench_GenerationWindow --folder PARENT BASE [OUT]
+//                                                the same in folder mode: the values are the
+//                                                sub-folders of PARENT, scanned in the run
 //   bench_GenerationWindow --scintilla FINAL     the final script's UTF-8 bytes set into a bare
 //                                                QsciScintilla in one call, undo collection off
 //   bench_GenerationWindow --plaintext FINAL     its text set into a bare QPlainTextEdit
 // Each run prints its seconds and the growth of the peak memory during the timed part, in
 // bytes per byte of the final script. The window reads no settings of the user's.
+// QUILLARDE_SCREENSHOT=FILE.png: the window as it is once a run on files ends.
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -90,15 +95,22 @@ struct Run {
   std::size_t finalLines;
 };
 
+// `values` in list mode; with `parentFolder`, folder mode on that folder.
 Run Generate(const std::string& base, const std::string& values, std::string* out = nullptr,
-             bool print = false) {
+             bool print = false, const std::string& parentFolder = {}) {
   ScriptedPrompts prompts;
   TForm1 form(&prompts);
   form.show();
-  form.CheckBox3->setChecked(true);
+  if (parentFolder.empty()) {
+    form.CheckBox3->setChecked(true);
+    form.RichEdit3->SetLogicText(values);
+  } else {
+    prompts.folderAnswers = {parentFolder};
+    form.Button1->click();
+    prompts.asked.clear();  // the folder chooser
+  }
   form.Edit2->setText(QStringLiteral("NOMREP"));
   form.RichEdit1->SetLogicText(base);
-  form.RichEdit3->SetLogicText(values);
   QCoreApplication::processEvents();
 
   Meter meter;
@@ -113,6 +125,8 @@ Run Generate(const std::string& base, const std::string& values, std::string* ou
   }
   const std::string finalScript = form.RichEdit2->LogicText();
   if (print) meter.Print(finalScript.size());
+  if (print && !qEnvironmentVariableIsEmpty("QUILLARDE_SCREENSHOT"))
+    form.grab().save(qEnvironmentVariable("QUILLARDE_SCREENSHOT"));
   if (out) *out = finalScript;
   return {meter.Seconds(), CountLines(finalScript)};
 }
@@ -179,6 +193,12 @@ int main(int argc, char* argv[]) {
   }
   if (argc == 3 && std::strcmp(argv[1], "--plaintext") == 0) {
     BarePlainText(ReadFile(argv[2]));
+    return 0;
+  }
+  if (argc >= 4 && std::strcmp(argv[1], "--folder") == 0) {
+    std::string finalScript;
+    Generate(ReadFile(argv[3]), {}, argc > 4 ? &finalScript : nullptr, true, argv[2]);
+    if (argc > 4) std::ofstream(argv[4], std::ios::binary) << finalScript;
     return 0;
   }
   if (argc >= 3) {
