@@ -156,7 +156,8 @@ std::optional<std::string> ShellReads(std::string_view fragment, QuoteContext co
         break;
       case QuoteContext::HereBody:
       case QuoteContext::LiteralHereBody:
-        return std::nullopt;  // the prefix opens no here-document
+      case QuoteContext::Comment:
+        return std::nullopt;  // the prefix opens no here-document and no comment
     }
   }
   if (c != context) return std::nullopt;

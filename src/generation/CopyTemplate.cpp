@@ -64,7 +64,8 @@ CopyTemplate::CopyTemplate(std::string_view baseScript, std::string_view placeho
     o.end = static_cast<std::size_t>(pieces_[i + 1].data() - baseScript.data());
     o.context = places.contexts[i];
     o.hereDocument = places.hereDocumentOf[i];
-    if (options.protection == ValueProtection::Shell)
+    // A comment's words run nothing: its CR does not matter.
+    if (options.protection == ValueProtection::Shell && o.context != QuoteContext::Comment)
       o.reachesLineEnd = o.hereDocument != kNoHereDocument || WordReachesLineEnd(baseScript.substr(o.end), o.context);
     reachesLineEnd_ = reachesLineEnd_ || o.reachesLineEnd;
     // A code is read only in the text up to the next occurrence: occurrences come first.

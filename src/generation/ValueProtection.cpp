@@ -81,16 +81,18 @@ class ShellLineReader {
     substitutions_.clear();
     parens_ = 0;
     for (std::size_t i = 0; i < line.size(); ++i) {
-      for (; next < offsets.size() && offsets[next] <= lineStart + i; ++next) at(next, context_);
+      for (; next < offsets.size() && offsets[next] <= lineStart + i; ++next) at(next, Context());
       Step(line, i);
     }
     if (delimiter_ == Delimiter::Word) Close();
-    for (; next < offsets.size() && offsets[next] <= lineStart + line.size(); ++next) at(next, context_);
+    for (; next < offsets.size() && offsets[next] <= lineStart + line.size(); ++next) at(next, Context());
   }
   std::vector<Opened> opened;
 
  private:
   enum class Delimiter { None, Blanks, Word };
+
+  [[nodiscard]] QuoteContext Context() const { return comment_ ? QuoteContext::Comment : context_; }
 
   void Close() {
     if (!word_.empty() || wordQuoted_) opened.push_back({{word_, stripTabs_}, wordQuoted_});
@@ -340,7 +342,8 @@ bool CannotProtect(std::string_view value, ValueProtection protection, QuoteCont
     case ValueProtection::None: return false;
     case ValueProtection::Batch: return BatchCannotProtect(value);
     case ValueProtection::Shell:
-      return (context == QuoteContext::HereBody || context == QuoteContext::LiteralHereBody) &&
+      return (context == QuoteContext::HereBody || context == QuoteContext::LiteralHereBody ||
+              context == QuoteContext::Comment) &&
              std::any_of(value.begin(), value.end(), IsLineBreak);
   }
   return false;
@@ -362,6 +365,12 @@ void AppendProtected(std::string& out, std::string_view value, ValueProtection p
       return;
     case ValueProtection::Shell:
       switch (context) {
+        case QuoteContext::Comment:
+          if (CannotProtect(value, protection, context)) {
+            out += value;
+            return;
+          }
+          [[fallthrough]];
         case QuoteContext::Outside:
           if (ShellPlainWord(value)) {
             out += value;
@@ -403,7 +412,8 @@ void AppendSpecialCharacters(std::string& out, std::string_view value, ValueProt
         break;
       case ValueProtection::Shell:
         switch (context) {
-          case QuoteContext::Outside: special = byte < 0x80 && !ShellPlain(c); break;
+          case QuoteContext::Outside:
+          case QuoteContext::Comment: special = byte < 0x80 && !ShellPlain(c); break;
           case QuoteContext::Double: special = ShellSpecialInDouble(c); break;
           case QuoteContext::Single: special = c == '\''; break;
           case QuoteContext::HereBody: special = kShellHereBody(c) || IsLineBreak(c); break;

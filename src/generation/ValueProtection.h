@@ -18,8 +18,9 @@ enum class QuoteContext : std::uint8_t {
   Single,
   HereBody,         // sh: the body of a here-document whose delimiter is not quoted
   LiteralHereBody,  // sh: the body of one whose delimiter is quoted, taken as it is
+  Comment,          // sh: after a # that starts a word; written as outside quotes
 };
-inline constexpr std::size_t kQuoteContextCount = 5;
+inline constexpr std::size_t kQuoteContextCount = 6;
 
 // A here-document of a shell script: its body ends at a line equal to `delimiter`, after that
 // line's leading tabs are dropped when `stripTabs` (<<-), as they are from each body line.
@@ -53,7 +54,8 @@ struct QuotePlaces {
 [[nodiscard]] bool BatchCannotProtect(std::string_view value);
 
 // Whether no escaping makes `value` safe in `context`: batch values above; for sh a line break
-// in a here-document's body (the delimiter could follow it). Such a value is written as it is.
+// in a here-document's body (the delimiter could follow it) or in a comment (the next line is a
+// command whatever the quotes). Such a value is written as it is.
 [[nodiscard]] bool CannotProtect(std::string_view value, ValueProtection protection, QuoteContext context);
 
 // Appends `value` as the protection writes it in `context`.

@@ -219,7 +219,7 @@ struct HereContext {
   const char* name;
   std::string base;
   std::string printed;                     // what the shell prints, NOMREP standing for the value
-  bool hereBody = false;                   // the value stands in a here-document's body
+  bool noLineBreak = false;                // a line break cannot be carried (a body, a comment)
   std::vector<std::string> delimiters;     // of the bodies whose line is the value alone
   bool stripTabs = false;                  // <<-, the value starting its line
 };
@@ -241,15 +241,16 @@ const std::vector<HereContext>& HereContexts() {
        "NOMREP\nNOMREP\n", true, {"A", "B"}},
       {"after the body", "cat <<EOF >/dev/null\r\nx\r\nEOF\r\nprintf '%s\\n' \"NOMREP\"", "NOMREP\n", false, {}},
       {"<< in a comment", "# cat <<EOF\r\nprintf '%s\\n' NOMREP", "NOMREP\n", false, {}},
+      {"a comment", "printf '%s\\n' \"NOMREP\" # copie de NOMREP\r\nprintf '%s\\n' \"NOMREP\"", "NOMREP\nNOMREP\n", true, {}},
       {"<< as a shift", "echo $((1<<2)) >/dev/null\r\nprintf '%s\\n' NOMREP", "NOMREP\n", false, {}},
   };
   return contexts;
 }
 
-// sh's rules for a body line that is the value alone: a line break may end the body, a line
-// equal to the delimiter does, <<- drops the value's leading tabs.
+// sh's rules: a line break may end a here-document's body and ends a comment whatever the
+// quotes; a body line equal to the delimiter ends the body; <<- drops the value's leading tabs.
 bool HereBodyCannotCarry(const HereContext& c, const std::string& value) {
-  if (!c.hereBody) return false;
+  if (!c.noLineBreak) return false;
   if (value.find_first_of("\r\n") != std::string::npos) return true;
   if (c.delimiters.empty()) return false;
   const std::string line = c.stripTabs ? value.substr(std::min(value.find_first_not_of('\t'), value.size())) : value;
@@ -336,6 +337,7 @@ TEST(ValueProtection, CrLfLineEndsFlagTheValueEndingALine) {
       {"a word follows", "printf '<%s>\\n' NOMREP ''", false, "<R&D>\n"},
       {"an operator follows", "printf '<%s>\\n' \"NOMREP\";", false, "<R&D>\n"},
       {"a here-document's body", "cat <<EOF\r\n<NOMREP>\r\nEOF", true, "<R&D>\n"},
+      {"a comment runs nothing", "printf '<%s>\\n' x # NOMREP", false, "<x>\n"},
   };
   testing::TempTree tree;
   for (const auto& r : rows) {
