@@ -22,8 +22,10 @@
 //   bench_BigInputs selectall FILE                  FILE in the base script, all of it selected
 //   bench_BigInputs copypaste FILE                  FILE in the base script, all of it copied and
 //                                                   pasted into the final script
-//   bench_BigInputs type FILE                       FILE in the base script, the caret at its
-//                                                   end, one character typed and one undo
+//   bench_BigInputs type FILE                       FILE in the base script, the caret at the
+//                                                   end of its last line (before the line
+//                                                   break that ends FILE), one character typed
+//                                                   and one undo
 // Prints: command seconds, longest gap seconds, peak growth MB, and the status text.
 #include <QAction>
 #include <QApplication>
@@ -234,9 +236,12 @@ int main(int argc, char* argv[]) {
       form.RichEdit2->paste();
     };
   } else if (mode == "type") {
-    form.RichEdit1->SetLogicText(bench::ReadFile(argv[2]));
+    const std::string text = bench::ReadFile(argv[2]);
+    form.RichEdit1->SetLogicText(text);
     form.RichEdit1->setFocus();
-    form.RichEdit1->SetLogicSelection({form.RichEdit1->LogicLength(), 0});
+    // After a final line break the caret would stand on an empty line of its own.
+    const std::size_t lineBreak = text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0;
+    form.RichEdit1->SetLogicSelection({form.RichEdit1->LogicLength() - 2 * lineBreak, 0});
     command = [&] {
       auto key = [&](int code, Qt::KeyboardModifiers modifiers, const QString& text) {
         QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
