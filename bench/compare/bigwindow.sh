@@ -23,6 +23,8 @@ print="$work/print.txt"   # 100,000 lines
 [ -f "$line" ] || awk 'BEGIN { s = "copy NOMREP "; for (i = 0; i < 1000000; i++) s = s "x"; printf "%s\r\n", s }' > "$line"
 [ -f "$print" ] || awk 'BEGIN { for (i = 0; i < 100000; i++)
   printf "copy C:\\travail\\NOMREP\\l%07d.txt D:\\copie\\NOMREP\r\n", i }' > "$print"
+# The same text as a user's file gives it to the editor: UTF-8.
+[ -f "$work/text-utf8.txt" ] || iconv -f CP1252 -t UTF-8 "$text" > "$work/text-utf8.txt"
 printf 'fin ZZZ\r\n' > "$work/tail.txt"
 [ -f "$work/text-end.txt" ] || cat "$text" "$work/tail.txt" > "$work/text-end.txt"
 
@@ -45,7 +47,7 @@ run "replace all NOMREP -> X (3,600,000)" replaceall "$text" NOMREP X
 run "the same with batch colouring on" replaceall+colour "$text" NOMREP X
 run "batch colouring on, 120 MB in both scripts" colour "$text"
 run "type a key and undo at the end" type "$text"
-run "copy all and paste into another tab" copypaste "$text"
+run "copy all and paste into another tab" copypaste "$work/text-utf8.txt"
 run "sort 1,000,000 values" tool asc "$values"
 run "quote 1,000,000 values" tool quote "$values"
 run "sort 1,000,000 values descending" tool desc "$values"

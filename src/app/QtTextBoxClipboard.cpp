@@ -5,10 +5,14 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string_view>
 
 #include "app/QtTextBox.h"
 #include "common/EditorBytes.h"
 #include "common/QtText.h"
+#include "platform/CodePage.h"
 
 namespace quillarde {
 
@@ -41,6 +45,67 @@ QByteArray PastedBytes(QString text) {
   return QByteArray(logic.data(), static_cast<qsizetype>(logic.size()));
 }
 
+// True when pasting a box's copied bytes through the clipboard's text gives them back as
+// they are: well-formed UTF-8 whose every line break is CR LF, without a combining accent, a
+// paragraph separator or a byte order mark (each of which the way through the text changes).
+bool PastesAsItIs(std::string_view bytes) {
+  if (!IsValidUtf8(bytes) || HoldsCombiningAccent(bytes)) return false;
+  if (bytes.find("\xE2\x80\xA9") != std::string_view::npos ||
+      bytes.find("\xEF\xBB\xBF") != std::string_view::npos)
+    return false;
+  // Each LF after a CR, each CR before an LF (memchr: find_first_of took 0.3 s for 120 MB).
+  const char* const begin = bytes.data();
+  const char* const end = begin + bytes.size();
+  for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p)
+    if (p == begin || p[-1] != '\r') return false;
+  for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\r', end - p))); ++p)
+    if (p + 1 == end || p[1] != '\n') return false;
+  return true;
+}
+
+// Clipboard text made only when someone asks for it. On X11 every change of a selection
+// offers it as the primary selection: converting a big one each time froze the window (1 s
+// and 590 MB for a select-all of 120 MB).
+class EditorMimeData final : public QMimeData {
+ public:
+  explicit EditorMimeData(QByteArray utf8) : utf8_(std::move(utf8)) {}
+  // The copied bytes when pasting them back gives them as they are, without going through
+  // the clipboard's text (a conversion there and back: 1 s for 120 MB); else null.
+  [[nodiscard]] const QByteArray* AsPasted() const {
+    if (!pastable_) pastable_ = PastesAsItIs(std::string_view(utf8_.constData(), utf8_.size()));
+    return *pastable_ ? &utf8_ : nullptr;
+  }
+  [[nodiscard]] QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+  [[nodiscard]] bool hasFormat(const QString& mimeType) const override {
+    return mimeType == QLatin1String("text/plain");
+  }
+
+ protected:
+  [[nodiscard]] QVariant retrieveData(const QString& mimeType, QMetaType /*type*/) const override {
+    if (mimeType != QLatin1String("text/plain")) return {};
+    if (!converted_) {
+      // The clipboard of this desktop ends lines with LF alone.
+      const char* in = utf8_.constData();
+      const qsizetype size = utf8_.size();
+      QByteArray lf(size, Qt::Uninitialized);
+      char* out = lf.data();
+      qsizetype length = 0;
+      for (qsizetype i = 0; i < size; ++i)
+        if (in[i] != '\r' || i + 1 == size || in[i + 1] != '\n') out[length++] = in[i];
+      text_ = QString::fromUtf8(out, length);
+      if (!AsPasted()) utf8_ = QByteArray();
+      converted_ = true;
+    }
+    return text_;
+  }
+
+ private:
+  mutable QByteArray utf8_;
+  mutable std::optional<bool> pastable_;
+  mutable QString text_;
+  mutable bool converted_ = false;
+};
+
 }  // namespace
 
 bool QtTextBox::CanPaste() const {
@@ -55,7 +120,8 @@ void QtTextBox::copy() {
   const std::string_view bytes = Bytes(start, end);
   QByteArray text(bytes.data(), static_cast<qsizetype>(bytes.size()));
   // A clipboard text ends at a NUL: it goes as a space, as QScintilla's copy has it.
-  std::replace(text.begin(), text.end(), '\0', ' ');
+  if (std::memchr(text.constData(), '\0', static_cast<std::size_t>(text.size())))
+    std::replace(text.begin(), text.end(), '\0', ' ');
   QApplication::clipboard()->setMimeData(toMimeData(text, false));
 }
 
@@ -81,6 +147,13 @@ void QtTextBox::paste() {
 
 bool QtTextBox::canInsertFromMimeData(const QMimeData* source) const {
   if (!source || source->hasUrls() || !source->hasText()) return false;
+  if (const auto* own = dynamic_cast<const EditorMimeData*>(source)) {
+    if (const QByteArray* bytes = own->AsPasted()) {
+      // A document holds at least as many bytes as characters.
+      const auto size = static_cast<std::size_t>(bytes->size());
+      return Fits(size) || Fits(CharactersIn(std::string_view(bytes->constData(), bytes->size())));
+    }
+  }
   const QString text = source->text();
   // At most two characters per character of the clipboard (a lone line break becomes CR LF).
   if (Fits(2 * static_cast<std::size_t>(text.size()))) return true;
@@ -89,48 +162,10 @@ bool QtTextBox::canInsertFromMimeData(const QMimeData* source) const {
 
 QByteArray QtTextBox::fromMimeData(const QMimeData* source, bool& rectangular) const {
   rectangular = false;
+  if (const auto* own = dynamic_cast<const EditorMimeData*>(source))
+    if (const QByteArray* bytes = own->AsPasted()) return *bytes;
   return PastedBytes(source->text());
 }
-
-namespace {
-
-// Clipboard text made only when someone asks for it. On X11 every change of a selection
-// offers it as the primary selection: converting a big one each time froze the window (1 s
-// and 590 MB for a select-all of 120 MB).
-class EditorMimeData final : public QMimeData {
- public:
-  explicit EditorMimeData(QByteArray utf8) : utf8_(std::move(utf8)) {}
-  [[nodiscard]] QStringList formats() const override { return {QStringLiteral("text/plain")}; }
-  [[nodiscard]] bool hasFormat(const QString& mimeType) const override {
-    return mimeType == QLatin1String("text/plain");
-  }
-
- protected:
-  [[nodiscard]] QVariant retrieveData(const QString& mimeType, QMetaType /*type*/) const override {
-    if (mimeType != QLatin1String("text/plain")) return {};
-    if (!converted_) {
-      // The clipboard of this desktop ends lines with LF alone.
-      const char* in = utf8_.constData();
-      const qsizetype size = utf8_.size();
-      QByteArray lf(size, Qt::Uninitialized);
-      char* out = lf.data();
-      qsizetype length = 0;
-      for (qsizetype i = 0; i < size; ++i)
-        if (in[i] != '\r' || i + 1 == size || in[i + 1] != '\n') out[length++] = in[i];
-      text_ = QString::fromUtf8(out, length);
-      utf8_ = QByteArray();
-      converted_ = true;
-    }
-    return text_;
-  }
-
- private:
-  mutable QByteArray utf8_;
-  mutable QString text_;
-  mutable bool converted_ = false;
-};
-
-}  // namespace
 
 QMimeData* QtTextBox::toMimeData(const QByteArray& text, bool /*rectangular*/) const {
   return new EditorMimeData(text);

@@ -179,6 +179,41 @@ class AwkwardTextWindowTest : public QObject, public MainWindowFixture {
     QCOMPARE(form->RichEdit3->LogicText(), HoldsCombiningAccent(text) ? ComposedUtf8(text) : text);
   }
 
+  // A text copied from a box comes back through the clipboard's text when pasting it changes
+  // it, and as the box's own bytes when it does not (the big row).
+  void copiedTextPastedBack_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("lone LF and lone CR") << QByteArray("a\nb\rc\r\n") << QByteArray("a\r\nb\r\nc\r\n");
+    QTest::newRow("paragraph separator") << QByteArray("a\xE2\x80\xA9" "b")
+                                         << QByteArray("a\r\nb");
+    QTest::newRow("byte order mark first") << QByteArray("\xEF\xBB\xBF" "abc") << QByteArray("abc");
+    QTest::newRow("malformed bytes") << QByteArray("\xE9t\xE9\r\n")
+                                     << QByteArray("\xEF\xBF\xBDt\xEF\xBF\xBD\r\n");
+    QTest::newRow("e and a combining acute") << QByteArray("e\xCC\x81 \xC3\xA9")
+                                             << QByteArray("\xC3\xA9 \xC3\xA9");
+    QByteArray big;
+    for (int i = 0; i < 50000; ++i)
+      big += "copy \"C:\\\xC3\xA9l\xC3\xA8ve\xC2\xA0\xC5\x93\" x\xC2\xB2 \xE6\x97\xA5\xE6\x9c\xAC "
+             "\xF0\x9F\x98\x80\t" + QByteArray::number(i) + "\r\n";
+    QTest::newRow("big text of awkward characters") << big << big;
+  }
+  void copiedTextPastedBack() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, expected);
+    form->RichEdit1->SetLogicText(Bytes(bytes));
+    form->RichEdit1->selectAll();
+    form->RichEdit1->copy();
+    form->RichEdit3->SetLogicText("<>");
+    form->RichEdit3->SetLogicSelection({1, 0});
+    form->RichEdit3->paste();
+    QVERIFY(form->RichEdit3->LogicText() == "<" + Bytes(expected) + ">");
+    form->RichEdit3->undo();
+    QCOMPARE(form->RichEdit3->LogicText(), std::string("<>"));
+    // What other programs are given is the text with LF line breaks.
+    QCOMPARE(QApplication::clipboard()->text().left(3), ToQt(Bytes(bytes)).left(3).remove(u'\r'));
+  }
+
   void pastedLoneBreaksBecomeCrLf_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QByteArray>("expected");
