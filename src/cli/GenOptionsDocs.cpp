@@ -232,7 +232,7 @@ std::string GenManualPage(std::string_view version, std::string_view date) {
       ".fi\n"
       ".RE\n"
       ".SH \"VOIR AUSSI\"\n"
-      "Le guide de Quillarde, menu « Aide » de la fenêtre.\n";
+      "Le guide de Quillarde, commande « Aide » du menu « ? » de la fenêtre (touche F1).\n";
   return page;
 }
 
