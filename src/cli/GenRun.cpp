@@ -62,6 +62,7 @@ class HeadlessValueList final : public ValueListHost {
  public:
   std::string ValueListText() override { return text; }
   void SetValueListText(const std::string& t) override { text = t; }
+  void TakeValueListText(std::string t) override { text = std::move(t); }
   Lines& UndoSnapshot() override { return undo_; }
   void SetStatusText(const std::string& t) override { statusText = t; }
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -85,6 +86,23 @@ class EmptyListing final : public DirectoryListing {
   bool Next(DirectoryEntry&) override { return false; }
 };
 
+// The kind of an entry from its directory record; a record that does not say is looked up.
+void ReadKind(int folder, const char* name, unsigned char type, DirectoryEntry& entry) {
+  entry.isFolder = false;
+  entry.isLink = false;
+  struct stat status {};
+  if (type == DT_UNKNOWN) {
+    if (fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0) return;
+    type = S_ISDIR(status.st_mode) ? DT_DIR : S_ISLNK(status.st_mode) ? DT_LNK : DT_REG;
+  }
+  if (type == DT_DIR) {
+    entry.isFolder = true;
+  } else if (type == DT_LNK) {
+    entry.isLink = true;
+    entry.isFolder = fstatat(folder, name, &status, 0) == 0 && S_ISDIR(status.st_mode);
+  }
+}
+
 class NativeListing final : public DirectoryListing {
  public:
   NativeListing(DIR* dir, std::string_view pattern)
@@ -98,34 +116,58 @@ class NativeListing final : public DirectoryListing {
       entry.native.assign(found->d_name);
       entry.exact = NameText(entry.native, entry.name);
       if (!everything_ && !MatchesSearchPattern(pattern_, entry.name)) continue;
-      ReadKind(*found, entry);
+      ReadKind(dirfd(dir_), found->d_name, found->d_type, entry);
       return true;
     }
     return false;
   }
 
  private:
-  void ReadKind(const dirent& found, DirectoryEntry& entry) {
-    entry.isFolder = false;
-    entry.isLink = false;
-    unsigned char type = found.d_type;
-    struct stat status {};
-    if (type == DT_UNKNOWN) {
-      if (fstatat(dirfd(dir_), found.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) return;
-      type = S_ISDIR(status.st_mode) ? DT_DIR : S_ISLNK(status.st_mode) ? DT_LNK : DT_REG;
-    }
-    if (type == DT_DIR) {
-      entry.isFolder = true;
-    } else if (type == DT_LNK) {
-      entry.isLink = true;
-      entry.isFolder =
-          fstatat(dirfd(dir_), found.d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
-    }
-  }
-
   DIR* dir_;
   std::string pattern_;
   bool everything_;
+};
+
+// Every entry of a folder read straight from the folder's own descriptor, which it neither
+// owns nor closes: one descriptor per folder instead of two, and no 32 KiB stream buffer per
+// folder (both weighed on a walk of many small folders on many threads).
+class DescriptorListing final : public DirectoryListing {
+ public:
+  explicit DescriptorListing(int fd) : fd_(fd) {}
+
+  bool Next(DirectoryEntry& entry) override {
+    for (;;) {
+      if (at_ == size_ && !Fill()) return false;
+      dirent64 found;  // records are not aligned for a direct read of their fields
+      std::memcpy(&found, buffer_ + at_, std::min(sizeof found, size_ - at_));
+      const char* const name = buffer_ + at_ + offsetof(dirent64, d_name);
+      at_ += found.d_reclen;
+      if (found.d_reclen == 0) return false;  // cannot happen: a record has a length
+      entry.native.assign(name);
+      entry.exact = NameText(entry.native, entry.name);
+      ReadKind(fd_, name, found.d_type, entry);
+      return true;
+    }
+  }
+
+ private:
+  bool Fill() {
+    if (ended_) return false;
+    const ssize_t read = getdents64(fd_, buffer_, sizeof buffer_);
+    if (read <= 0) {  // the end, or an error that ends the listing as readdir's would
+      ended_ = true;
+      return false;
+    }
+    size_ = static_cast<std::size_t>(read);
+    at_ = 0;
+    return true;
+  }
+
+  int fd_;
+  bool ended_ = false;
+  std::size_t at_ = 0;
+  std::size_t size_ = 0;
+  char buffer_[4096];
 };
 
 // A path text as the file system names it; nothing when it cannot name anything (a NUL
@@ -158,6 +200,12 @@ class NativeFolder final : public OpenFolder {
   NativeFolder& operator=(const NativeFolder&) = delete;
 
   std::unique_ptr<DirectoryListing> List() override {
+    // The first listing reads the folder's own descriptor, still at the start; opening a
+    // sub-folder from it meanwhile does not move it. Any other listing opens one of its own.
+    if (!listed_) {
+      listed_ = true;
+      return std::make_unique<DescriptorListing>(fd_);
+    }
     const int fd = openat(fd_, ".", kFolderFlags);
     if (fd < 0) return std::make_unique<EmptyListing>();
     DIR* dir = fdopendir(fd);
@@ -181,6 +229,7 @@ class NativeFolder final : public OpenFolder {
 
  private:
   int fd_;
+  bool listed_ = false;
 };
 
 class Native final : public FileSystem {

@@ -39,7 +39,8 @@ class DirectoryListing {
 class OpenFolder {
  public:
   virtual ~OpenFolder() = default;
-  // Every entry, in the file system's order, "." and ".." as the system gives them.
+  // Every entry, in the file system's order, "." and ".." as the system gives them. A listing
+  // ends before its folder does.
   [[nodiscard]] virtual std::unique_ptr<DirectoryListing> List() = 0;
   // A sub-folder that the listing returned; null when it cannot be opened (the walk then lists
   // nothing in it). A link is not followed.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/Collation.h"
+#include "platform/WorkerThreads.h"
 
 namespace quillarde {
 
@@ -87,38 +88,73 @@ void RadixSortByChunk(KeyedItem* first, KeyedItem* last, std::vector<KeyedItem>&
   if (from != first) std::copy(from, from + count, first);
 }
 
-// Items are in addition order on entry; every step keeps equal keys in it.
-void SortKeyed(KeyedItem* first, KeyedItem* last, std::size_t depth,
-               std::vector<KeyedItem>& scratch) {
-  struct Run {
-    KeyedItem* first;
-    KeyedItem* last;
-    std::size_t depth;
-  };
-  std::vector<Run> work = {{first, last, depth}};  // no recursion, however long the keys
-  while (!work.empty()) {
-    Run r = work.back();
-    work.pop_back();
-    if (r.last - r.first > 16) r.depth += SharedBytes(r.first, r.last, r.depth);
-    for (KeyedItem* item = r.first; item != r.last; ++item) {
-      Prefetch(item, r.last, r.depth);
-      item->chunk = ChunkAt(*item, r.depth);
-    }
-    if (static_cast<std::size_t>(r.last - r.first) >= kRadixThreshold) {
-      RadixSortByChunk(r.first, r.last, scratch);
-    } else {
-      std::sort(r.first, r.last, [](const KeyedItem& a, const KeyedItem& b) {
-        return a.chunk < b.chunk || (a.chunk == b.chunk && a.index < b.index);
-      });
-    }
-    for (KeyedItem* run = r.first; run != r.last;) {
-      KeyedItem* end = run + 1;
-      while (end != r.last && end->chunk == run->chunk) ++end;
-      // Equal chunks with more bytes to come: the order inside the run is not known yet.
-      if (end - run > 1 && (run->chunk & 0xFF) == 8) work.push_back({run, end, r.depth + 7});
-      run = end;
-    }
+// Items of equal keys so far, still to be ordered from `depth` on.
+struct Run {
+  KeyedItem* first;
+  KeyedItem* last;
+  std::size_t depth;
+  [[nodiscard]] std::size_t size() const { return static_cast<std::size_t>(last - first); }
+};
+
+// Orders a run by its next 7 key bytes and hands on the runs still tied after them.
+template <class More>
+void SortStep(Run r, std::vector<KeyedItem>& scratch, More&& more) {
+  if (r.last - r.first > 16) r.depth += SharedBytes(r.first, r.last, r.depth);
+  for (KeyedItem* item = r.first; item != r.last; ++item) {
+    Prefetch(item, r.last, r.depth);
+    item->chunk = ChunkAt(*item, r.depth);
   }
+  if (r.size() >= kRadixThreshold) {
+    RadixSortByChunk(r.first, r.last, scratch);
+  } else {
+    std::sort(r.first, r.last, [](const KeyedItem& a, const KeyedItem& b) {
+      return a.chunk < b.chunk || (a.chunk == b.chunk && a.index < b.index);
+    });
+  }
+  for (KeyedItem* run = r.first; run != r.last;) {
+    KeyedItem* end = run + 1;
+    while (end != r.last && end->chunk == run->chunk) ++end;
+    // Equal chunks with more bytes to come: the order inside the run is not known yet.
+    if (end - run > 1 && (run->chunk & 0xFF) == 8) more(Run{run, end, r.depth + 7});
+    run = end;
+  }
+}
+
+// Items are in addition order on entry; every step keeps equal keys in it.
+void SortKeyed(Run whole, std::vector<KeyedItem>& scratch) {
+  std::vector<Run> work = {whole};  // no recursion, however long the keys
+  while (!work.empty()) {
+    const Run r = work.back();
+    work.pop_back();
+    SortStep(r, scratch, [&](const Run& tied) { work.push_back(tied); });
+  }
+}
+
+// Below this many values one thread sorts them all.
+constexpr std::size_t kParallelThreshold = 1 << 16;
+
+// The first steps on the calling thread until the runs left are many and each a small part of
+// the whole; then the threads sort them, the largest first. The runs are apart in memory, so
+// the order is the one a single thread gives.
+void SortKeyedOnThreads(Run whole, unsigned threads) {
+  const auto larger = [](const Run& a, const Run& b) { return a.size() < b.size(); };
+  std::vector<Run> runs = {whole};
+  std::vector<KeyedItem> scratch;
+  const std::size_t small = std::max<std::size_t>(whole.size() / (4 * threads), kRadixThreshold);
+  while (!runs.empty() && runs.front().size() > small) {
+    std::pop_heap(runs.begin(), runs.end(), larger);
+    const Run r = runs.back();
+    runs.pop_back();
+    SortStep(r, scratch, [&](const Run& tied) {
+      runs.push_back(tied);
+      std::push_heap(runs.begin(), runs.end(), larger);
+    });
+  }
+  std::sort(runs.begin(), runs.end(), [&](const Run& a, const Run& b) { return larger(b, a); });
+  WorkerThreads::ForEach(runs.size(), threads, [&](std::size_t i) {
+    std::vector<KeyedItem> own;
+    SortKeyed(runs[i], own);
+  });
 }
 
 }  // namespace
@@ -169,14 +205,21 @@ void SortKeys::AddSameAsLast() { keys_.AppendSameAsLast(); }
 
 void SortKeys::Clear() { keys_.Clear(); }
 
-std::vector<std::uint32_t> SortKeys::Order() const {
+std::vector<std::uint32_t> SortKeys::Order() const { return Order(WorkerThreads::DefaultCount()); }
+
+std::vector<std::uint32_t> SortKeys::Order(unsigned threads) const {
   std::vector<KeyedItem> items(keys_.size());
   for (std::size_t i = 0; i < items.size(); ++i) {
     const std::string_view key = keys_[i];
     items[i] = {0, key.data(), static_cast<std::uint32_t>(key.size()), static_cast<std::uint32_t>(i)};
   }
-  std::vector<KeyedItem> scratch;
-  if (!items.empty()) SortKeyed(items.data(), items.data() + items.size(), 0, scratch);
+  const Run whole{items.data(), items.data() + items.size(), 0};
+  if (threads > 1 && items.size() >= kParallelThreshold) {
+    SortKeyedOnThreads(whole, threads);
+  } else if (!items.empty()) {
+    std::vector<KeyedItem> scratch;
+    SortKeyed(whole, scratch);
+  }
   std::vector<std::uint32_t> order(items.size());
   for (std::size_t i = 0; i < items.size(); ++i) order[i] = items[i].index;
   return order;

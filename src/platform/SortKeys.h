@@ -63,8 +63,10 @@ class SortKeys {
   void Clear();
   [[nodiscard]] std::size_t size() const { return keys_.size(); }
   // The value numbers in ascending order by CompareValues; values that compare equal keep the
-  // order in which they were added.
+  // order in which they were added. Many values are sorted on a few threads (one per core, or
+  // `threads`); the order is the same.
   [[nodiscard]] std::vector<std::uint32_t> Order() const;
+  [[nodiscard]] std::vector<std::uint32_t> Order(unsigned threads) const;
   [[nodiscard]] std::string_view Key(std::uint32_t value) const { return keys_[value]; }
   // Whether values `a` and `b` compare equal.
   [[nodiscard]] bool Equal(std::uint32_t a, std::uint32_t b) const;

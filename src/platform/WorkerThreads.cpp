@@ -3,6 +3,10 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <system_error>
 
 namespace quillarde {
 
@@ -28,6 +32,34 @@ WorkerThreads::~WorkerThreads() {
 
 unsigned WorkerThreads::DefaultCount() {
   return std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
+}
+
+void WorkerThreads::ForEach(std::size_t count, unsigned threads,
+                            const std::function<void(std::size_t)>& task) {
+  std::atomic<std::size_t> next{0};
+  std::exception_ptr failure;
+  std::mutex failureMutex;
+  const auto work = [&] {
+    for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < count;) {
+      try {
+        task(i);
+      } catch (...) {
+        std::lock_guard lock(failureMutex);
+        if (!failure) failure = std::current_exception();
+        next.store(count, std::memory_order_relaxed);
+      }
+    }
+  };
+  if (threads <= 1 || count <= 1) {
+    work();
+  } else {
+    try {
+      const WorkerThreads pool(static_cast<unsigned>(std::min<std::size_t>(threads, count)), work);
+    } catch (const std::system_error&) {  // not one thread to be had
+      work();
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace quillarde

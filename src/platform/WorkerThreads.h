@@ -3,6 +3,7 @@
 // small pieces taken from a queue of the caller's own (the folder walk reads its folders on
 // them). The threads are joined when the object goes.
 
+#include <cstddef>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -23,6 +24,12 @@ class WorkerThreads {
 
   // One thread per core, at most 16.
   [[nodiscard]] static unsigned DefaultCount();
+
+  // Runs task(0) ... task(count - 1) on up to `threads` threads while the caller waits, each
+  // index once, in no set order. The first exception a task throws passes to the caller once
+  // every thread has ended (the tasks not yet started are skipped). Without threads to be
+  // had, the calling thread runs them all.
+  static void ForEach(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& task);
 
  private:
   std::vector<std::thread> threads_;

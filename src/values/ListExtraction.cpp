@@ -1,6 +1,9 @@
 #include "values/ListExtraction.h"
 
+#include <time.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <utility>
@@ -9,6 +12,7 @@
 #include "common/TextLines.h"
 #include "platform/CodePage.h"
 #include "platform/Collation.h"
+#include "platform/WorkerThreads.h"
 #include "values/FolderFilter.h"
 
 namespace quillarde {
@@ -178,6 +182,8 @@ void ListExtraction::Run(ListExtractionSettings& settings) {
   // would share the scanner and the result list.
   if (running_) return;
   running_ = true;
+  static std::atomic<std::uint64_t> runs{0};
+  run_ = ++runs;
   struct RunningFlag {
     bool& running;
     ListExtractionSettings*& live;
@@ -248,26 +254,32 @@ void ListExtraction::Walk() {
   // long work (off the window's thread in the window).
   host_.RunWork([&] {
     const std::vector<std::uint32_t> order = keys_.Order();
-    text.reserve(text.size() + found_.Bytes() + found_.size() * kLineBreak.size());
-    // The entries kept of the current run of equal keys: a later one of the run goes only when
-    // it is one of them again (same output form, same path).
-    std::vector<std::uint32_t> run;
-    for (const std::uint32_t& i : order) {
-      // The entries lie where the walk's threads made them: ask for those a little ahead.
-      if (&i + 16 < order.data() + order.size()) {
-        __builtin_prefetch(found_[(&i)[16]].data());
-        __builtin_prefetch(keys_.Key((&i)[16]).data());
-      }
-      if (run.empty() || !keys_.Equal(run.front(), i)) run.clear();
-      else if (std::any_of(run.begin(), run.end(), [&](std::uint32_t kept) {
-                 return foundPaths_[kept] == foundPaths_[i] && found_[kept] == found_[i];
-               }))
-        continue;
-      run.push_back(i);
-      text += found_[i];
-      text += kLineBreak;
-      ++lines;
+    // Slices of the sorted entries, each starting where a run of equal keys starts, written on
+    // a few threads and joined in order: the entries lie all over memory.
+    const std::size_t n = order.size();
+    const unsigned parts = n >= kEntriesOnThreads ? WorkerThreads::DefaultCount() : 1;
+    std::vector<std::size_t> starts(parts + 1, n);
+    starts[0] = 0;
+    for (unsigned k = 1; k < parts; ++k) {
+      std::size_t at = std::max(starts[k - 1], n / parts * k);
+      while (at > 0 && at < n && keys_.Equal(order[at - 1], order[at])) ++at;
+      starts[k] = at;
     }
+    std::vector<std::string> pieces(parts);
+    std::vector<std::size_t> counts(parts);
+    WorkerThreads::ForEach(parts, parts, [&](std::size_t k) {
+      counts[k] = AppendEntries(order, starts[k], starts[k + 1], parts == 1 ? text : pieces[k]);
+    });
+    if (parts > 1) {
+      std::size_t size = text.size();
+      for (const std::string& piece : pieces) size += piece.size();
+      text.reserve(size);
+      for (std::string& piece : pieces) {
+        text += piece;
+        std::string().swap(piece);
+      }
+    }
+    for (const std::size_t count : counts) lines += count;
     keys_.Clear();
     found_.Clear();
     std::vector<std::size_t>().swap(foundPaths_);
@@ -279,8 +291,47 @@ void ListExtraction::Walk() {
   view_.SetLowerLine(std::string("Chargement des valeurs dans l'onglet \"Liste de valeurs\""));
   view_.RepaintNow();
 
-  host_.SetValueListText(text);  // in one step
+  host_.TakeValueListText(std::move(text));  // in one step
   host_.SetStatusText(LineCountMessage(lines));
+}
+
+std::size_t ListExtraction::AppendEntries(const std::vector<std::uint32_t>& order, std::size_t begin,
+                                          std::size_t end, std::string& text) const {
+  // Room for the slice's share of every entry's bytes.
+  const std::size_t all = found_.Bytes() + found_.size() * kLineBreak.size();
+  text.reserve(text.size() + (order.empty() ? 0 : all / order.size() * (end - begin) + (end - begin)));
+  std::size_t lines = 0;
+  // The entries kept of the current run of equal keys: a later one of the run goes only when
+  // it is one of them again (same output form, same path).
+  std::vector<std::uint32_t> run;
+  for (std::size_t at = begin; at < end; ++at) {
+    const std::uint32_t i = order[at];
+    // The entries lie where the walk's threads made them: ask for those a little ahead.
+    if (at + 16 < end) {
+      __builtin_prefetch(found_[order[at + 16]].data());
+      __builtin_prefetch(keys_.Key(order[at + 16]).data());
+    }
+    if (run.empty() || !keys_.Equal(run.front(), i)) {
+      run.clear();
+    } else if (std::any_of(run.begin(), run.end(), [&](std::uint32_t kept) {
+                 return foundPaths_[kept] == foundPaths_[i] && found_[kept] == found_[i];
+               })) {
+      continue;
+    }
+    run.push_back(i);
+    text += found_[i];
+    text += kLineBreak;
+    ++lines;
+  }
+  return lines;
+}
+
+std::chrono::steady_clock::time_point ListExtraction::CoarseNow() {
+  timespec now{};
+  if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) != 0) return std::chrono::steady_clock::now();
+  return std::chrono::steady_clock::time_point(
+      std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::seconds(now.tv_sec) +
+                                                                      std::chrono::nanoseconds(now.tv_nsec)));
 }
 
 void ListExtraction::EndOfRun() {
@@ -323,11 +374,31 @@ void ListExtraction::ScruteDossier1Dossier(TScruteDossier& Sender, const std::st
 
 // On the walk's threads: the same test as the report's, and the key, for the output mode the
 // run froze at its start.
+// The files of a folder come in a row on the thread that reads it, and the test looks at the
+// folder part alone: one test per folder, remembered by the thread for this run.
+bool ListExtraction::FileSelectedOnThisThread(std::string_view nom) const {
+  struct Last {
+    std::uint64_t run = 0;
+    std::string folderPart;
+    bool selected = false;
+  };
+  thread_local Last last;
+  const std::size_t cut = nom.find_last_of(style_.drivePrefixes ? std::string_view(pathEndsWithDrive_)
+                                                                : std::string_view(pathEnds_));
+  const std::string_view folderPart = nom.substr(0, cut == std::string_view::npos ? 0 : cut + 1);
+  if (last.run == run_ && last.folderPart == folderPart) return last.selected;
+  last.run = 0;
+  last.selected = FileEntrySelected(pieces_, nom, style_);
+  last.folderPart.assign(folderPart);
+  last.run = run_;
+  return last.selected;
+}
+
 void ListExtraction::Prepare(bool folder, const std::string& nom, std::string& out) const {
   if (folder != (settings_.outputMode == OutputMode::FoldersOnly)) return;
   const std::size_t start = out.size();
   try {
-    if (!(folder ? FolderEntrySelected(pieces_, nom, style_) : FileEntrySelected(pieces_, nom, style_))) {
+    if (!(folder ? FolderEntrySelected(pieces_, nom, style_) : FileSelectedOnThisThread(nom))) {
       out += 'N';
       return;
     }

@@ -121,6 +121,8 @@ class ListExtraction {
   void SetTextWidth(TextWidth width) { textWidth_ = std::move(width); }
 
   TScruteDossier ScruteDossier1;
+  // From this many entries on, the list's text is written on a few threads.
+  static constexpr std::size_t kEntriesOnThreads = 1 << 16;
 
   void ScruteDossier1Execute(TScruteDossier& Sender);
   void ScruteDossier1FinExecute(TScruteDossier& Sender);
@@ -148,8 +150,13 @@ class ListExtraction {
   // path (PathHash), the key and its output form; "N" for an entry the folder filter leaves
   // out; nothing when the report must decide. Appended to `out`.
   void Prepare(bool folder, const std::string& nom, std::string& out) const;
+  [[nodiscard]] bool FileSelectedOnThisThread(std::string_view nom) const;
   // Whether the prepared answer settled the entry (and added it when kept).
   bool AddPrepared(std::string_view prepared);
+  // Appends the entries order[begin, end) in their output forms, each on a line, rid of
+  // repeats; `begin` starts a run of equal keys. Returns the lines appended.
+  std::size_t AppendEntries(const std::vector<std::uint32_t>& order, std::size_t begin, std::size_t end,
+                            std::string& text) const;
 
   ValueListHost& host_;
   Prompts& prompts_;
@@ -159,12 +166,16 @@ class ListExtraction {
   PathStyle style_;
   TextWidth textWidth_;
   std::function<void()> yield_;
-  Clock clock_ = [] { return std::chrono::steady_clock::now(); };
+  Clock clock_ = CoarseNow;
+  // The steady clock read to a few milliseconds, which is all the progress line needs and far
+  // cheaper: it is read at every report.
+  static std::chrono::steady_clock::time_point CoarseNow();
   std::string folder_;  // the folder last reported, until the lower line shows it
   bool folderPending_ = false;
   std::chrono::steady_clock::time_point nextFolderShow_ = std::chrono::steady_clock::time_point::min();
 
   bool running_ = false;
+  std::uint64_t run_ = 0;  // tells this run's answers from those of any other
   ListExtractionSettings settings_;  // frozen at the start of a run
   ListExtractionSettings* liveSettings_ = nullptr;
   std::vector<std::string> pieces_;  // folder filter pieces

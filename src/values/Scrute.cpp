@@ -7,6 +7,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -293,6 +294,20 @@ struct TScruteDossier::Run {
 
   // A thread's task: open the folder from its parent and read it.
   void Read(Node& node) {
+    // Read into buffers this thread keeps from folder to folder; the folder then takes copies
+    // of the size it needs: a few allocations per folder instead of one per doubling.
+    struct Buffers {
+      std::vector<DirectoryEntry> entries;
+      std::vector<std::uint32_t> ends;
+      std::string prepared;
+    };
+    thread_local Buffers buffers;
+    buffers.entries.clear();
+    buffers.ends.clear();
+    buffers.prepared.clear();
+    node.entries.swap(buffers.entries);
+    node.preparedEnd.swap(buffers.ends);
+    node.prepared.swap(buffers.prepared);
     try {
       std::unique_ptr<OpenFolder> own = node.start ? std::move(node.start)
                                         : node.parent ? node.parent->Open(node.entry)
@@ -310,6 +325,20 @@ struct TScruteDossier::Run {
       // What was read stands; the rest of the folder lists nothing, as an unreadable one.
       node.rest.reset();
       node.handle.reset();
+    }
+    try {
+      std::string prepared(node.prepared);
+      std::vector<std::uint32_t> ends(node.preparedEnd);
+      std::vector<DirectoryEntry> entries(std::make_move_iterator(node.entries.begin()),
+                                          std::make_move_iterator(node.entries.end()));
+      node.entries.swap(entries);
+      node.preparedEnd.swap(ends);
+      node.prepared.swap(prepared);
+      buffers.entries.swap(entries);
+      buffers.ends.swap(ends);
+      buffers.prepared.swap(prepared);
+    } catch (...) {
+      // No room for the copies: the folder keeps the buffers themselves.
     }
   }
 

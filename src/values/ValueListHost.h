@@ -16,6 +16,8 @@ class ValueListHost {
   [[nodiscard]] virtual std::string ValueListText() = 0;
   // Replaces the whole value list in one step (never line by line).
   virtual void SetValueListText(const std::string& text) = 0;
+  // The same with a text the caller is done with: a host may keep it instead of a copy.
+  virtual void TakeValueListText(std::string text) { SetValueListText(text); }
   virtual Lines& UndoSnapshot() = 0;
   virtual void SetStatusText(const std::string& text) = 0;
   // Runs the long part of a tool to its end. `work` touches neither the host nor the window,

@@ -259,6 +259,26 @@ TEST(Collation, KeysLookedAtInPlaceSortLikeCopiedKeys) {
   }
 }
 
+// Many values are sorted on threads, in runs apart in memory: the order is the one thread's,
+// equal values (letter case, a repeated value) in the order they came.
+TEST(Collation, SortOnThreadsGivesTheOrderOfOneThread) {
+  const ScopedCollationLocale french("fr_FR");
+  const std::string pieces[] = {"/", "a", "A", "é", "É", "e", "-", " ", "1", "œ", "oe", "ß", "\u00A0", "日本", "x"};
+  std::mt19937 random(5);
+  SortKeys keys;
+  std::vector<std::string> values;
+  for (int i = 0; i < 100000; ++i) {
+    std::string v = i % 4 == 0 ? "/srv/partage/" : i % 4 == 1 ? "/srv/partage/docs/" : "";
+    for (int k = static_cast<int>(random() % 5); k > 0; --k) v += pieces[random() % std::size(pieces)];
+    values.push_back(v);
+    keys.Add(v);
+  }
+  const std::vector<std::uint32_t> one = keys.Order(1);
+  for (const unsigned threads : {2u, 3u, 16u}) EXPECT_EQ(keys.Order(threads), one) << threads << " threads";
+  for (std::size_t i = 0; i + 1 < one.size(); i += 97)
+    ASSERT_LE(CompareValues(values[one[i]], values[one[i + 1]]), 0) << values[one[i]] << " | " << values[one[i + 1]];
+}
+
 TEST(Collation, SortValuesAgreesWithCompareValues) {
   const ScopedCollationLocale french("fr_FR");
   std::vector<std::string> values;

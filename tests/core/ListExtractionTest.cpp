@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "platform/Collation.h"
 #include "values/Mask.h"
 #include "FakeValueListHost.h"
+#include "MemoryFileSystem.h"
 
 namespace quillarde {
 namespace {
@@ -418,6 +420,52 @@ TEST_F(ListExtractionTest, RepeatsAreKeptOnce) {
   lines = SplitLines(host_.text);
   std::sort(lines.begin(), lines.end());
   EXPECT_EQ(lines, (std::vector<std::string>{"Case.txt", "a.txt", "case.txt", "f.txt", "f.txt"}));
+}
+
+// A list long enough to be written on several threads: each path once, in the order of the
+// comparison, paths equal but for letter case in the order they were met, whatever slices the
+// list was cut into (the runs of equal keys cross any place a cut could fall).
+TEST(ListExtractionLong, LongListsAreTheSortedDistinctPaths) {
+  const ScopedCollationLocale french("fr_FR");
+  testing::MemoryFileSystem fs({});
+  std::vector<std::string> met;  // in the order the walk meets them
+  for (int folder = 0; folder < 660; ++folder) {
+    char name[32];
+    std::snprintf(name, sizeof name, "c:\\t\\d%03d \u00e9\\", folder);
+    for (int file = 0; file < 50; ++file) {
+      // One to three spellings of a name: runs of equal keys of uneven lengths.
+      int spellings = 1 + (file * 7 + folder) % 3;
+      for (const char* form : {"f%02d.txt", "F%02d.TXT", "F%02d.txt"}) {
+        if (spellings-- == 0) break;
+        char f[16];
+        std::snprintf(f, sizeof f, form, 49 - file);
+        fs.Add(name + std::string(f));
+        met.push_back(name + std::string(f));
+      }
+    }
+  }
+  ASSERT_GE(met.size(), ListExtraction::kEntriesOnThreads);
+  FakeHost host;
+  ScriptedPrompts prompts;
+  NoListExtractionView view;
+  NoBusyPointer pointer;
+  ListExtraction extraction(host, prompts, view, pointer, fs, PathStyle::Windows());
+  ListExtractionSettings settings;
+  settings.folder = "c:\\t";
+  settings.allLevels = true;
+  settings.fileFilter = "*.txt;f*";  // every file reported twice
+  host.text.clear();
+  extraction.Run(settings);
+  std::vector<std::string> expected = met;
+  SortValues(expected);
+  const std::vector<std::string> lines = SplitLines(host.text);
+  EXPECT_EQ(lines.size(), expected.size());
+  const auto differ = std::mismatch(lines.begin(), lines.end(), expected.begin(), expected.end());
+  EXPECT_TRUE(differ.first == lines.end() && differ.second == expected.end())
+      << "line " << (differ.first - lines.begin()) << ": "
+      << (differ.first == lines.end() ? "(none)" : *differ.first) << " instead of "
+      << (differ.second == expected.end() ? "(none)" : *differ.second);
+  EXPECT_TRUE(host.text == WriteList(expected)) << "the lines' ends differ";
 }
 
 TEST_F(ListExtractionTest, EmptyFileFilterBecomesAllFiles) {
