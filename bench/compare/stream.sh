@@ -40,6 +40,26 @@ measure() {  # label, output file, command...: seconds and peak KB, best of two
   echo "$label $best $mem"
 }
 
+# Two commands run in turn, `runs` times each, in the same minutes: the best, the median and the
+# worst seconds of each and peak KB at its best; the machine's load shifts both alike.
+alternate() {  # runs, label1, out1, command1 (one word list in an array name), label2, out2, array2
+  local runs=$1 l1=$2 o1=$3 l2=$5 o2=$6 i s m
+  local -n c1=$4 c2=$7
+  local t1=() t2=() m1="" m2="" b1="" b2=""
+  for ((i = 0; i < runs; i++)); do
+    /usr/bin/time -f '%e %M' -o "$work/time.txt" "${c1[@]}" > "$o1"
+    read -r s m < "$work/time.txt"; t1+=("$s")
+    if [ -z "$b1" ] || awk -v a="$s" -v b="$b1" 'BEGIN { exit !(a < b) }'; then b1=$s m1=$m; fi
+    /usr/bin/time -f '%e %M' -o "$work/time.txt" "${c2[@]}" > "$o2"
+    read -r s m < "$work/time.txt"; t2+=("$s")
+    if [ -z "$b2" ] || awk -v a="$s" -v b="$b2" 'BEGIN { exit !(a < b) }'; then b2=$s m2=$m; fi
+  done
+  spread() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { printf "%s-%s (median %s)", v[1], v[NR], v[int((NR + 1) / 2)] }'; }
+  echo "$l1 $b1 $m1"
+  echo "$l2 $b2 $m2"
+  echo "  $l1: $(spread "${t1[@]}") s; $l2: $(spread "${t2[@]}") s; load $(cut -d' ' -f1 /proc/loadavg)" >&2
+}
+
 rows=()
 rows+=("$(measure quillarde-gen "$work/out-gen.txt" "$gen" --base "$base" --placeholder NOMREP \
   --list "$work/values.txt" --quiet)")
@@ -48,10 +68,11 @@ rows+=("$(measure "awk, template in" "$work/out-awk.txt" awk -v p0="${pieces[0]}
   'BEGIN { RS = "\r\n" } { printf "%s%s%s%s%s%s%s%s%s\r\n", p0, $0, p1, $0, p2, $0, p3, $0, p4 }' \
   "$work/values.txt")")
 rows+=("$(measure sed "$work/out-sed.txt" sed -e 's/\r$//' -e "s/.*/${sedtext}\\r/" "$work/values.txt")")
-rows+=("$(measure "quillarde-gen --dry-run" "$work/dry-gen.txt" "$gen" --base "$base" \
-  --placeholder NOMREP --list "$work/values.txt" --dry-run --quiet)")
-rows+=("$(measure "awk, value and count" "$work/dry-awk.txt" awk 'BEGIN { RS = "\r\n" } { print $0 "\t4" }' \
-  "$work/values.txt")")
+dry=("$gen" --base "$base" --placeholder NOMREP --list "$work/values.txt" --dry-run --quiet)
+dryAwk=(awk 'BEGIN { RS = "\r\n" } { print $0 "\t4" }' "$work/values.txt")
+mapfile -t dryRows < <(alternate 7 "quillarde-gen --dry-run" "$work/dry-gen.txt" dry \
+  "awk, value and count" "$work/dry-awk.txt" dryAwk)
+rows+=("${dryRows[@]}")
 
 for peer in awk sed; do
   cmp -s "$work/out-gen.txt" "$work/out-$peer.txt" || echo "  (quillarde-gen output differs from $peer's!)"
