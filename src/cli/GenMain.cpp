@@ -1,6 +1,12 @@
 // quillarde-gen: the generation command and the list builder from the command line.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +36,20 @@ class StandardConsole final : public quillarde::Console {
   void WriteStandardError(std::string_view text) override {
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
+  }
+  std::optional<std::uint64_t> StandardOutputFileEnd() override {
+    const int fd = fileno(stdout);
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    const int flags = fcntl(fd, F_GETFL);
+    const off_t at = lseek(fd, 0, SEEK_CUR);
+    if (flags == -1 || ((flags & O_APPEND) == 0 && at != status.st_size)) return std::nullopt;
+    return static_cast<std::uint64_t>(status.st_size);
+  }
+  bool CutStandardOutput(std::uint64_t size) override {
+    const int fd = fileno(stdout);
+    return std::fflush(stdout) == 0 && ftruncate(fd, static_cast<off_t>(size)) == 0 &&
+           lseek(fd, static_cast<off_t>(size), SEEK_SET) != -1;
   }
 };
 

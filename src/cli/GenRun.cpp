@@ -1,5 +1,7 @@
 #include "cli/GenRun.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <new>
@@ -11,6 +13,7 @@
 #include "cli/GenStreams.h"
 #include "common/BusyPointer.h"
 #include "common/Failure.h"
+#include "common/SafeWrite.h"
 #include "common/TextLines.h"
 #include "generation/FolderValues.h"
 #include "generation/GenerationEngine.h"
@@ -205,12 +208,16 @@ int Generate(const GenRequest& r, Console& console) {
   // copy by copy for characters the code page lacks, and the file is left as it was when one
   // turns up ("Rien n'a été écrit"); what goes to a stream cannot be taken back, so such a
   // text is looked at whole first.
-  const bool toFile = r.outputFile != kStandardStream && !IsStandardOutput(r.outputFile) &&
-                      !IsStream(r.outputFile);
+  const bool toStandardOutput = r.outputFile == kStandardStream || IsStandardOutput(r.outputFile);
+  const bool toFile = !toStandardOutput && !IsStream(r.outputFile);
   const bool checked = r.format != OutputFormat::Utf8 && !r.lossy;
-  const bool streamed = !checked || toFile;
+  // A regular file on standard output (">", ">>") can be cut back to what it held: it is
+  // written as a file is.
+  const std::optional<std::uint64_t> outputEnd =
+      checked && toStandardOutput ? console.StandardOutputFileEnd() : std::nullopt;
+  const bool streamed = !checked || toFile || outputEnd;
   StreamedOutput output(r.outputFile, r.format, console);
-  if (checked && toFile) output.RefuseLossyCharacters();
+  if (checked && streamed) output.RefuseLossyCharacters();
   if (r.lf) output.WriteLfLineEnds();
   if (streamed) window.stream = &output;
   ConsolePrompts prompts;
@@ -220,6 +227,11 @@ int Generate(const GenRequest& r, Console& console) {
     return kExitFailure;
   }
   if (!output.LossyCharacters().empty()) {
+    if (outputEnd && !console.CutStandardOutput(*outputEnd)) {
+      const int error = errno;
+      throw Failure(std::string("Impossible d'écrire sur la sortie standard. ") +
+                    SystemErrorText(error));
+    }
     Fail(console, LossyCharactersMessage(output.LossyCharacters(), r.format));
     return kExitFailure;
   }

@@ -504,6 +504,43 @@ TEST(GenCommand, PipesAndDevicesAreReadAndWrittenDirectly) {
 
 // The order of a sorted list follows the user's locale: Danish puts Æ after Z, French reads it
 // as "ae"; a soft hyphen stays beside the plain word in both.
+// Standard output onto a regular file (">", ">>") is written as the copies are made; a character
+// the code page lacks then cuts the file back to what it held. Written in its middle, or into a
+// pipe, it is looked at whole first, as before. Either way: "Rien n'a été écrit".
+TEST(GenCommand, StandardOutputOntoAFileIsGivenBackWhatItHeld) {
+  TempTree tree;
+  WriteAll(tree.Root() / "base.txt", "echo VALEUR\r\n");
+  // Ω comes after the first megabyte of copies: those are written before it is met.
+  std::string lossy;
+  for (int i = 0; i < 100000; ++i) lossy += "un\r\n";
+  WriteAll(tree.Root() / "lossy.txt", lossy + "\u03A9\r\ntrois\r\n");
+  WriteAll(tree.Root() / "plain.txt", "un\r\n\u0153uvre\r\n");
+  const std::string g =
+      Quote(QUILLARDE_GEN) + " --base base.txt --placeholder valeur --quiet --list ";
+  struct Case {
+    std::string script;  // out.txt holds "ancien\r\n" before
+    int status;
+    std::string out;
+  };
+  for (const Case& c : std::vector<Case>{
+           {g + "lossy.txt > out.txt", 1, ""},
+           {g + "lossy.txt >> out.txt", 1, "ancien\r\n"},
+           {"exec 1<>out.txt; " + g + "lossy.txt", 1, "ancien\r\n"},
+           {"{ " + g + "lossy.txt; echo $? > st; } | cat >> out.txt; exit $(cat st)", 1,
+            "ancien\r\n"},
+           {g + "plain.txt >> out.txt", 0, "ancien\r\necho un\r\n\r\necho \x9Cuvre\r\n\r\n"},
+           {"exec 1<>out.txt; " + g + "plain.txt", 0, "echo un\r\n\r\necho \x9Cuvre\r\n\r\n"},
+       }) {
+    WriteAll(tree.Root() / "out.txt", "ancien\r\n");
+    const Result r = RunShell(tree, "sh", c.script, "");
+    EXPECT_EQ(r.status, c.status) << c.script << r.err;
+    EXPECT_EQ(ReadAll(tree.Root() / "out.txt"), c.out) << c.script;
+    if (c.status != 0) {
+      EXPECT_NE(r.err.find("Rien n'a été écrit"), std::string::npos) << r.err;
+    }
+  }
+}
+
 TEST(GenCommand, SortedListFollowsTheLocale) {
   TempTree tree;
   WriteAll(tree.Root() / "base.txt", "VALEUR\r\n");
