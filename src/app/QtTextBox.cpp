@@ -73,8 +73,9 @@ QtTextBox::QtTextBox(QWidget* parent) : QsciScintilla(parent), maxLength_(kMaxTe
 }
 
 // What SCI_CREATELOADER hands back: a document of its own that takes its text in blocks, on
-// any thread, while no view shows it. Outside an unnamed namespace: there the compiler takes a
-// class without a derived one in this file for one whose functions are never defined.
+// any thread, while no view shows it. Scintilla's header for it is not installed: this is an
+// interface of the same shape. Outside an unnamed namespace: there the compiler takes a class
+// without a derived one in this file for one whose functions are never defined.
 class ScintillaLoader {
  public:
   virtual int Release() = 0;
@@ -84,6 +85,20 @@ class ScintillaLoader {
  protected:
   ~ScintillaLoader() = default;
 };
+
+namespace {
+
+// The loader's object is Scintilla's, not of the type above, which the undefined-behaviour
+// sanitizer's type check reports: its three calls are left out of that check.
+__attribute__((no_sanitize("vptr"))) void* ConvertToDocument(ScintillaLoader* loader) {
+  return loader->ConvertToDocument();
+}
+__attribute__((no_sanitize("vptr"))) int AddData(ScintillaLoader* loader, std::string_view bytes) {
+  return loader->AddData(bytes.data(), static_cast<std::ptrdiff_t>(bytes.size()));
+}
+__attribute__((no_sanitize("vptr"))) void Release(ScintillaLoader* loader) { loader->Release(); }
+
+}  // namespace
 
 namespace {
 
@@ -99,7 +114,7 @@ bool QtTextBox::UseDocument(bool styled, const std::function<void()>& beforeText
   const long options = SC_DOCUMENTOPTION_TEXT_LARGE | (styled ? 0 : SC_DOCUMENTOPTION_STYLES_NONE);
   auto* loader = reinterpret_cast<ScintillaLoader*>(SendScintilla(SCI_CREATELOADER, 0UL, options));
   if (!loader) return false;
-  const long document = reinterpret_cast<long>(loader->ConvertToDocument());
+  const long document = reinterpret_cast<long>(ConvertToDocument(loader));
   const long current = SendScintilla(SCI_GETDOCPOINTER);
   const auto anchor = static_cast<unsigned long>(SendScintilla(SCI_GETANCHOR));
   const long caret = SendScintilla(SCI_GETCURRENTPOS);
@@ -134,8 +149,7 @@ bool QtTextBox::UseDocument(bool styled, const std::function<void()>& beforeText
     // In blocks that any width of the loader's length takes.
     constexpr std::size_t kBlock = std::size_t{1} << 30;
     for (std::size_t at = 0; at < bytes.size() && status == 0; at += kBlock)
-      status = loader->AddData(bytes.data() + at,
-                               static_cast<std::ptrdiff_t>(std::min(kBlock, bytes.size() - at)));
+      status = AddData(loader, bytes.substr(at, kBlock));
   };
   try {
     if (longWork_ && bytes.size() >= kLongCopy)
@@ -143,11 +157,11 @@ bool QtTextBox::UseDocument(bool styled, const std::function<void()>& beforeText
     else
       copy();
   } catch (...) {
-    loader->Release();
+    Release(loader);
     throw;
   }
   if (status != 0) {
-    loader->Release();
+    Release(loader);
     return false;
   }
   const bool readOnly = isReadOnly();
