@@ -59,4 +59,12 @@ run "open a 1,000,000-character line" open "$line"
 run "type at the end of that line" type "$line"
 run "the same with batch colouring on" type+colour "$line"
 run "print 100,000 lines to PDF" print "$print" "$work/print.pdf"
+# The snapshot of an unsaved text, written once the typing stops; its peer writes the same
+# bytes to the disk with nothing else to do (what the window waited for when it wrote them).
+run "snapshot of 120 MB after a key" snapshot "$text" "$work/state"
+start=$(date +%s.%N)
+dd if="$text" of="$work/peer.snapshot" bs=1M conv=fsync status=none
+end=$(date +%s.%N)
+printf '%-42s %s\n' "peer: dd conv=fsync of the same 120 MB" "$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3fs", e - s }')"
+rm -rf "$work/state" "$work/peer.snapshot"
 rm -f "$work/out.bat" "$work/out.wor" "$work/print.pdf"

@@ -26,7 +26,10 @@
 //                                                   end of its last line (before the line
 //                                                   break that ends FILE), one character typed
 //                                                   and one undo
-// Prints: command seconds, longest gap seconds, peak growth MB, and the status text.
+//   bench_BigInputs snapshot FILE FOLDER            FILE in the base script, one character
+//                                                   typed, until its snapshot is in FOLDER
+// Prints: command seconds, longest gap seconds (for snapshot also the longest once the command
+// has returned), peak growth MB, and the status text.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -95,18 +98,22 @@ class PdfPrinter final : public Printer {
 struct Measure {
   double seconds = 0;
   double longestGap = 0;
+  double gapAfter = 0;  // the longest once the command has returned (what it left running)
   double peakMb = 0;
 };
 
-Measure Run(const std::function<void()>& command) {
+Measure Run(const std::function<void()>& command, const std::function<bool()>& done = {}) {
   QElapsedTimer clock;
   qint64 last = 0;
   qint64 longest = 0;
+  qint64 commandEnd = -1;
+  qint64 longestAfter = 0;
   QTimer ticker;
   ticker.setInterval(0);
   QObject::connect(&ticker, &QTimer::timeout, [&] {
     const qint64 now = clock.nsecsElapsed();
     longest = std::max(longest, now - last);
+    if (commandEnd >= 0 && last >= commandEnd) longestAfter = std::max(longestAfter, now - last);
     last = now;
   });
   ResetPeak();
@@ -116,7 +123,8 @@ Measure Run(const std::function<void()>& command) {
   QTimer::singleShot(0, [&] {
     const qint64 start = clock.nsecsElapsed();
     command();
-    m.seconds = (clock.nsecsElapsed() - start) / 1e9;
+    commandEnd = clock.nsecsElapsed();
+    m.seconds = (commandEnd - start) / 1e9;
     // Counted from here: a command that runs a loop of its own ends in this call, and the
     // tick that closes its last freeze comes after it.
     settle.restart();
@@ -126,11 +134,12 @@ Measure Run(const std::function<void()>& command) {
   settle.start();
   // Until the command has run and the loop has gone on freely for half a second.
   while (m.seconds == 0 || settle.elapsed() < 500) {
-    if (m.seconds == 0) settle.restart();
+    if (m.seconds == 0 || (done && !done())) settle.restart();
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }
   ticker.stop();
   m.longestGap = longest / 1e9;
+  m.gapAfter = longestAfter / 1e9;
   m.peakMb = (StatusKb("VmHWM:") - before) / 1024.0;
   return m;
 }
@@ -159,6 +168,7 @@ int main(int argc, char* argv[]) {
   // The window reads its view options from the settings: each run starts from its own.
   form.BatchColouringOption->setChecked(colourFirst);
   std::function<void()> command;
+  std::function<bool()> done;
   std::unique_ptr<PdfPrinter> printer;
 
   if (mode == "open") {
@@ -252,14 +262,42 @@ int main(int argc, char* argv[]) {
       key(Qt::Key_X, {}, QStringLiteral("x"));
       key(Qt::Key_Z, Qt::ControlModifier, QString());
     };
+  } else if (mode == "snapshot" && argc >= 4) {
+    if (!form.StartRecovery(argv[3])) {
+      std::fprintf(stderr, "no recovery folder %s\n", argv[3]);
+      return 2;
+    }
+    const std::string text = bench::ReadFile(argv[2]);
+    form.RichEdit1->SetLogicText(text);
+    form.RichEdit1->setFocus();
+    form.RichEdit1->SetLogicSelection({form.RichEdit1->LogicLength(), 0});
+    const std::string snapshot = std::string(argv[3]) + "/base.snapshot";
+    std::remove(snapshot.c_str());
+    command = [&] {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_X, {}, QStringLiteral("x"));
+      QApplication::sendEvent(form.RichEdit1, &press);
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, {}, QStringLiteral("x"));
+      QApplication::sendEvent(form.RichEdit1, &release);
+    };
+    // The snapshot is written about two seconds after the typing stops; one the setup's own
+    // pause may have written lacks the key.
+    done = [snapshot, size = text.size()] {
+      std::ifstream in(snapshot, std::ios::binary | std::ios::ate);
+      if (!in || static_cast<std::size_t>(in.tellg()) <= size) return false;
+      in.seekg(-6, std::ios::end);
+      char tail[6] = {};
+      in.read(tail, 6);
+      return std::string_view(tail, 6) == "x\nend\n";
+    };
   } else {
     std::fprintf(stderr, "unknown mode %s\n", mode.c_str());
     return 2;
   }
   QCoreApplication::processEvents();
-  const Measure m = Run(command);
-  std::printf("%-10s command %.3fs longest-gap %.3fs peak+ %.0f MB | %s", mode.c_str(), m.seconds,
-              m.longestGap, m.peakMb, std::string(FromQt(form.StatusText())).c_str());
+  const Measure m = Run(command, done);
+  std::printf("%-10s command %.3fs longest-gap %.3fs", mode.c_str(), m.seconds, m.longestGap);
+  if (done) std::printf(" after-it %.3fs", m.gapAfter);
+  std::printf(" peak+ %.0f MB | %s", m.peakMb, std::string(FromQt(form.StatusText())).c_str());
   for (const auto& a : prompts.asked)
     if (a.kind != ScriptedPrompts::Kind::OpenDocument &&
         a.kind != ScriptedPrompts::Kind::SaveDocument)

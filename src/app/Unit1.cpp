@@ -238,7 +238,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
   // Closing during a folder scan ends the scan at its next yield.
   if (scanning_) folderValues_.ScruteDossier1.Arret = true;
   // Quitting asks nothing: what no save caught up with is kept for the next run instead.
-  KeepUnsavedTexts();
+  KeepUnsavedTextsBeforeQuit();
   QMainWindow::closeEvent(event);
 }
 

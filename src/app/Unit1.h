@@ -193,8 +193,11 @@ class TForm1 : public QMainWindow,
   // From now on the unsaved texts are kept in `folder` (the user's state folder in the program,
   // another in tests); false when another instance holds it.
   bool StartRecovery(const std::string& folder);
-  // Writes the snapshot of each text that no open or save has caught up with.
+  // Has the snapshot of each text that no open or save has caught up with, and that changed
+  // since its last one, written (off the window's thread).
   void KeepUnsavedTexts();
+  // The same, and until they are on the disk.
+  void KeepUnsavedTextsBeforeQuit();
   void RecoverTexts();
   // An open or a save made the tab's text match `fileName`, in `format`.
   void FileCaughtUp(DocumentTab tab, const std::string& fileName, DocumentFormat format);

@@ -19,6 +19,7 @@ struct TForm1::Habits {
     std::string fileName;
     DocumentFormat format = DocumentFormat::Plain;
     bool changed = false;
+    bool snapshotDue = false;  // changed since its snapshot was taken
   };
   std::array<Tab, 3> tabs;  // by DocumentTab
   Tab& Of(DocumentTab tab) { return tabs[static_cast<std::size_t>(tab)]; }
@@ -27,6 +28,7 @@ struct TForm1::Habits {
   QString title;  // the window's own title, without a file
   int textPercent = 100;
   std::unique_ptr<RecoveryFolder> recovery;
+  std::unique_ptr<SnapshotWriter> snapshots;  // goes first: it writes into `recovery`
   QTimer snapshotTimer;
 };
 

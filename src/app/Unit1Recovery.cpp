@@ -1,7 +1,9 @@
 // The snapshots of unsaved texts: written about two seconds after the typing stops and at
-// quit, taken back with "Reprendre les textes non enregistrés".
+// quit, taken back with "Reprendre les textes non enregistrés". The window only takes the
+// text; a thread of the writer's own puts it on the disk.
 
 #include <QMenu>
+#include <QMetaObject>
 #include <QTabWidget>
 
 #include "app/QtTextBox.h"
@@ -26,7 +28,13 @@ void TForm1::SetUpRecovery() {
 bool TForm1::StartRecovery(const std::string& folder) {
   auto recovery = std::make_unique<RecoveryFolder>(folder);
   if (!recovery->Open()) return false;
+  habits_->snapshots.reset();  // what it was writing into the folder before is done
   habits_->recovery = std::move(recovery);
+  habits_->snapshots = std::make_unique<SnapshotWriter>(*habits_->recovery, [this](DocumentTab tab, bool written) {
+    // A write that failed (a full disk) is tried again at the next pause in typing.
+    if (!written)
+      QMetaObject::invokeMethod(this, [this, tab] { habits_->Of(tab).snapshotDue = true; }, Qt::QueuedConnection);
+  });
   Recover1->setEnabled(habits_->recovery->HasEarlier());
   // What was typed before this call is kept too.
   for (DocumentTab tab : kWindowTabs)
@@ -35,13 +43,20 @@ bool TForm1::StartRecovery(const std::string& folder) {
 }
 
 void TForm1::KeepUnsavedTexts() {
-  if (!habits_ || !habits_->recovery) return;
+  if (!habits_ || !habits_->snapshots) return;
   habits_->snapshotTimer.stop();
   for (DocumentTab tab : kWindowTabs) {
-    const Habits::Tab& state = habits_->Of(tab);
-    if (state.changed)
-      habits_->recovery->Write({tab, state.fileName, BoxOf(tab)->LogicText(), state.format});
+    Habits::Tab& state = habits_->Of(tab);
+    if (!state.changed || !state.snapshotDue) continue;
+    state.snapshotDue = false;
+    habits_->snapshots->Write({tab, state.fileName, BoxOf(tab)->LogicText(), state.format});
   }
+}
+
+void TForm1::KeepUnsavedTextsBeforeQuit() {
+  KeepUnsavedTexts();
+  // Nothing half written is left behind.
+  if (habits_ && habits_->snapshots) habits_->snapshots->Finish();
 }
 
 void TForm1::RecoverTexts() {
@@ -55,6 +70,7 @@ void TForm1::RecoverTexts() {
     state.fileName = snapshot.fileName;
     state.format = snapshot.format;
     state.changed = true;
+    state.snapshotDue = true;
     QWidget* page = snapshot.tab == DocumentTab::FinalScript  ? TabSheet1
                     : snapshot.tab == DocumentTab::BaseScript ? TabSheet2
                                                               : TabSheet3;

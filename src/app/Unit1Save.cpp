@@ -54,6 +54,7 @@ std::pair<std::string, DocumentFormat> TForm1::TabFile(DocumentTab tab) const {
 
 void TForm1::TextEdited(DocumentTab tab) {
   habits_->Of(tab).changed = true;
+  habits_->Of(tab).snapshotDue = true;
   if (habits_->recovery) habits_->snapshotTimer.start();
   UpdateWindowTitle();
 }
@@ -63,7 +64,8 @@ void TForm1::FileCaughtUp(DocumentTab tab, const std::string& fileName, Document
   state.fileName = fileName;
   state.format = format;
   state.changed = false;
-  if (habits_->recovery) habits_->recovery->Remove(tab);
+  state.snapshotDue = false;
+  if (habits_->snapshots) habits_->snapshots->Remove(tab);
   AddRecentFile(fileName);
   UpdateWindowTitle();
 }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -118,14 +119,29 @@ std::optional<DocumentFormat> FormatOfKey(std::string_view key) {
 
 }  // namespace
 
-std::string SnapshotBytes(const Snapshot& snapshot) {
+namespace {
+
+// A snapshot's bytes up to its text, which follows, then kTail: the text is written from where
+// it is, not copied once more.
+std::string SnapshotHead(const Snapshot& snapshot) {
   std::string out(kMagic);
-  out.reserve(snapshot.text.size() + snapshot.fileName.size() + 64);
   AppendField(out, "tab", TabKey(snapshot.tab));
   AppendField(out, "file", snapshot.fileName);
   AppendField(out, "format", FormatKey(snapshot.format));
-  AppendField(out, "text", snapshot.text);
-  out += kEnd;
+  out += "text ";
+  out += std::to_string(snapshot.text.size());
+  out += '\n';
+  return out;
+}
+constexpr std::string_view kTail = "\nend\n";
+
+}  // namespace
+
+std::string SnapshotBytes(const Snapshot& snapshot) {
+  std::string out = SnapshotHead(snapshot);
+  out.reserve(out.size() + snapshot.text.size() + kTail.size());
+  out += snapshot.text;
+  out += kTail;
   return out;
 }
 
@@ -172,6 +188,7 @@ bool RecoveryFolder::Open() {
     return false;
   }
   lock_ = fd;
+  for (DocumentTab tab : kTabs) ::unlink((PathOf(tab) + ".part").c_str());
   // What a run before this one left: a crash, or a quit with texts unsaved. Put aside, it stays
   // until taken back or until a later run leaves snapshots of its own.
   for (DocumentTab tab : kTabs) {
@@ -204,7 +221,8 @@ bool RecoveryFolder::Write(const Snapshot& snapshot) {
   const std::string part = path + ".part";
   const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  const bool written = WriteAll(fd, SnapshotBytes(snapshot)) && ::fsync(fd) == 0;
+  const bool written = WriteAll(fd, SnapshotHead(snapshot)) && WriteAll(fd, snapshot.text) &&
+                       WriteAll(fd, kTail) && ::fsync(fd) == 0;
   const bool closed = ::close(fd) == 0;
   if (!written || !closed || ::rename(part.c_str(), path.c_str()) != 0) {
     ::unlink(part.c_str());
@@ -227,6 +245,76 @@ std::string RecoveryFolder::PathOf(DocumentTab tab) const {
 
 std::string RecoveryFolder::EarlierPathOf(DocumentTab tab) const {
   return folder_ + "/earlier-" + std::string(TabKey(tab)) + ".snapshot";
+}
+
+SnapshotWriter::SnapshotWriter(RecoveryFolder& folder, std::function<void(DocumentTab, bool)> written)
+    : folder_(folder), written_(std::move(written)), thread_([this] { Run(); }) {}
+
+SnapshotWriter::~SnapshotWriter() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  thread_.join();
+}
+
+void SnapshotWriter::Write(Snapshot snapshot) {
+  std::optional<Request> replaced;  // freed out of the lock
+  {
+    const std::lock_guard lock(mutex_);
+    auto& slot = pending_[static_cast<std::size_t>(snapshot.tab)];
+    replaced = std::move(slot);
+    slot = Request{false, std::move(snapshot)};
+  }
+  wake_.notify_one();
+}
+
+void SnapshotWriter::Remove(DocumentTab tab) {
+  std::optional<Request> replaced;
+  {
+    const std::lock_guard lock(mutex_);
+    auto& slot = pending_[static_cast<std::size_t>(tab)];
+    replaced = std::move(slot);
+    slot = Request{true, Snapshot{tab, {}, {}, DocumentFormat::Plain}};
+  }
+  wake_.notify_one();
+}
+
+void SnapshotWriter::Finish() {
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [this] {
+    return !busy_ && std::none_of(pending_.begin(), pending_.end(),
+                                  [](const std::optional<Request>& r) { return r.has_value(); });
+  });
+}
+
+void SnapshotWriter::Run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    const auto next = std::find_if(pending_.begin(), pending_.end(),
+                                   [](const std::optional<Request>& r) { return r.has_value(); });
+    if (next == pending_.end()) {
+      busy_ = false;
+      done_.notify_all();
+      if (stopping_) return;
+      wake_.wait(lock);
+      continue;
+    }
+    busy_ = true;
+    std::optional<Request> request = std::move(*next);
+    next->reset();
+    lock.unlock();
+    const DocumentTab tab = request->snapshot.tab;
+    if (request->remove) {
+      folder_.Remove(tab);
+    } else {
+      const bool written = folder_.Write(request->snapshot);
+      if (written_) written_(tab, written);
+    }
+    request.reset();
+    lock.lock();
+  }
 }
 
 }  // namespace quillarde

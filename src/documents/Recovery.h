@@ -2,11 +2,16 @@
 // Snapshots of the texts no save has caught up with, kept in the user's state folder so that a
 // crash or a quit loses nothing typed. Each tab has one snapshot file holding its text (every
 // byte, NUL included) and the file the text came from; a snapshot is written whole or not at all.
-// No Qt here: the window decides when to write.
+// No Qt here: the window decides when to write, and SnapshotWriter writes off its thread.
 
+#include <array>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "documents/Documents.h"
@@ -41,7 +46,8 @@ class RecoveryFolder {
 
   // Creates the folder (owner only) and takes its lock; false when another instance holds it
   // or the folder cannot be made. The snapshots an earlier run left are put aside as the ones to
-  // take back, so that this run's own snapshots never overwrite them.
+  // take back, so that this run's own snapshots never overwrite them; the half-written copies
+  // of a run that died writing go.
   bool Open();
   [[nodiscard]] bool Held() const { return lock_ >= 0; }
 
@@ -62,6 +68,44 @@ class RecoveryFolder {
  private:
   std::string folder_;
   int lock_ = -1;
+};
+
+// Writes a folder's snapshots on a thread of its own, so that writing a big text never holds
+// the window up. Each tab's requests are carried out in the order they were made, one at a
+// time (two writes never race on a file); a request not begun yet gives way to a newer one for
+// the same tab.
+class SnapshotWriter {
+ public:
+  // `written` is called on the writer's thread after each write, with its tab and whether it
+  // went through.
+  explicit SnapshotWriter(RecoveryFolder& folder,
+                          std::function<void(DocumentTab, bool)> written = {});
+  // Carries out what was asked first.
+  ~SnapshotWriter();
+  SnapshotWriter(const SnapshotWriter&) = delete;
+  SnapshotWriter& operator=(const SnapshotWriter&) = delete;
+
+  void Write(Snapshot snapshot);
+  void Remove(DocumentTab tab);
+  // Returns once everything asked so far is done.
+  void Finish();
+
+ private:
+  struct Request {
+    bool remove = false;
+    Snapshot snapshot;
+  };
+  void Run();
+
+  RecoveryFolder& folder_;
+  std::function<void(DocumentTab, bool)> written_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable done_;
+  std::array<std::optional<Request>, 3> pending_;  // by DocumentTab
+  bool busy_ = false;
+  bool stopping_ = false;
+  std::thread thread_;
 };
 
 }  // namespace quillarde

@@ -135,14 +135,106 @@ TEST(Recovery, InterruptedWriteLeavesThePreviousSnapshot) {
     const auto kept = ParseSnapshot(FileBytes(folder + "/final.snapshot"));
     ASSERT_TRUE(kept) << crash;
     EXPECT_EQ(kept->text, previous.text);
-    // The next run takes it back whole.
+    // A crash leaves its half-written copy behind; a failed write does not.
+    EXPECT_EQ(std::filesystem::exists(folder + "/final.snapshot.part"), crash);
+    // The next run takes it back whole, and clears the half-written copy away.
     RecoveryFolder next(folder);
     ASSERT_TRUE(next.Open());
+    EXPECT_FALSE(std::filesystem::exists(folder + "/final.snapshot.part"));
     const auto earlier = next.Earlier();
     ASSERT_EQ(earlier.size(), 1u) << crash;
     EXPECT_EQ(earlier[0].text, previous.text);
     next.ForgetEarlier();
   }
+}
+
+// The writer's thread: the requests for a tab in their order, the newest of those not begun
+// winning; everything asked is on the disk when it goes, and nothing half written is left.
+TEST(Recovery, WriterKeepsEachTabsRequestsInOrder) {
+  struct Step {
+    DocumentTab tab;
+    const char* text;  // nullptr: Remove
+  };
+  const std::string big(8 << 20, 'x');  // long enough to be written while the next come
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+    std::array<const char*, 3> kept;  // final, base, values; nullptr: no snapshot
+  } rows[] = {
+      {"newest write wins",
+       {{DocumentTab::BaseScript, "big"}, {DocumentTab::BaseScript, "a"}, {DocumentTab::BaseScript, "b"}},
+       {nullptr, "b", nullptr}},
+      {"removed after a write in flight",
+       {{DocumentTab::BaseScript, "big"}, {DocumentTab::BaseScript, nullptr}},
+       {nullptr, nullptr, nullptr}},
+      {"written again after a removal",
+       {{DocumentTab::FinalScript, "big"}, {DocumentTab::FinalScript, nullptr}, {DocumentTab::FinalScript, "c"}},
+       {"c", nullptr, nullptr}},
+      {"each tab its own",
+       {{DocumentTab::ValueList, "big"}, {DocumentTab::FinalScript, "f"}, {DocumentTab::BaseScript, "big"},
+        {DocumentTab::ValueList, "v"}, {DocumentTab::BaseScript, nullptr}},
+       {"f", nullptr, "v"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempTree tree;
+    RecoveryFolder folder(tree.Path("quillarde"));
+    ASSERT_TRUE(folder.Open());
+    int failures = 0;
+    {
+      SnapshotWriter writer(folder, [&](DocumentTab, bool written) { failures += !written; });
+      for (const Step& step : row.steps) {
+        if (step.text == nullptr)
+          writer.Remove(step.tab);
+        else
+          writer.Write({step.tab, "f.txt", std::string(step.text) == "big" ? big : kAwkward + step.text,
+                        DocumentFormat::Utf8});
+      }
+    }  // gone: everything asked is done
+    EXPECT_EQ(failures, 0);
+    for (std::size_t t = 0; t < 3; ++t) {
+      const std::string path = folder.PathOf(static_cast<DocumentTab>(t));
+      EXPECT_FALSE(std::filesystem::exists(path + ".part")) << path;
+      if (row.kept[t] == nullptr) {
+        EXPECT_FALSE(std::filesystem::exists(path)) << path;
+        continue;
+      }
+      const auto snapshot = ParseSnapshot(FileBytes(path));
+      ASSERT_TRUE(snapshot) << path;
+      EXPECT_EQ(snapshot->text, kAwkward + row.kept[t]);
+      EXPECT_EQ(snapshot->fileName, "f.txt");
+    }
+  }
+}
+
+// A write that fails is told to the one who asked, and the previous snapshot stays whole;
+// Finish returns once the writer has nothing left.
+TEST(Recovery, WriterTellsAFailedWrite) {
+  TempTree tree;
+  const std::string folderPath = tree.Path("quillarde");
+  const std::string said = InChildProcess(
+      [&]() -> std::string {
+        RecoveryFolder folder(folderPath);
+        if (!folder.Open()) return "no lock";
+        std::string told;
+        SnapshotWriter writer(folder, [&](DocumentTab tab, bool written) {
+          told += (tab == DocumentTab::BaseScript ? "base " : "other ") + std::string(written ? "written;" : "failed;");
+        });
+        writer.Write({DocumentTab::BaseScript, "", kAwkward, DocumentFormat::Plain});
+        writer.Finish();
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        writer.Write({DocumentTab::BaseScript, "", std::string(1 << 20, 'x'), DocumentFormat::Plain});
+        writer.Finish();
+        return told;
+      },
+      false);
+  EXPECT_EQ(said, "base written;base failed;");
+  const auto kept = ParseSnapshot(FileBytes(folderPath + "/base.snapshot"));
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->text, kAwkward);
+  EXPECT_FALSE(std::filesystem::exists(folderPath + "/base.snapshot.part"));
 }
 
 }  // namespace

@@ -36,6 +36,12 @@ const QString kTypedFinal = QString::fromUtf8("echo \u00A0é");
 const QString kTypedValues = QString::fromUtf8("Łódź\u00A0x");
 
 std::string Utf8(const QString& text) { return FromQt(text); }
+
+std::string ReadBytes(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll().toStdString();
+}
 const std::string kBase = Utf8(kTypedBase) + std::string(kFileBytes.constData(), 5);
 
 // The child: the real window, a text typed into each tab, then it waits to be killed once the
@@ -151,18 +157,48 @@ class RecoveryWindowTest : public QObject, public MainWindowFixture {
     form->RichEdit1->setFocus();
     TypeText(form->RichEdit1, U("garder œ"));
     form->KeepUnsavedTexts();
-    QVERIFY(QFileInfo::exists(base));
+    QTRY_VERIFY(QFileInfo::exists(base));
     QTemporaryDir files;
     prompts->saveAnswers.push_back(
         FileDialogAnswer{FromQt(files.filePath(U("s.txt"))), 2, true});
     QTest::keyClick(form->RichEdit1, Qt::Key_S, Qt::ControlModifier);
-    QVERIFY(!QFileInfo::exists(base));
+    QTRY_VERIFY(!QFileInfo::exists(base));
     form->PageControl1->setCurrentWidget(form->TabSheet1);
     TypeText(form->RichEdit2, U("fin"));
     QVERIFY(!QFileInfo::exists(final));
     form->close();
     QVERIFY(QFileInfo::exists(final));
     QVERIFY(!QFileInfo::exists(base));
+  }
+
+  // A big text's snapshot is still being written when the text is saved, and another tab's when
+  // the window quits: the save's removal comes after the write, the quit waits for its write,
+  // and nothing half written stays.
+  void writesInFlightAtASaveAndAtTheQuit() {
+    QVERIFY(OpenWindow(true));
+    QVERIFY(form->StartRecovery(Folder()));
+    RecoveryFolder names(Folder());
+    const QString base = ToQt(names.PathOf(DocumentTab::BaseScript));
+    const QString final = ToQt(names.PathOf(DocumentTab::FinalScript));
+    std::string big;
+    while (big.size() < (64U << 20)) big += "copy C:\\travail\\élève\u00A0œuvre² NOMREP\r\n";
+    form->RichEdit1->SetLogicText(big);
+    form->RichEdit1->setFocus();
+    TypeText(form->RichEdit1, U("x"));
+    form->KeepUnsavedTexts();
+    QTemporaryDir files;
+    prompts->saveAnswers.push_back(FileDialogAnswer{FromQt(files.filePath(U("grand.txt"))), 2, true});
+    QTest::keyClick(form->RichEdit1, Qt::Key_S, Qt::ControlModifier);
+    form->PageControl1->setCurrentWidget(form->TabSheet1);
+    form->RichEdit2->SetLogicText(big);
+    TypeText(form->RichEdit2, U("\u00A0fin"));
+    const std::string finalText = form->RichEdit2->LogicText();
+    form->close();
+    QVERIFY(!QFileInfo::exists(base));
+    const auto kept = ParseSnapshot(ReadBytes(final));
+    QVERIFY(kept.has_value());
+    QVERIFY(kept->text == finalText);
+    QCOMPARE(QDir(ToQt(Folder())).entryList({U("*.part")}, QDir::Files | QDir::Hidden), QStringList());
   }
 };
 
