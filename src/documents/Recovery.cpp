@@ -259,24 +259,19 @@ SnapshotWriter::~SnapshotWriter() {
   thread_.join();
 }
 
-void SnapshotWriter::Write(Snapshot snapshot) {
-  std::optional<Request> replaced;  // freed out of the lock
-  {
-    const std::lock_guard lock(mutex_);
-    auto& slot = pending_[static_cast<std::size_t>(snapshot.tab)];
-    replaced = std::move(slot);
-    slot = Request{false, std::move(snapshot)};
-  }
-  wake_.notify_one();
-}
+void SnapshotWriter::Write(Snapshot snapshot) { Ask(Request{false, std::move(snapshot)}); }
 
 void SnapshotWriter::Remove(DocumentTab tab) {
-  std::optional<Request> replaced;
+  Ask(Request{true, Snapshot{tab, {}, {}, DocumentFormat::Plain}});
+}
+
+void SnapshotWriter::Ask(Request request) {
+  std::optional<Request> replaced;  // a text given way to is freed out of the lock
   {
     const std::lock_guard lock(mutex_);
-    auto& slot = pending_[static_cast<std::size_t>(tab)];
+    auto& slot = pending_[static_cast<std::size_t>(request.snapshot.tab)];
     replaced = std::move(slot);
-    slot = Request{true, Snapshot{tab, {}, {}, DocumentFormat::Plain}};
+    slot = std::move(request);
   }
   wake_.notify_one();
 }

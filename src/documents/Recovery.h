@@ -95,6 +95,7 @@ class SnapshotWriter {
     bool remove = false;
     Snapshot snapshot;
   };
+  void Ask(Request request);
   void Run();
 
   RecoveryFolder& folder_;
