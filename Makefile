@@ -7,9 +7,10 @@ SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -f
 TSAN_BUILD ?= build-tsan
 TSAN_FLAGS = -fsanitize=thread -fno-omit-frame-pointer
 # The tests that run work on threads: the scanner, the list builder, folder mode, the list
-# dialog and yield windows, and the value tools run off the window's thread.
+# dialog and yield windows, the value tools run off the window's thread, and the snapshots of
+# unsaved texts written off it.
 TSAN_TARGETS = core_tests ui_ListDialogTest ui_QtYieldTest ui_GenerationWindowTest ui_LongWorkTest
-TSAN_TESTS = ^(Scrute|ListExtraction|FolderValues|GenerationEngine)|^ui_(ListDialog|QtYield|GenerationWindow|LongWork)Test
+TSAN_TESTS = ^(Scrute|ListExtraction|FolderValues|GenerationEngine|Recovery)|^ui_(ListDialog|QtYield|GenerationWindow|LongWork)Test
 
 .PHONY: all deps build run test bench sanitize tsan install package clean
 
