@@ -1,5 +1,7 @@
 #include "cli/GenRun.h"
 
+#include <dirent.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <exception>
@@ -20,6 +22,7 @@
 #include "generation/HeadlessGenerationWindow.h"
 #include "generation/ValuePreview.h"
 #include "platform/CodePage.h"
+#include "platform/DirectoryListing.h"
 #include "values/ValueListHost.h"
 
 namespace quillarde {
@@ -100,6 +103,18 @@ std::string AbsoluteFolder(const std::string& folder) {
   const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
   if (error) return folder;
   return absolute.lexically_normal().string();
+}
+
+// A folder that is there but cannot be read lists nothing. The window shows the 0 copies it
+// makes; a command would replace its output by an empty script and end with success.
+std::optional<std::string> UnreadableFolder(const std::string& folder) {
+  if (DIR* listing = opendir(folder.c_str())) {
+    closedir(listing);
+    return std::nullopt;
+  }
+  const int error = errno;
+  if (error == ENOENT || error == ENOTDIR) return std::nullopt;  // the checks say so
+  return "Impossible de lire le dossier \"" + ValidUtf8(FullPath(folder)) + "\". " + SystemErrorText(error);
 }
 
 // The folder text less one trailing separator, as the scanner joins names to it.
@@ -200,6 +215,11 @@ int Generate(const GenRequest& r, Console& console) {
   folderValues.SetFilterOption(request.filterOption);
   if (request.filterOption) folderValues.SetFilterFileName(request.filterFileName);
 
+  if (!request.listMode && !CheckGenerationRequest(request, NativeFileSystem()))
+    if (const auto unreadable = UnreadableFolder(request.parentFolder)) {
+      Fail(console, *unreadable);
+      return kExitFailure;
+    }
   if (r.dryRun)
     return DryRun(r, std::move(request), list ? &*list : nullptr, folderValues, console);
 
@@ -264,6 +284,10 @@ int List(const ListRequest& r, Console& console) {
   // whole path, as the dialog's, whose folder comes whole from its browser: "*" then keeps the
   // files directly in a folder typed "D", and the names above it count as they do there.
   settings.folder = AbsoluteFolder(r.settings.folder);
+  if (const auto unreadable = UnreadableFolder(settings.folder)) {
+    Fail(console, *unreadable);
+    return kExitFailure;
+  }
   extraction.Run(settings);
   if (prompts.message) {
     Fail(console, *prompts.message);

@@ -142,6 +142,43 @@ TEST(GenSave, OutputFileIsWrittenAsAShellRedirectionWouldWriteIt) {
   }
 }
 
+// A folder that is there but cannot be read is a failure, not an empty script or list that
+// takes the output's place with success.
+TEST(GenSave, UnreadableFolderFailsAndKeepsTheOutput) {
+  TempTree tree;
+  chmod(tree.Root().c_str(), 0755);
+  PutInputs(tree, 12, 2);
+  tree.Folder("d\u00E9p\u00F4t/sous");
+  const auto folder = tree.Root() / "d\u00E9p\u00F4t";
+  chmod(folder.c_str(), 0300);  // searchable, not listable
+  const auto out = tree.Root() / "final.txt";
+  PutBytes(out, "ancien");
+  [[maybe_unused]] const int owned = chown(out.c_str(), TestUser(), TestGroup());
+  const std::string reason =
+      "quillarde-gen: Impossible de lire le dossier \"" + folder.string() + "\". Permission non accordée\n";
+  const std::string gen = "cd " + Quote(tree.Root().string()) + " && exec " + Quote(QUILLARDE_GEN) + " ";
+  const std::string folderRun = gen + "--base base.txt --placeholder NOMREP --folder " + Quote(folder.filename().string());
+  const std::vector<std::string> commands = {
+      folderRun + " -o final.txt",
+      folderRun + " --filter '*' -o final.txt",
+      folderRun + " --dry-run",
+      gen + "list " + Quote(folder.string()) + " --folders -o final.txt",
+  };
+  const auto io = tree.Root() / ".io";
+  std::filesystem::create_directories(io);
+  chmod(io.c_str(), 0777);
+  for (const std::string& command : commands) {
+    SCOPED_TRACE(command);
+    const std::string result = AsUser([&] {
+      const int raw = std::system((command + " </dev/null >/dev/null 2>" + Quote((io / "err").string())).c_str());
+      return std::to_string(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1) + "\n" + Bytes(io / "err");
+    });
+    EXPECT_EQ(result, "1\n" + reason);
+    EXPECT_EQ(Bytes(out), "ancien");
+  }
+  chmod(folder.c_str(), 0755);
+}
+
 TEST(GenSave, DanglingLinkCreatesItsFileAndLinkLoopIsRefused) {
   TempTree tree;
   PutInputs(tree, 8, 1);
