@@ -154,34 +154,47 @@ std::size_t FindCr(const char* data, std::size_t at, std::size_t size) {
   return cr == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(cr) - data);
 }
 
-// A hash of a value's folded text, every bit of it mixed into the low ones (the slot) and the
-// high ones (the tag). An ASCII value is folded eight bytes at a time as it is hashed; another
-// is folded into `scratch` first. The same folded text gives the same hash either way.
-std::uint64_t FoldedHash(std::string_view value, std::string& scratch) {
-  const auto hash = [](std::string_view text, bool fold) -> std::optional<std::uint64_t> {
-    std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ text.size();
-    const auto mix = [&h, fold](std::uint64_t word) {
-      if (fold && (word & kHighs) != 0) return false;
-      h = (h ^ (fold ? FoldedAsciiWord(word) : word)) * 0xBF58476D1CE4E5B9ULL;
-      h ^= h >> 31;
-      return true;
-    };
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8)
-      if (!mix(Word(text.data() + i))) return std::nullopt;
-    std::uint64_t tail = 0;
-    std::memcpy(&tail, text.data() + i, text.size() - i);
-    if (!mix(tail)) return std::nullopt;
-    h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDULL;
-    h ^= h >> 33;
-    h *= 0xC4CEB9FE1A85EC53ULL;
-    return h ^ (h >> 33);
+// The last `size` (1 to 7) bytes before `end` as the low bytes of a word, the others 0; `begin`
+// is where the text starts, so that no byte before it is read.
+std::uint64_t TailWord(const char* begin, const char* end, std::size_t size) {
+  if (end - begin >= 8) return Word(end - 8) >> (8 * (8 - size));
+  std::uint64_t word = 0;
+  std::memcpy(&word, end - size, size);
+  return word;
+}
+
+// A hash of a text eight bytes at a time, every bit of it mixed into the low ones (the slot)
+// and the high ones (the tag); with `Fold`, of its ASCII bytes folded, none when it has another.
+template <bool Fold>
+std::optional<std::uint64_t> WordHash(std::string_view text) {
+  std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ text.size();
+  const auto mix = [&h](std::uint64_t word) {
+    if (Fold && (word & kHighs) != 0) return false;
+    h = (h ^ (Fold ? FoldedAsciiWord(word) : word)) * 0xBF58476D1CE4E5B9ULL;
+    h ^= h >> 31;
+    return true;
   };
-  if (const std::optional<std::uint64_t> ascii = hash(value, true)) return *ascii;
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* at = begin;
+  for (; end - at >= 8; at += 8)
+    if (!mix(Word(at))) return std::nullopt;
+  if (at != end && !mix(TailWord(begin, end, static_cast<std::size_t>(end - at))))
+    return std::nullopt;
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDULL;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ULL;
+  return h ^ (h >> 33);
+}
+
+// The hash of a value's folded text: an ASCII value folded eight bytes at a time as it is
+// hashed, another folded into `scratch` first; the same folded text gives the same hash.
+std::uint64_t FoldedHash(std::string_view value, std::string& scratch) {
+  if (const std::optional<std::uint64_t> ascii = WordHash<true>(value)) return *ascii;
   scratch.clear();
   AppendFolded(scratch, value);
-  return *hash(scratch, false);
+  return *WordHash<false>(scratch);
 }
 
 // The values of a run, one by one, as views: its collected values, or the lines of a value
