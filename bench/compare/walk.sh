@@ -2,7 +2,7 @@
 # The folder walk on every core: `quillarde-gen list --all --files` over a tree of about
 # 1,000,000 entries (91 x 10 x 100 folders of 10 files), sorted, against fd with its default
 # threads listing the same files unsorted, and find | sort -f; then the list builder's run on one
-# walk thread. Then folder mode's filter read once per folder: --filter with 1, 2 and 4 pieces
+# walk thread, and the load the machine had. Then folder mode's filter read once per folder: --filter with 1, 2 and 4 pieces
 # against find matching the same names two levels down. Warm cache: each command runs once
 # before it is timed; the best of three counts. The outputs are compared as sets of paths.
 set -euo pipefail
@@ -32,22 +32,28 @@ best() {  # best of three runs of "$@" after one warm-up, in seconds
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 same() { cmp -s <(tr -d '\r' < "$1" | LC_ALL=C sort) <(tr -d '\r' < "$2" | LC_ALL=C sort) && echo same || echo DIFFERENT; }
 
-ours() { "$gen" list "$tree" --all --files --quiet --output "$work/ours.txt"; }
+# Into a file through standard output, as the peers write; then with --output, which replaces
+# the file safely (written aside, synced to disk, renamed), a cost the peers do not pay.
+ours() { "$gen" list "$tree" --all --files --quiet > "$work/ours.txt"; }
+oursFile() { "$gen" list "$tree" --all --files --quiet --output "$work/ours-file.txt"; }
 fdrun() { "$fd" --unrestricted --type f . "$tree" > "$work/fd.txt"; }
 findsort() { find "$tree" -type f | sort -f > "$work/find.txt"; }
 single() { "$build/bench/bench_listbuild" "$tree" "$work/single.txt" 1; }
 
 q=$(best ours)
+o=$(best oursFile)
 f=$(best findsort)
 s=$(best single)
 printf '%-44s %9s %9s\n' "list, sorted, $(wc -l < "$work/find.txt") files" "seconds" "peer/ours"
 printf '%-44s %9.3f %9s\n' "quillarde-gen list --all --files" "$q" "-"
+printf '%-44s %9.3f %9s  (%s)\n' "  the same with --output FILE" "$o" "$(ratio "$o" "$q")" "$(cmp -s "$work/ours.txt" "$work/ours-file.txt" && echo "same bytes" || echo "DIFFERENT bytes")"
 if [ -n "$fd" ]; then
   d=$(best fdrun)
   printf '%-44s %9.3f %9s  (goal 1.5; %s files)\n' "fd -u -t f (all cores, unsorted)" "$d" "$(ratio "$d" "$q")" "$(same "$work/ours.txt" "$work/fd.txt")"
 fi
 printf '%-44s %9.3f %9s  (goal 6; %s files)\n' "find | sort -f" "$f" "$(ratio "$f" "$q")" "$(same "$work/ours.txt" "$work/find.txt")"
 printf '%-44s %9.3f %9s  (one walk thread, the run alone)\n' "list builder, 1 thread" "$s" "$(ratio "$s" "$q")"
+printf '%-44s %9s\n' "load average (1 min, $(nproc) cores)" "$(cut -d' ' -f1 /proc/loadavg)"
 
 # Folder mode with a filter: values are the sub-folders holding a matching file, in a folder of
 # 20,000 sub-folders of 5 files each.

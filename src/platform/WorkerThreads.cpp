@@ -1,6 +1,7 @@
 #include "platform/WorkerThreads.h"
 
 #include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -17,6 +18,10 @@ WorkerThreads::WorkerThreads(unsigned count, const std::function<void()>& work) 
     try {
       threads_.emplace_back([work] {
         pthread_setname_np(pthread_self(), "quillarde-walk");
+        // Batch work: a thread that wakes up does not push the calling thread off its core,
+        // and that thread is the one the results wait for.
+        const sched_param batch{};
+        pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
         work();
       });
     } catch (...) {
