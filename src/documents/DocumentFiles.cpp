@@ -126,6 +126,13 @@ std::string ReadBatchFile(const std::string& path) { return BatchTextOf(ReadFile
 
 namespace {
 
+bool IsCombiningAccentAt(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const auto next = static_cast<unsigned char>(text[at + 1]);
+  return (lead == 0xCC && next >= 0x80 && next <= 0xBF) ||
+         (lead == 0xCD && next >= 0x80 && next <= 0xAF);
+}
+
 // `text` converted a piece at a time by `append`, each piece ending before a character that
 // starts a line (a combining accent folds into the letter before it, so never cut between).
 template <class Append>
@@ -139,6 +146,9 @@ void WriteConverted(SafeWriter& file, std::string_view text, Append&& append) {
       const std::size_t brk = text.rfind('\n', end);
       end = brk != std::string_view::npos && brk >= at ? brk + 1 : end;
       while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+      // In a line longer than a piece: nor before an accent U+0300..U+036F that the letter
+      // before it takes in ("e" then U+0301 is "é", "e" and a lone accent would be "e?").
+      while (end + 1 < text.size() && IsCombiningAccentAt(text, end)) end += 2;
     }
     chunk.clear();
     append(chunk, text.substr(at, end - at));

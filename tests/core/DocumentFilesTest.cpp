@@ -99,6 +99,34 @@ TEST(DocumentFiles, LongBatchLineRoundTripsOnDisk) {
   EXPECT_EQ(ReadBatchFile(tree.Path("long.bat")), line + "\r\n");
 }
 
+// A line longer than the writers' 1 MB pieces, with "e" and a combining acute accent placed
+// across the end of the first piece: the pair is one "é" in every format.
+TEST(DocumentFiles, AccentAfterItsLetterStaysWithItInALineLongerThanAPiece) {
+  TempTree tree;
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  struct Row {
+    const char* name;
+    void (*write)(const std::string&, std::string_view);
+    std::string header;
+    char acute;  // "é" in the file's code page
+  };
+  const Row rows[] = {
+      {"plain", WritePlainFile, "", '\xE9'},
+      {"batch", WriteBatchFile, "", '\x82'},
+      {"workspace", WriteWorkspaceFile, "!Workspace\r\n!Version 300\r\n!Charset WindowsLatin1\r\n",
+       '\xE9'},
+  };
+  for (const Row& row : rows)
+    for (const std::size_t letterAt : {kPiece - 2, kPiece - 1, kPiece}) {
+      SCOPED_TRACE(std::string(row.name) + " " + std::to_string(letterAt));
+      const std::string text = std::string(letterAt, 'a') + "e\xCC\x81z\r\n";
+      const std::string path = tree.Path(std::string(row.name) + ".out");
+      row.write(path, text);
+      EXPECT_EQ(Bytes(std::string(path)),
+                row.header + std::string(letterAt, 'a') + row.acute + "z\r\n");
+    }
+}
+
 TEST(DocumentFiles, EmptyTextsGiveEmptyFilesAndBack) {
   TempTree tree;
   WritePlainFile(tree.Path("p"), "");
