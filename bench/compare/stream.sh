@@ -68,6 +68,9 @@ rows+=("$(measure "awk, template in" "$work/out-awk.txt" awk -v p0="${pieces[0]}
   'BEGIN { RS = "\r\n" } { printf "%s%s%s%s%s%s%s%s%s\r\n", p0, $0, p1, $0, p2, $0, p3, $0, p4 }' \
   "$work/values.txt")")
 rows+=("$(measure sed "$work/out-sed.txt" sed -e 's/\r$//' -e "s/.*/${sedtext}\\r/" "$work/values.txt")")
+# The gigabytes the rows above wrote are flushed first, so that their write-back does not fall
+# on the dry runs' few tenths of a second.
+sync
 dry=("$gen" --base "$base" --placeholder NOMREP --list "$work/values.txt" --dry-run --quiet)
 dryAwk=(awk 'BEGIN { RS = "\r\n" } { print $0 "\t4" }' "$work/values.txt")
 mapfile -t dryRows < <(alternate 7 "quillarde-gen --dry-run" "$work/dry-gen.txt" dry \

@@ -427,8 +427,9 @@ PreviewSummary MakeRows(const ValuePreviewRequest& request, const Values& values
     }
     if (forms == 0) addForm(value);
     row.written.resize(forms);
-    for (const std::string& w : row.written)
-      if (w != value) SetFlag(row, ValueFlag::Changed);
+    if (g.protection != ValueProtection::None)  // which writes every value as it is
+      for (const std::string& w : row.written)
+        if (w != value) SetFlag(row, ValueFlag::Changed);
 
     CopyLines copy;
     copy.Add(pieces.front());
