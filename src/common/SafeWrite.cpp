@@ -177,7 +177,8 @@ class SafeWriter::Impl {
  public:
   enum class Way { Unnamed, Named, InPlace, Stream };
 
-  Impl(const std::string& path, SafeWriteOptions options) : path_(path) {
+  Impl(const std::string& path, SafeWriteOptions options)
+      : path_(path), expectedSize_(options.expectedSize) {
     std::string native;
     if (!NativeName(path, native)) FailCreate(path, ENOENT);
     buffer_.reserve(kBuffer);
@@ -232,10 +233,14 @@ class SafeWriter::Impl {
 
   void Commit() {
     Flush();
-    if (way_ == Way::InPlace && !truncated_) Truncate();
+    if (way_ == Way::InPlace && !truncated_) Truncate(0);
     switch (way_) {
       case Way::Stream: break;
-      case Way::InPlace: Sync(); break;
+      case Way::InPlace:
+        // Old bytes past the new end, and room taken but not used, go.
+        if (ftruncate(fd_, static_cast<off_t>(written_)) != 0) FailCreate(path_, errno);
+        Sync();
+        break;
       case Way::Named:
         if (replacing_) Sync();
         Close();
@@ -341,9 +346,19 @@ class SafeWriter::Impl {
   }
 
   // The old bytes go only when the first new ones are ready, so a writer dropped before that
-  // leaves them.
-  void Truncate() {
+  // leaves them, and only once the disk holds room for the new ones: a full disk leaves them
+  // whole. With that room taken they are written over and cut at the end.
+  void Truncate(std::size_t pending) {
     truncated_ = true;
+    const auto room = static_cast<off_t>(std::max<std::uint64_t>(expectedSize_, pending));
+    if (room > 0) {
+      int reserved;
+      while ((reserved = fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, room)) != 0 && errno == EINTR) {
+      }
+      if (reserved == 0) return;
+      // A file system without the call is written as before.
+      if (errno != EOPNOTSUPP && errno != ENOSYS) FailCreate(path_, errno);
+    }
     if (ftruncate(fd_, 0) != 0) FailCreate(path_, errno);
   }
 
@@ -354,7 +369,7 @@ class SafeWriter::Impl {
   }
 
   void WriteOut(std::string_view bytes) {
-    if (way_ == Way::InPlace && !truncated_) Truncate();
+    if (way_ == Way::InPlace && !truncated_) Truncate(bytes.size());
     while (!bytes.empty()) {
       const ssize_t written = ::write(fd_, bytes.data(), std::min(bytes.size(), kLargestWrite));
       if (written < 0) {
@@ -368,6 +383,7 @@ class SafeWriter::Impl {
         FailCreate(path_, errno);
       }
       bytes.remove_prefix(static_cast<std::size_t>(written));
+      written_ += static_cast<std::uint64_t>(written);
     }
   }
 
@@ -432,6 +448,8 @@ class SafeWriter::Impl {
   std::string buffer_;
   bool replacing_ = false;
   bool truncated_ = false;
+  std::uint64_t expectedSize_ = 0;
+  std::uint64_t written_ = 0;
   bool done_ = false;
   Way way_ = Way::Stream;
   int fd_ = -1;

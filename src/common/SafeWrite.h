@@ -14,6 +14,7 @@
 // Only a file the user may write is replaced, as ">" would; a symbolic link is followed, a
 // dangling one to create the file it names.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ struct SafeWriteOptions {
   bool streams = false;
   // An unnamed temporary (nothing left behind if the process dies) where the system has one.
   bool unnamedTemporary = true;
+  // The bytes the caller means to write, when it knows them: a file written in place keeps its
+  // old bytes unless the disk has room for that many (the first piece written counts too).
+  std::uint64_t expectedSize = 0;
 };
 
 // One file being written; dropped unless committed: the old file stays whole, the temporary goes.

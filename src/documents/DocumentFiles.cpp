@@ -159,8 +159,14 @@ void WriteConverted(SafeWriter& file, std::string_view text, Append&& append) {
 
 }  // namespace
 
+// A Windows-1252 or DOS file takes at most the bytes of the text: room for that many is taken
+// before a file written in place loses its old bytes.
+SafeWriter WriterFor(const std::string& path, std::size_t bytes) {
+  return SafeWriter(path, {.expectedSize = bytes});
+}
+
 void WritePlainFile(const std::string& path, std::string_view text) {
-  SafeWriter file(path);
+  SafeWriter file = WriterFor(path, text.size());
   WriteConverted(file, text, AppendWindows1252Bytes);
   file.Commit();
 }
@@ -175,14 +181,14 @@ void WriteUtf8File(const std::string& path, std::string_view text) {
 }
 
 void WriteBatchFile(const std::string& path, std::string_view text) {
-  SafeWriter file(path);
+  SafeWriter file = WriterFor(path, text.size() + 2);  // a last CR LF may be added
   WriteConverted(file, text, AppendOemBytes);
   if (!text.empty() && !text.ends_with("\r\n")) file.Append("\r\n");
   file.Commit();
 }
 
 void WriteWorkspaceFile(const std::string& path, std::string_view text) {
-  SafeWriter file(path);
+  SafeWriter file = WriterFor(path, kWorkspaceHeader.size() + text.size());
   file.Append(kWorkspaceHeader);
   WriteConverted(file, text, AppendWindows1252Bytes);
   file.Commit();

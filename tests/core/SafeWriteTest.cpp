@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -412,6 +414,73 @@ TEST(SafeWrite, FileSizeLimitFailsTheSaveInsteadOfEndingTheProgram) {
     EXPECT_EQ(failure, CannotCreate(tree.Path("gros.txt"), "Fichier trop gros"));
     EXPECT_EQ(Bytes(tree.Root() / "gros.txt"), "old bytes");
     EXPECT_EQ(Entries(tree.Root()), std::vector<std::string>{"gros.txt"});
+  }
+}
+
+// --- A full disk -----------------------------------------------------------------------------
+
+// A file written in place (here: a second hard link) keeps its old bytes when the disk has no
+// room for the new ones, however the caller hands them over; what fits leaves no room taken.
+TEST(SafeWrite, FullDiskLeavesAFileWrittenInPlaceWhole) {
+  constexpr std::size_t kBig = std::size_t{3} << 20;  // more than the disk has left
+  constexpr std::size_t kSmall = std::size_t{256} << 10;
+  struct Row {
+    const char* name;
+    bool linked;
+    std::size_t size;
+    std::size_t told;   // SafeWriteOptions::expectedSize
+    std::size_t piece;  // size of each Append
+    bool fits;
+    std::size_t oldSize = 0;  // 0: "ancien" and a line break
+  };
+  const Row rows[] = {
+      {"in place, one piece", true, kBig, 0, kBig, false},
+      {"in place, small pieces, size told", true, kBig, kBig, 64 << 10, false},
+      {"in place, fits", true, kSmall, kSmall, 4 << 10, true},
+      {"in place, fits, size told too large", true, kSmall, 2 * kSmall, 4 << 10, true},
+      {"in place, shorter than the old bytes", true, kSmall, kSmall, 4 << 10, true, 2 * kSmall},
+      {"replaced atomically", false, kBig, 0, 64 << 10, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempTree tree;
+    const auto disk = tree.Root() / "disque";
+    std::filesystem::create_directory(disk);
+    const std::string path = (disk / "script.txt").string();
+    const std::string report = InChildProcess(
+        [&]() -> std::string {
+          // A small disk seen by this child alone.
+          if (unshare(CLONE_NEWNS) != 0 ||
+              mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+              mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=4m") != 0)
+            return std::string("skip: ") + strerror(errno);
+          const std::string old = row.oldSize ? std::string(row.oldSize, 'o') : "ancien\r\n";
+          PutBytes(path, old);
+          if (row.linked) std::filesystem::create_hard_link(path, disk / "lien.txt");
+          PutBytes(disk / "plein", std::string(std::size_t{3} << 20, 'p'));
+          const std::vector<std::string> before = Entries(disk);
+          const std::string bytes(row.size, 'n');
+          const std::string failure = FailureOf([&] {
+            SafeWriter out(path, {.expectedSize = row.told});
+            for (std::size_t at = 0; at < bytes.size(); at += row.piece)
+              out.Append(std::string_view(bytes).substr(at, row.piece));
+            out.Commit();
+          });
+          std::string seen;
+          if (failure != (row.fits ? "" : CannotCreate(path, "Aucun espace disponible sur le périphérique")))
+            seen += "failure: " + failure + "\n";
+          const std::string expected = row.fits ? bytes : old;
+          if (Bytes(path) != expected) seen += "bytes: " + std::to_string(Bytes(path).size()) + "\n";
+          if (row.linked && Bytes(disk / "lien.txt") != expected) seen += "link differs\n";
+          if (Entries(disk) != before) seen += "entries changed\n";
+          const auto blocks = static_cast<std::size_t>(StatusOf(path).st_blocks) * 512;
+          if (blocks > (Bytes(path).size() + 4095) / 4096 * 4096)
+            seen += "room kept: " + std::to_string(blocks) + "\n";
+          return seen;
+        },
+        false);
+    if (report.starts_with("skip: ")) GTEST_SKIP() << "no small disk to fill: " << report;
+    EXPECT_EQ(report, "");
   }
 }
 
