@@ -147,7 +147,7 @@ void StreamedOutput::Write(std::string_view text) {
     for (std::size_t at = text.find(kLineBreak); at != std::string_view::npos;
          at = text.find(kLineBreak, at + kLineBreak.size()))
       ++linesBefore_;
-    if (!lossy_.empty()) return;
+    if (!lossy_.empty() || lookOnly_) return;
   }
   Open();
   std::string lf;

@@ -80,6 +80,9 @@ class StreamedOutput final : public FinalScriptStream {
   // Looks at each copy for characters the code page lacks; from the first one on nothing more
   // is written, and the file is left as it was unless Finish is called.
   void RefuseLossyCharacters() { checkLoss_ = true; }
+  // Only that: nothing is opened or written, for a first run that looks before a stream that
+  // cannot be taken back is written.
+  void LookOnly() { lookOnly_ = checkLoss_ = true; }
   [[nodiscard]] const std::vector<LossyCharacter>& LossyCharacters() const { return lossy_; }
   // Writes each CR LF line break as LF (plain and UTF-8 texts).
   void WriteLfLineEnds() { lf_ = true; }
@@ -97,6 +100,7 @@ class StreamedOutput final : public FinalScriptStream {
   std::unique_ptr<StreamWriter> streamWriter_;  // a pipe, a terminal, a device
   std::string tail_;  // the text's last two characters
   bool checkLoss_ = false;
+  bool lookOnly_ = false;
   bool lf_ = false;
   bool pendingCr_ = false;  // the last piece ended with a CR: a LF may follow in the next
   std::vector<LossyCharacter> lossy_;  // lines counted from the text's start

@@ -230,11 +230,32 @@ int Generate(const GenRequest& r, Console& console) {
   // text is looked at whole first.
   const bool toStandardOutput = r.outputFile == kStandardStream || IsStandardOutput(r.outputFile);
   const bool toFile = !toStandardOutput && !IsStream(r.outputFile);
-  const bool checked = r.format != OutputFormat::Utf8 && !r.lossy;
+  bool checked = r.format != OutputFormat::Utf8 && !r.lossy;
   // A regular file on standard output (">", ">>") can be cut back to what it held: it is
   // written as a file is.
   const std::optional<std::uint64_t> outputEnd =
       checked && toStandardOutput ? console.StandardOutputFileEnd() : std::nullopt;
+  // A pipe, a terminal or a file written in its middle cannot be taken back. From a value list,
+  // whose values stay as they were read, a first run looks at every copy and writes nothing;
+  // the copies are then written as they are made. A folder is scanned again at each run: its
+  // text is looked at whole first.
+  if (checked && !toFile && !outputEnd && window.request.listMode) {
+    StreamedOutput look(r.outputFile, r.format, console);
+    look.LookOnly();
+    window.stream = &look;
+    ConsolePrompts first;
+    GenerateFinalScript(window, first, folderValues, NativeFileSystem());
+    window.stream = nullptr;
+    if (first.message) {
+      Fail(console, *first.message);
+      return kExitFailure;
+    }
+    if (!look.LossyCharacters().empty()) {
+      Fail(console, LossyCharactersMessage(look.LossyCharacters(), r.format));
+      return kExitFailure;
+    }
+    checked = false;
+  }
   const bool streamed = !checked || toFile || outputEnd;
   StreamedOutput output(r.outputFile, r.format, console);
   if (checked && streamed) output.RefuseLossyCharacters();

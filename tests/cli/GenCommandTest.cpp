@@ -506,7 +506,7 @@ TEST(GenCommand, PipesAndDevicesAreReadAndWrittenDirectly) {
 // as "ae"; a soft hyphen stays beside the plain word in both.
 // Standard output onto a regular file (">", ">>") is written as the copies are made; a character
 // the code page lacks then cuts the file back to what it held. Written in its middle, or into a
-// pipe, it is looked at whole first, as before. Either way: "Rien n'a été écrit".
+// pipe, nothing goes out before every copy was looked at. Either way: "Rien n'a été écrit".
 TEST(GenCommand, StandardOutputOntoAFileIsGivenBackWhatItHeld) {
   TempTree tree;
   WriteAll(tree.Root() / "base.txt", "echo VALEUR\r\n");
@@ -538,6 +538,18 @@ TEST(GenCommand, StandardOutputOntoAFileIsGivenBackWhatItHeld) {
     if (c.status != 0) {
       EXPECT_NE(r.err.find("Rien n'a été écrit"), std::string::npos) << r.err;
     }
+  }
+  // Into a pipe, a first run looks for such characters and the copies then go as they are made:
+  // the bytes a named file gets, the script appended to once.
+  WriteAll(tree.Root() / "old.txt", "avant\r\n");
+  WriteAll(tree.Root() / "both.txt", "un\r\n\u00E9t\u00E9\r\nR&D 50%\r\n");  // in both code pages
+  for (const std::string more :
+       {"", " --append old.txt", " --format batch", " --lf", " --protect sh --derived"}) {
+    const Result named = RunShell(tree, "sh", g + "both.txt" + more + " -o named.txt", "");
+    ASSERT_EQ(named.status, 0) << more << named.err;
+    const Result piped = RunShell(tree, "sh", g + "both.txt" + more + " | cat > piped.txt", "");
+    EXPECT_EQ(piped.err, "") << more;
+    EXPECT_EQ(ReadAll(tree.Root() / "piped.txt"), ReadAll(tree.Root() / "named.txt")) << more;
   }
 }
 
