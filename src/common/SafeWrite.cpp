@@ -237,7 +237,7 @@ class SafeWriter::Impl {
     switch (way_) {
       case Way::Stream: break;
       case Way::InPlace:
-        // Old bytes past the new end, and room taken but not used, go.
+        // Room taken but not used goes.
         if (ftruncate(fd_, static_cast<off_t>(written_)) != 0) FailCreate(path_, errno);
         Sync();
         break;
@@ -346,20 +346,25 @@ class SafeWriter::Impl {
   }
 
   // The old bytes go only when the first new ones are ready, so a writer dropped before that
-  // leaves them, and only once the disk holds room for the new ones: a full disk leaves them
-  // whole. With that room taken they are written over and cut at the end.
+  // leaves them, and only once the disk is seen to have room for the new ones: a full disk
+  // leaves them whole.
   void Truncate(std::size_t pending) {
     truncated_ = true;
     const auto room = static_cast<off_t>(std::max<std::uint64_t>(expectedSize_, pending));
-    if (room > 0) {
-      int reserved;
-      while ((reserved = fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, room)) != 0 && errno == EINTR) {
-      }
-      if (reserved == 0) return;
-      // A file system without the call is written as before.
-      if (errno != EOPNOTSUPP && errno != ENOSYS) FailCreate(path_, errno);
-    }
+    // A file system without the call is written as before.
+    if (room > 0 && !Reserve(room) && errno != EOPNOTSUPP && errno != ENOSYS)
+      FailCreate(path_, errno);
     if (ftruncate(fd_, 0) != 0) FailCreate(path_, errno);
+    // The cut gave the room back: taken again for the new bytes, as far as it goes.
+    if (room > 0) (void)Reserve(room);
+  }
+
+  // Room for `size` bytes from the start, the file's size unchanged.
+  bool Reserve(off_t size) {
+    int reserved;
+    while ((reserved = fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, size)) != 0 && errno == EINTR) {
+    }
+    return reserved == 0;
   }
 
   void Flush() {
