@@ -26,6 +26,8 @@ enum NodeState : int { kNew, kQueued, kRunning, kListed };
 constexpr std::size_t kEntriesAhead = 4096;
 // How many entries the calling thread reads at a time from such a folder.
 constexpr std::size_t kEntriesAtATime = 256;
+// How many entries ahead the reports ask for memory.
+constexpr std::size_t kReportsAhead = 4;
 // Folders read and not yet reported, at most: what the threads read ahead of a slow caller.
 constexpr int kFoldersAhead = 4096;
 
@@ -530,6 +532,12 @@ void TScruteDossier::FilePass(Run& run, Level& level) {
     const bool everything = piece == "*" || piece == "*.*";
     for (std::size_t i = 0; !Arret; ++i) {
       if (i == node.entries.size() && !run.ReadMore(node)) break;
+      // The entries were written on another core: ask for those a little ahead.
+      if (i + kReportsAhead < node.entries.size()) {
+        __builtin_prefetch(&node.entries[i + kReportsAhead]);
+        __builtin_prefetch(level.prepared.data() +
+                           std::min<std::size_t>(node.preparedEnd[i + kReportsAhead - 1], level.prepared.size()));
+      }
       const DirectoryEntry& entry = node.entries[i];
       if (!everything && !MatchesSearchPattern(piece, entry.name)) continue;
       if (Yield) Yield();
