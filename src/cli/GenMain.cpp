@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include "cli/GenOptions.h"
 #include "cli/GenRun.h"
+#include "common/Failure.h"
 #include "common/SafeWrite.h"
 
 #ifndef QUILLARDE_VERSION
@@ -27,6 +29,12 @@ class StandardConsole final : public quillarde::Console {
     char buffer[1 << 16];
     std::size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) bytes.append(buffer, n);
+    // A read that failed (a folder as input, a closed descriptor) is no empty or shorter list.
+    if (std::ferror(stdin)) {
+      const int error = errno;
+      throw quillarde::Failure(std::string("Impossible de lire l'entrée standard. ") +
+                               quillarde::SystemErrorText(error));
+    }
     return bytes;
   }
   bool WriteStandardOutput(std::string_view bytes) override {

@@ -502,6 +502,28 @@ TEST(GenCommand, PipesAndDevicesAreReadAndWrittenDirectly) {
   EXPECT_EQ(twice.status, 2) << twice.err;
 }
 
+// Standard input that cannot be read fails with the reason, instead of being read as empty.
+TEST(GenCommand, StandardInputThatCannotBeReadIsAnError) {
+  TempTree tree;
+  tree.Folder("P/un");
+  WriteAll(tree.Root() / "base.txt", "echo VALEUR\r\n");
+  WriteAll(tree.Root() / "liste.txt", "un\r\n");
+  struct Case {
+    const char* input;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"<P", "Est un dossier"}, Case{"<&-", "Mauvais descripteur de fichier"}})
+    for (const char* read : {"--base - --list liste.txt", "--base base.txt --list -",
+                             "--base base.txt --list - --dry-run"}) {
+      const Result r = Bash(tree, std::string("$G ") + read + " --placeholder VALEUR " + c.input);
+      EXPECT_EQ(r.status, 1) << read << " " << c.input;
+      EXPECT_EQ(r.err, std::string("quillarde-gen: Impossible de lire l'entrée standard. ") +
+                           c.reason + "\n")
+          << read << " " << c.input;
+      EXPECT_EQ(r.out, "") << read << " " << c.input;
+    }
+}
+
 // The order of a sorted list follows the user's locale: Danish puts Æ after Z, French reads it
 // as "ae"; a soft hyphen stays beside the plain word in both.
 // Standard output onto a regular file (">", ">>") is written as the copies are made; a character
