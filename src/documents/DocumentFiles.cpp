@@ -171,8 +171,8 @@ void WritePlainFile(const std::string& path, std::string_view text) {
   file.Commit();
 }
 
-void WriteUtf8File(const std::string& path, std::string_view text) {
-  const std::string_view mark = Utf8MarkFor(text);
+void WriteUtf8File(const std::string& path, std::string_view text, bool marked) {
+  const std::string_view mark = marked ? kByteOrderMark : Utf8MarkFor(text);
   if (mark.empty()) {
     ReplaceFileBytes(path, text);
   } else {
@@ -209,6 +209,7 @@ void WriteDocument(const std::string& path, std::string_view text, DocumentForma
     case DocumentFormat::Batch: WriteBatchFile(path, text); return;
     case DocumentFormat::Workspace: WriteWorkspaceFile(path, text); return;
     case DocumentFormat::Utf8: WriteUtf8File(path, text); return;
+    case DocumentFormat::Utf8Marked: WriteUtf8File(path, text, true); return;
   }
 }
 

@@ -28,8 +28,9 @@ struct FileBytes {
 [[nodiscard]] std::string ReadBatchFile(const std::string& path);
 // Plain writing in Windows-1252; a character it lacks becomes "?" (see Windows1252LossyCharacters).
 void WritePlainFile(const std::string& path, std::string_view text);
-// Plain writing in UTF-8: the text's own bytes.
-void WriteUtf8File(const std::string& path, std::string_view text);
+// Plain writing in UTF-8: the text's own bytes, after a byte-order mark when `marked` (or when
+// the text starts with U+FEFF, which reading would otherwise take for one).
+void WriteUtf8File(const std::string& path, std::string_view text, bool marked = false);
 void WriteBatchFile(const std::string& path, std::string_view text);
 void WriteWorkspaceFile(const std::string& path, std::string_view text);
 

@@ -102,17 +102,20 @@ void OpenIntoTab(DocumentWindow& window, Prompts& prompts, BusyPointer& busy, Do
     if (tab == DocumentTab::ValueList && hadLines) window.EmptyUndoSnapshot();
     window.SetStatusText("Chargement en cours");
     BusyPointerGuard pointer(busy);
+    std::string bytes = ReadFileBytes(fileName);
+    const bool marked = bytes.starts_with(kByteOrderMark);
+    DocumentFormat format =
+        tab == DocumentTab::ValueList ? DocumentFormat::Plain : ScriptFormatOf(fileName);
     TextEncoding encoding = TextEncoding::Windows1252;
-    std::string text = tab == DocumentTab::ValueList ? ReadPlainFile(fileName, encoding)
-                                                     : ReadScriptFile(fileName, encoding);
+    std::string text = ScriptTextOf(std::move(bytes), format, std::nullopt, &encoding);
     if (tab == DocumentTab::ValueList) valueListLines = CountLines(text);
     window.SetTabText(tab, std::move(text));
     window.SetTabEncoding(tab, encoding);
     utf8 = encoding == TextEncoding::Utf8;
-    // What "Enregistrer" writes back: the extension's format, a UTF-8 plain file kept UTF-8.
-    DocumentFormat format =
-        tab == DocumentTab::ValueList ? DocumentFormat::Plain : ScriptFormatOf(fileName);
-    if (format == DocumentFormat::Plain && utf8) format = DocumentFormat::Utf8;
+    // What "Enregistrer" writes back: the extension's format, a UTF-8 plain file kept UTF-8,
+    // with its byte-order mark when it had one.
+    if (format == DocumentFormat::Plain && utf8)
+      format = marked ? DocumentFormat::Utf8Marked : DocumentFormat::Utf8;
     window.FileCaughtUp(tab, fileName, format);
   }
   if (tab != DocumentTab::ValueList || !replace)

@@ -102,8 +102,6 @@ std::string Mapped(std::string_view line, const unsigned char* table) {
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 // A character as the confirmation names it: itself when it can be shown, else its code.
 std::string Shown(char32_t c) {
   const auto type = static_cast<UCharCategory>(u_charType(static_cast<UChar32>(c)));
@@ -303,6 +301,7 @@ std::string DocumentBytesOf(std::string_view text, DocumentFormat format) {
     case DocumentFormat::Batch: return BatchBytesOf(text);
     case DocumentFormat::Workspace: return WorkspaceBytesOf(text);
     case DocumentFormat::Utf8: return std::string(Utf8MarkFor(text)) + std::string(text);
+    case DocumentFormat::Utf8Marked: return std::string(kByteOrderMark) + std::string(text);
     case DocumentFormat::Plain: break;
   }
   return Windows1252BytesOf(text);
@@ -384,13 +383,15 @@ bool MayLoseCharacters(std::string_view text, bool oem) {
 }  // namespace
 
 std::vector<LossyCharacter> LossyCharactersOf(std::string_view text, DocumentFormat format) {
-  if (format == DocumentFormat::Utf8 || !MayLoseCharacters(text, format == DocumentFormat::Batch))
+  if (format == DocumentFormat::Utf8 || format == DocumentFormat::Utf8Marked ||
+      !MayLoseCharacters(text, format == DocumentFormat::Batch))
     return {};
   switch (format) {
     case DocumentFormat::Batch: return OemLossyCharacters(text);
     case DocumentFormat::Plain:
     case DocumentFormat::Workspace: return Windows1252LossyCharacters(text);
-    case DocumentFormat::Utf8: break;
+    case DocumentFormat::Utf8:
+    case DocumentFormat::Utf8Marked: break;
   }
   return {};
 }

@@ -12,12 +12,16 @@
 namespace quillarde {
 
 // How a text goes into a file and comes back: plain (Windows-1252), batch (DOS code page),
-// workspace (Windows-1252 after its header lines), or plain UTF-8.
-enum class DocumentFormat { Plain, Batch, Workspace, Utf8 };
+// workspace (Windows-1252 after its header lines), plain UTF-8, or plain UTF-8 after a
+// byte-order mark (a file of another program that had one gets it back).
+enum class DocumentFormat { Plain, Batch, Workspace, Utf8, Utf8Marked };
 
 // The three header lines a workspace file starts with, each followed by CR LF.
 inline constexpr std::string_view kWorkspaceHeader =
     "!Workspace\r\n!Version 300\r\n!Charset WindowsLatin1\r\n";
+
+// The UTF-8 byte-order mark, as a file's first bytes.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // How the bytes of a plain or workspace file spell their characters.
 enum class TextEncoding { Windows1252, Utf8 };

@@ -104,6 +104,8 @@ std::string_view FormatKey(DocumentFormat format) {
       return "workspace";
     case DocumentFormat::Utf8:
       return "utf8";
+    case DocumentFormat::Utf8Marked:
+      return "utf8-mark";
     case DocumentFormat::Plain:
       break;
   }
@@ -112,7 +114,8 @@ std::string_view FormatKey(DocumentFormat format) {
 
 std::optional<DocumentFormat> FormatOfKey(std::string_view key) {
   for (DocumentFormat format : {DocumentFormat::Plain, DocumentFormat::Batch,
-                                DocumentFormat::Workspace, DocumentFormat::Utf8})
+                                DocumentFormat::Workspace, DocumentFormat::Utf8,
+                                DocumentFormat::Utf8Marked})
     if (FormatKey(format) == key) return format;
   return std::nullopt;
 }

@@ -478,7 +478,8 @@ PreviewEncoding PreviewEncodingOf(DocumentFormat format, ValueProtection protect
   if (protection == ValueProtection::Batch) return PreviewEncoding::DosCodePage;
   switch (format) {
     case DocumentFormat::Batch: return PreviewEncoding::DosCodePage;
-    case DocumentFormat::Utf8: return PreviewEncoding::Utf8;
+    case DocumentFormat::Utf8:
+    case DocumentFormat::Utf8Marked: return PreviewEncoding::Utf8;
     case DocumentFormat::Plain:
     case DocumentFormat::Workspace: return PreviewEncoding::Windows1252;
   }

@@ -61,7 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
         SnapshotCase{"awkward", {DocumentTab::FinalScript, "/tmp/d\xC3\xA9j\xC3\xA0\n2.bat", kAwkward,
                                  DocumentFormat::Batch}},
         SnapshotCase{"values", {DocumentTab::ValueList, "liste.txt", "un\r\ndeux\r\n",
-                                DocumentFormat::Utf8}}),
+                                DocumentFormat::Utf8}},
+        SnapshotCase{"marked", {DocumentTab::BaseScript, "bom.txt", "\xEF\xBB\xBF" "a\r\n",
+                                DocumentFormat::Utf8Marked}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Recovery, StateFolderFollowsTheBaseDirectoryRules) {

@@ -231,6 +231,15 @@ class EditorHabitsTest : public QObject, public MainWindowFixture {
     QTest::newRow("utf-8 from another program") << base << U("u.txt")
                                                 << QByteArray("\xE6\x97\xA5\xE6\x9C\xAC \xC5\x93\r\n")
                                                 << QByteArray("x\xE6\x97\xA5\xE6\x9C\xAC \xC5\x93\r\n");
+    // A mark another program wrote comes back: nothing changed but the typed letter.
+    QTest::newRow("utf-8 with a byte-order mark")
+        << base << U("bom é.txt")
+        << QByteArray("\xEF\xBB\xBF" "bom \xC3\xA9t\xC3\xA9\xC2\xA0\xC5\x93 \xE6\x97\xA5\xE6\x9C\xAC\r\n")
+        << QByteArray("\xEF\xBB\xBF" "xbom \xC3\xA9t\xC3\xA9\xC2\xA0\xC5\x93 \xE6\x97\xA5\xE6\x9C\xAC\r\n");
+    QTest::newRow("value list with a byte-order mark")
+        << int(DocumentTab::ValueList) << U("v-bom.txt")
+        << QByteArray("\xEF\xBB\xBF" "m\xC2\xB2\r\n\xC5\x93uf")
+        << QByteArray("\xEF\xBB\xBF" "xm\xC2\xB2\r\n\xC5\x93uf");
     QTest::newRow("windows-1252") << base << U("w.scr") << QByteArray("\xE9t\xE9\xA0\r\n")
                                   << QByteArray("x\xE9t\xE9\xA0\r\n");
     QTest::newRow("value list in utf-8") << int(DocumentTab::ValueList) << U("v.txt")
