@@ -8,6 +8,7 @@
 #include "app/Unit1Habits.h"
 #include "common/Failure.h"
 #include "common/QtText.h"
+#include "documents/DocumentFiles.h"
 
 namespace quillarde {
 
@@ -60,8 +61,16 @@ void TForm1::AddRecentFile(const std::string& fileName) {
 }
 
 void TForm1::OpenRecentFile(const QString& file) {
-  // Exactly as "Ouvrir..." opens a file once its dialog has answered.
-  OpenDroppedFile(ActiveDocumentTab(), file);
+  // The file is looked for first: no question about the tab's text for a file that is gone.
+  // (A name the file system cannot spell is left to the open's own message.)
+  const std::string name = FromQt(file);
+  bool readable = ToQt(name) != file;
+  RunCommand(*prompts_, [&] {
+    if (!readable) RequireReadableFile(name);
+    readable = true;
+  });
+  // Then exactly as "Ouvrir..." opens a file once its dialog has answered.
+  if (readable) OpenDroppedFile(ActiveDocumentTab(), file);
   if (QFileInfo::exists(file)) return;
   // The error box has told the user; a name that opens nothing leaves the list.
   QStringList files = RecentFiles();

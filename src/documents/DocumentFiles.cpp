@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "common/Failure.h"
 #include "common/SafeWrite.h"
@@ -35,6 +36,7 @@ class Descriptor {
   ~Descriptor() {
     if (fd_ >= 0) ::close(fd_);
   }
+  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   [[nodiscard]] int get() const { return fd_; }
@@ -55,17 +57,23 @@ void AskForLargePages(char* data, std::size_t size) {
 
 // A regular file read whole. `room(size, kept)` gives a buffer of `size` bytes that holds the
 // first `kept` bytes read so far; the first call's size comes from the file's own.
-template <class Room>
-std::size_t ReadWhole(const std::string& path, Room&& room) {
+// A regular file opened for reading, or the open error box's failure.
+Descriptor OpenForReading(const std::string& path, struct stat& status) {
   std::string native;
   if (!NativeName(path, native)) FailOpen(path, ENOENT);
   // Not blocking, so that a named pipe without a writer does not hang the window.
   Descriptor fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) FailOpen(path, errno);
-  struct stat status {};
   if (fstat(fd.get(), &status) != 0) FailOpen(path, errno);
   if (S_ISDIR(status.st_mode)) FailOpen(path, EISDIR);
   if (!S_ISREG(status.st_mode)) FailOpen(path, NotARegularFile());
+  return fd;
+}
+
+template <class Room>
+std::size_t ReadWhole(const std::string& path, Room&& room) {
+  struct stat status {};
+  const Descriptor fd = OpenForReading(path, status);
 
   // The size is a hint only: a file may grow while it is read, and some report none.
   std::size_t capacity = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1;
@@ -112,6 +120,11 @@ FileBytes ReadFileBuffer(const std::string& path) {
     return bytes.data.get();
   });
   return bytes;
+}
+
+void RequireReadableFile(const std::string& path) {
+  struct stat status {};
+  (void)OpenForReading(path, status);
 }
 
 std::string ReadPlainFile(const std::string& path) { return PlainTextOf(ReadFileBytes(path)); }

@@ -23,6 +23,9 @@ struct FileBytes {
 };
 [[nodiscard]] FileBytes ReadFileBuffer(const std::string& path);
 
+// Nothing when `path` can be read as a file; else the failure reading it would give.
+void RequireReadableFile(const std::string& path);
+
 [[nodiscard]] std::string ReadPlainFile(const std::string& path);
 [[nodiscard]] std::string ReadPlainFile(const std::string& path, TextEncoding& encoding);
 [[nodiscard]] std::string ReadBatchFile(const std::string& path);

@@ -336,12 +336,22 @@ class EditorHabitsTest : public QObject, public MainWindowFixture {
     QCOMPARE(form->windowTitle(), U("fin.bat[*] - ") + kTitle);
     QCOMPARE(form->RecentFiles().value(0), Path(names[9]));
 
+    // A file that is gone: looked for before the question about the tab's text (which stays),
+    // the error box "Ouvrir..." gives for it, and the entry leaves the list.
     QVERIFY(QFile::remove(Path(names[7])));
     emit form->RecentMenu->aboutToShow();
+    const std::size_t asked = prompts->asked.size();
     form->RecentMenu->actions().value(form->RecentFiles().indexOf(Path(names[7])))->trigger();
+    QCOMPARE(prompts->asked.size(), asked + 1);
     QCOMPARE(prompts->asked.back().kind, ScriptedPrompts::Kind::ApplicationError);
-    QVERIFY(QString::fromStdString(prompts->asked.back().text).startsWith(U("Impossible d'ouvrir le fichier")));
+    const std::string gone = prompts->asked.back().text;
+    QCOMPARE(form->RichEdit2->LogicText(), std::string("contenu\r\n"));
     QVERIFY(!form->RecentFiles().contains(Path(names[7])));
+    AnswerOpen(names[7]);
+    form->FileOpen1->trigger();
+    QCOMPARE(prompts->asked.back().kind, ScriptedPrompts::Kind::ApplicationError);
+    QCOMPARE(prompts->asked.back().text, gone);
+    QVERIFY(QString::fromStdString(gone).startsWith(U("Impossible d'ouvrir le fichier \"") + Path(names[7])));
     const QStringList kept = form->RecentFiles();
     QCOMPARE(kept.size(), 7);
     Q_UNUSED(box);
