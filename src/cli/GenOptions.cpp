@@ -103,6 +103,11 @@ class BadUsage {
   std::string message;
 };
 
+// An option of the other command, given to `command`.
+std::string ElsewhereMessage(const std::string& spelled, GenCommandName command) {
+  return spelled + (command == kList ? " ne s'emploie pas avec list" : " ne s'emploie qu'avec list");
+}
+
 // What each option does to the request, by its long name.
 using Handlers = std::map<std::string_view, std::function<void(const std::string& value)>>;
 
@@ -115,7 +120,27 @@ const GenOption& FindLong(std::string_view name, GenCommandName command) {
     if (!name.empty() && o.name.starts_with(name)) candidates.push_back(&o);
   }
   if (candidates.size() == 1) return *candidates.front();
-  if (candidates.empty()) throw BadUsage("option inconnue : --" + std::string(name));
+  if (candidates.empty()) {
+    // An option of the other command is known: naming the command it goes with says more than
+    // "unknown" does.
+    const GenCommandName other = command == kList ? kGenerate : kList;
+    const GenOption* elsewhere = nullptr;
+    int begun = 0;
+    for (const GenOption& o : kOptions) {
+      if (o.command != other) continue;
+      if (o.name == name) {
+        elsewhere = &o;
+        begun = 1;
+        break;
+      }
+      if (!name.empty() && o.name.starts_with(name)) {
+        elsewhere = &o;
+        ++begun;
+      }
+    }
+    if (begun == 1) throw BadUsage(ElsewhereMessage("--" + std::string(elsewhere->name), command));
+    throw BadUsage("option inconnue : --" + std::string(name));
+  }
   std::string names;
   for (const GenOption* o : candidates) names += (names.empty() ? "" : ", ") + ("--" + std::string(o->name));
   throw BadUsage("option ambiguë : --" + std::string(name) + " (" + names + ")");
@@ -124,6 +149,8 @@ const GenOption& FindLong(std::string_view name, GenCommandName command) {
 const GenOption& FindShort(char name, GenCommandName command) {
   for (const GenOption& o : kOptions)
     if (Takes(o, command) && o.shortName == name) return o;
+  for (const GenOption& o : kOptions)
+    if (o.shortName == name) throw BadUsage(ElsewhereMessage("-" + std::string(1, name), command));
   throw BadUsage("option inconnue : -" + std::string(1, name));
 }
 

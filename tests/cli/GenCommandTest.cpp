@@ -397,6 +397,61 @@ TEST(GenCommand, BadUsageHasStatusTwoAndPointsToTheHelp) {
     EXPECT_NE(version.out.find(part), std::string::npos) << part;
 }
 
+// An option of the other command is named with the command it goes with, not as unknown; a
+// value that looks like such an option stays a value.
+TEST(GenCommand, AnOptionOfTheOtherCommandSaysWhichCommandTakesIt) {
+  TempTree tree;
+  WriteAll(tree.Root() / "base.txt", "echo VALEUR\r\n");
+  WriteAll(tree.Root() / "liste.txt", "--all\r\n");
+  const std::vector<std::string> generation = {"--base", "base.txt", "--placeholder", "VALEUR",
+                                               "--list", "liste.txt", "--quiet"};
+  const auto with = [&](std::vector<std::string> more) {
+    more.insert(more.begin(), generation.begin(), generation.end());
+    return more;
+  };
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  for (const Case& c : std::vector<Case>{
+           {with({"--depth", "2"}), "--depth ne s'emploie qu'avec list"},
+           {with({"--depth=--all"}), "--depth ne s'emploie qu'avec list"},
+           {with({"--dep", "-1"}), "--depth ne s'emploie qu'avec list"},
+           {with({"--all"}), "--all ne s'emploie qu'avec list"},
+           {with({"--files"}), "--files ne s'emploie qu'avec list"},
+           {with({"--folders"}), "--folders ne s'emploie qu'avec list"},
+           {with({"--folder-filter", "--quiet"}), "--folder-filter ne s'emploie qu'avec list"},
+           {with({"--file-filter", "-o"}), "--file-filter ne s'emploie qu'avec list"},
+           {with({"--no-path"}), "--no-path ne s'emploie qu'avec list"},
+           {with({"--no-extension"}), "--no-extension ne s'emploie qu'avec list"},
+           {{"list", ".", "--base", "--depth"}, "--base ne s'emploie pas avec list"},
+           {{"list", ".", "--placeholder=--all"}, "--placeholder ne s'emploie pas avec list"},
+           {{"list", ".", "--filter", "-h"}, "--filter ne s'emploie pas avec list"},
+           {{"list", ".", "--list", "liste.txt"}, "--list ne s'emploie pas avec list"},
+           {{"list", ".", "--sort"}, "--sort ne s'emploie pas avec list"},
+           {{"list", ".", "--append", "-"}, "--append ne s'emploie pas avec list"},
+           {{"list", ".", "--lf"}, "--lf ne s'emploie pas avec list"},
+           {{"list", ".", "--encoding", "utf-8"}, "--encoding ne s'emploie pas avec list"},
+           {{"list", ".", "--protect", "sh"}, "--protect ne s'emploie pas avec list"},
+           {{"list", ".", "--derived"}, "--derived ne s'emploie pas avec list"},
+           {{"list", ".", "--dry-run"}, "--dry-run ne s'emploie pas avec list"},
+           // A prefix two options of the other command begin names neither.
+           {with({"--no"}), "option inconnue : --no"},
+           {with({"--inconnue"}), "option inconnue : --inconnue"},
+       }) {
+    const Result r = Gen(tree, c.args);
+    EXPECT_EQ(r.status, 2) << c.message;
+    EXPECT_EQ(r.out, "") << c.message;
+    EXPECT_EQ(r.err.rfind("quillarde-gen: " + c.message + "\n", 0), 0u) << r.err;
+  }
+  // Their names as values are values.
+  WriteAll(tree.Root() / "option.txt", "echo --depth\r\n");
+  const Result value = Gen(tree, {"--base", "option.txt", "--placeholder", "--depth", "--list",
+                                  "liste.txt", "--output", "--all", "--quiet"});
+  EXPECT_EQ(value.status, 0) << value.err;
+  EXPECT_EQ(ReadAll(tree.Root() / "--all"), "echo --all\r\n\r\n");
+}
+
 // Values that look like options are values; help and version are options only where an
 // option stands.
 TEST(GenCommand, ValuesThatLookLikeOptions) {
