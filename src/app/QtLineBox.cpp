@@ -1,12 +1,10 @@
 #include "app/QtLineBox.h"
 
-#include <QAction>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QMenu>
-#include <memory>
 
+#include "app/QtEditMenu.h"
 #include "app/QtMenuKey.h"
 
 namespace quillarde {
@@ -37,17 +35,24 @@ void QtLineBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void QtLineBox::contextMenuEvent(QContextMenuEvent* event) {
-  if (clipboardHoldsText_) {
-    QLineEdit::contextMenuEvent(event);
-    return;
-  }
-  // The box's own menu, its paste item off.
-  std::unique_ptr<QMenu> menu(createStandardContextMenu());
-  const QString paste = QLineEdit::tr("&Paste");
-  for (QAction* action : menu->actions())
-    if (action->text() == paste || action->text().startsWith(paste + u'\t'))
-      action->setEnabled(false);
-  menu->exec(event->globalPos());
+  const bool editable = !isReadOnly();
+  const bool selection = hasSelectedText();
+  // Without text on the clipboard the paste item is off (see SetClipboardHoldsText).
+  ExecEditMenu(this, event->globalPos(),
+               {.canUndo = editable && isUndoAvailable(),
+                .canRedo = editable && isRedoAvailable(),
+                .canCut = editable && selection,
+                .canCopy = selection,
+                .canPaste = editable && clipboardHoldsText_,
+                .canDelete = editable && selection,
+                .canSelectAll = !text().isEmpty()},
+               {.undo = [this] { undo(); },
+                .redo = [this] { redo(); },
+                .cut = [this] { cut(); },
+                .copy = [this] { copy(); },
+                .paste = [this] { paste(); },
+                .remove = [this] { del(); },
+                .selectAll = [this] { selectAll(); }});
 }
 
 }  // namespace quillarde

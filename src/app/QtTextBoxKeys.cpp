@@ -6,18 +6,16 @@
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMenu>
 #include <algorithm>
 #include <ranges>
 
+#include "app/QtEditMenu.h"
 #include "app/QtTextBox.h"
 #include "common/EditorBytes.h"
 
 namespace quillarde {
 
 namespace {
-
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
 // The keys of a plain edit box and what each does.
 struct EditKey {
@@ -213,25 +211,21 @@ QVariant QtTextBox::inputMethodQuery(Qt::InputMethodQuery query) const {
 void QtTextBox::contextMenuEvent(QContextMenuEvent* event) {
   const bool editable = !isReadOnly();
   const bool selection = hasSelectedText();
-  QMenu menu(this);
-  auto add = [&](const char* caption, QKeySequence::StandardKey key, bool enabled, auto run) {
-    QString text = Utf8(caption);
-    if (key != QKeySequence::UnknownKey)
-      text += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
-    QAction* action = menu.addAction(text, this, run);
-    action->setEnabled(enabled);
-  };
-  add("&Annuler", QKeySequence::Undo, editable && isUndoAvailable(), [this] { undo(); });
-  add("&Rétablir", QKeySequence::Redo, editable && isRedoAvailable(), [this] { redo(); });
-  menu.addSeparator();
-  add("Co&uper", QKeySequence::Cut, editable && selection, [this] { cut(); });
-  add("&Copier", QKeySequence::Copy, selection, [this] { copy(); });
-  add("Co&ller", QKeySequence::Paste, editable && CanPaste(), [this] { paste(); });
-  add("Supprimer", QKeySequence::UnknownKey, editable && selection,
-      [this] { removeSelectedText(); });
-  menu.addSeparator();
-  add("Tout sélectionner", QKeySequence::SelectAll, HoldsText(), [this] { selectAll(); });
-  menu.exec(event->globalPos());
+  ExecEditMenu(this, event->globalPos(),
+               {.canUndo = editable && isUndoAvailable(),
+                .canRedo = editable && isRedoAvailable(),
+                .canCut = editable && selection,
+                .canCopy = selection,
+                .canPaste = editable && CanPaste(),
+                .canDelete = editable && selection,
+                .canSelectAll = HoldsText()},
+               {.undo = [this] { undo(); },
+                .redo = [this] { redo(); },
+                .cut = [this] { cut(); },
+                .copy = [this] { copy(); },
+                .paste = [this] { paste(); },
+                .remove = [this] { removeSelectedText(); },
+                .selectAll = [this] { selectAll(); }});
 }
 
 }  // namespace quillarde

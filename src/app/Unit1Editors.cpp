@@ -200,9 +200,9 @@ void TForm1::CreateViewMenu() {
     action->setChecked(settings.value(QString::fromLatin1(key), false).toBool());
     action->setData(QString::fromLatin1(key));
   };
-  item(LineNumbersOption, "Numéros de ligne", "LineNumbersOption", "view/lineNumbers");
-  item(InvisiblesOption, "Caractères invisibles", "InvisiblesOption", "view/invisibles");
-  item(BatchColouringOption, "Coloration des scripts batch", "BatchColouringOption",
+  item(LineNumbersOption, "Numéros de &ligne", "LineNumbersOption", "view/lineNumbers");
+  item(InvisiblesOption, "&Caractères invisibles", "InvisiblesOption", "view/invisibles");
+  item(BatchColouringOption, "Coloration des scripts &batch", "BatchColouringOption",
        "view/batchColouring");
   connect(ViewMenu, &QMenu::aboutToShow, this, &TForm1::UpdateEditActions);
   // Colouring a big script on or off copies it into a new document, away from the window's

@@ -94,7 +94,7 @@ void TForm1::CreatePreview() {
 
   // "Traitement": how a copy writes the value.
   Options1->addSeparator();
-  ProtectionMenu = Options1->addMenu(QString::fromUtf8("Protection des valeurs"));
+  ProtectionMenu = Options1->addMenu(QString::fromUtf8("&Protection des valeurs"));
   ProtectionMenu->setObjectName(QStringLiteral("ProtectionMenu"));
   ProtectionMenu->menuAction()->setIconVisibleInMenu(false);
   auto* protections = new QActionGroup(this);
@@ -107,9 +107,9 @@ void TForm1::CreatePreview() {
     action->setIconVisibleInMenu(false);
     protections->addAction(action);
   };
-  protectionItem(ProtectionNoneOption, "Aucune", "ProtectionNoneOption", "none");
-  protectionItem(ProtectionBatchOption, "Pour un fichier batch (cmd)", "ProtectionBatchOption", "batch");
-  protectionItem(ProtectionShellOption, "Pour un script shell (sh)", "ProtectionShellOption", "sh");
+  protectionItem(ProtectionNoneOption, "&Aucune", "ProtectionNoneOption", "none");
+  protectionItem(ProtectionBatchOption, "Pour un fichier &batch (cmd)", "ProtectionBatchOption", "batch");
+  protectionItem(ProtectionShellOption, "Pour un script &shell (sh)", "ProtectionShellOption", "sh");
   const QString stored = settings.value(QString::fromLatin1(kProtectionKey)).toString();
   QAction* chosen = ProtectionNoneOption;
   for (QAction* a : protections->actions())
@@ -120,7 +120,7 @@ void TForm1::CreatePreview() {
     SchedulePreview();
   });
 
-  DerivedFormsOption = Options1->addAction(QString::fromUtf8("Formes dérivées de la valeur"));
+  DerivedFormsOption = Options1->addAction(QString::fromUtf8("&Formes dérivées de la valeur"));
   DerivedFormsOption->setObjectName(QStringLiteral("DerivedFormsOption"));
   DerivedFormsOption->setCheckable(true);
   DerivedFormsOption->setIconVisibleInMenu(false);
@@ -132,11 +132,11 @@ void TForm1::CreatePreview() {
 
   // "Affichage": the pane, off at first start, and the way into it.
   ViewMenu->addSeparator();
-  ValuePreviewOption = ViewMenu->addAction(QString::fromUtf8("Aperçu des valeurs"));
+  ValuePreviewOption = ViewMenu->addAction(QString::fromUtf8("&Aperçu des valeurs"));
   ValuePreviewOption->setObjectName(QStringLiteral("ValuePreviewOption"));
   ValuePreviewOption->setCheckable(true);
   ValuePreviewOption->setIconVisibleInMenu(false);
-  GoToPreview = ViewMenu->addAction(QString::fromUtf8("Aller à l'aperçu des valeurs"));
+  GoToPreview = ViewMenu->addAction(QString::fromUtf8("Aller à l'aperçu des &valeurs"));
   GoToPreview->setObjectName(QStringLiteral("GoToPreview"));
   GoToPreview->setIconVisibleInMenu(false);
   // F6 moves between panes in most programs; no box of the window takes it.

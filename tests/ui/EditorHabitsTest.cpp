@@ -119,15 +119,9 @@ class EditorHabitsTest : public QObject, public MainWindowFixture {
       const QChar letter = text.at(text.indexOf(u'&') + 1).toLower();
       QVERIFY2(!letters.contains(letter), qPrintable(text));
       letters.insert(letter);
-      // Within a menu too, no two items share their letter.
-      QSet<QChar> items;
-      for (QAction* item : title->menu()->actions()) {
-        const qsizetype at = item->text().indexOf(u'&');
-        if (at < 0) continue;
-        const QChar itemLetter = item->text().at(at + 1).toLower();
-        QVERIFY2(!items.contains(itemLetter), qPrintable(item->text()));
-        items.insert(itemLetter);
-      }
+      // Within a menu and its submenus too, every item has one letter of its own.
+      const QString faults = MenuLetterFaults(title->menu());
+      QVERIFY2(faults.isEmpty(), qPrintable(faults));
     }
   }
 
@@ -320,6 +314,8 @@ class EditorHabitsTest : public QObject, public MainWindowFixture {
     emit form->RecentMenu->aboutToShow();
     const QList<QAction*> items = form->RecentMenu->actions();
     QCOMPARE(items.size(), 8);
+    // Numbered letters, the paths' own '&' shown as they are.
+    QVERIFY2(MenuLetterFaults(form->RecentMenu).isEmpty(), qPrintable(MenuLetterFaults(form->RecentMenu)));
     QCOMPARE(items[0]->text(), U("&1 ") + QDir::toNativeSeparators(Path(names[5])).replace(U("&"), U("&&")));
     const QString shortened = items[1]->text();
     QVERIFY2(shortened.contains(QChar(0x2026)) && shortened.endsWith(U("troisième/fin.bat")),

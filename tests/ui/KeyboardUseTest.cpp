@@ -17,9 +17,11 @@
 #include <QTest>
 #include <memory>
 
+#include "app/QtHelpWindow.h"
 #include "app/QtTextBox.h"
 #include "app/Unit1.h"
 #include "common/QtText.h"
+#include "documents/QtReplaceDialog.h"
 #include "support/ScriptedPrompts.h"
 #include "values/Unit4.h"
 #include "../core/FakeValueListHost.h"
@@ -69,15 +71,60 @@ class KeyboardUseTest : public QObject, public MainWindowFixture {
     QFETCH(QString, box);
     QWidget* focus = FocusBox(box, U("Œuvre\u00A0n°²"));
     QStringList items;
+    QString faults;
     QTimer::singleShot(0, this, [&] {
       if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
         for (QAction* action : menu->actions())
           if (!action->isSeparator()) items << action->text().section(u'\t', 0, 0);
+        faults = MenuLetterFaults(menu);
         menu->close();
       }
     });
     QTest::keyClick(focus, Qt::Key_F10, Qt::ShiftModifier);
     QVERIFY2(items.size() >= 5, qPrintable(items.join(u'|')));  // undo, cut, copy, paste, select all...
+    // The same French items in every box, each reached by its own letter.
+    QCOMPARE(items, (QStringList{U("&Annuler"), U("&Rétablir"), U("Co&uper"), U("&Copier"),
+                                 U("Co&ller"), U("&Supprimer"), U("&Tout sélectionner")}));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults));
+  }
+
+  void itemsByTheirLetters_data() {
+    QTest::addColumn<int>("title");
+    QTest::addColumn<QString>("letters");
+    QTest::addColumn<QString>("item");
+    QTest::newRow("Numéros de ligne") << int(Qt::Key_A) << U("l") << U("LineNumbersOption");
+    QTest::newRow("Caractères invisibles") << int(Qt::Key_A) << U("c") << U("InvisiblesOption");
+    QTest::newRow("Coloration des scripts batch") << int(Qt::Key_A) << U("b") << U("BatchColouringOption");
+    QTest::newRow("Aperçu des valeurs") << int(Qt::Key_A) << U("a") << U("ValuePreviewOption");
+    QTest::newRow("Formes dérivées") << int(Qt::Key_T) << U("f") << U("DerivedFormsOption");
+    QTest::newRow("Protection, shell") << int(Qt::Key_T) << U("ps") << U("ProtectionShellOption");
+    QTest::newRow("Protection, batch") << int(Qt::Key_T) << U("pb") << U("ProtectionBatchOption");
+    QTest::newRow("Remplacer") << int(Qt::Key_Eacute) << U("e") << U("ReplaceDialog1");
+    QTest::newRow("Aide") << int(Qt::Key_Question) << U("a") << U("HelpWindow");
+  }
+  // Alt and a menu's letter, then an item's letter (and a submenu item's), from the base script.
+  void itemsByTheirLetters() {
+    QFETCH(int, title);
+    QFETCH(QString, letters);
+    QFETCH(QString, item);
+    QWidget* focus = FocusBox(U("RichEdit1"), U("a"));
+    auto* action = form->findChild<QAction*>(item);
+    const bool checked = action && action->isChecked();
+    QTest::keyClick(focus, static_cast<Qt::Key>(title), Qt::AltModifier);
+    for (QChar letter : letters) {
+      QTRY_VERIFY(QApplication::activePopupWidget());
+      QTest::keyClick(QApplication::activePopupWidget(), letter.toLatin1());
+    }
+    if (action) {
+      QTRY_COMPARE(action->isChecked(), !checked);
+    } else if (item == U("ReplaceDialog1")) {
+      QTRY_VERIFY(form->ReplaceDialog1->isVisible());
+      form->ReplaceDialog1->close();
+    } else {
+      QTRY_VERIFY(form->HelpWindow() && form->HelpWindow()->isVisible());
+      form->HelpWindow()->close();
+    }
+    QTRY_VERIFY(!QApplication::activePopupWidget());
   }
 
   void menuFromTheKeyboard_data() {

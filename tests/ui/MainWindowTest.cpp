@@ -106,28 +106,28 @@ class MainWindowTest : public QObject, public MainWindowFixture {
     };
     QCOMPARE(items(form->Fichier1),
              (QStringList{U("&Ouvrir...\tCtrl+O"), U("&Enregistrer\tCtrl+S"),
-                          U("Enregistrer &sous...\t"), U("Imprimer...\tCtrl+P"), U("-"),
+                          U("Enregistrer &sous...\t"), U("&Imprimer...\tCtrl+P"), U("-"),
                           U("Re&prendre les textes non enregistrés\t"), U("Fichiers &récents\t"),
                           U("-"), U("&Quitter\tCtrl+Q")}));
     QCOMPARE(items(form->dition1),
              (QStringList{U("&Annuler\tCtrl+Z"), U("&Rétablir\tCtrl+Y"), U("-"), U("Cou&per\tCtrl+X"), U("&Copier\tCtrl+C"),
-                          U("Co&ller\tCtrl+V"), U("-"), U("Remplacer\t"), U("-"),
+                          U("Co&ller\tCtrl+V"), U("-"), U("R&emplacer\t"), U("-"),
                           U("&Tout sélectionner\tCtrl+A")}));
-    QCOMPARE(items(form->ViewMenu), (QStringList{U("Numéros de ligne\t"), U("Caractères invisibles\t"),
-                                                   U("Coloration des scripts batch\t"), U("-"),
-                                                   U("Aperçu des valeurs\t"),
-                                                   U("Aller à l'aperçu des valeurs\tF6"), U("-"),
+    QCOMPARE(items(form->ViewMenu), (QStringList{U("Numéros de &ligne\t"), U("&Caractères invisibles\t"),
+                                                   U("Coloration des scripts &batch\t"), U("-"),
+                                                   U("&Aperçu des valeurs\t"),
+                                                   U("Aller à l'aperçu des &valeurs\tF6"), U("-"),
                                                    U("A&grandir le texte\tCtrl++"), U("R&éduire le texte\tCtrl+-"),
                                                    U("Taille &normale\tCtrl+0")}));
     for (QAction* a : form->ViewMenu->actions())
       QVERIFY(a->isSeparator() || a->isCheckable() == (a != form->GoToPreview && a != form->ZoomIn1 &&
                                                         a != form->ZoomOut1 && a != form->ZoomReset1));
-    QCOMPARE(items(form->Options1), (QStringList{U("Générer un script final\t"), U("-"),
-                                                 U("Protection des valeurs\t"),
-                                                 U("Formes dérivées de la valeur\t")}));
-    QCOMPARE(items(form->ProtectionMenu), (QStringList{U("Aucune\t"), U("Pour un fichier batch (cmd)\t"),
-                                                       U("Pour un script shell (sh)\t")}));
-    QCOMPARE(items(form->N1), (QStringList{U("Aide\tF1"), U("-"), U("À propos\t")}));
+    QCOMPARE(items(form->Options1), (QStringList{U("&Générer un script final\t"), U("-"),
+                                                 U("&Protection des valeurs\t"),
+                                                 U("&Formes dérivées de la valeur\t")}));
+    QCOMPARE(items(form->ProtectionMenu), (QStringList{U("&Aucune\t"), U("Pour un fichier &batch (cmd)\t"),
+                                                       U("Pour un script &shell (sh)\t")}));
+    QCOMPARE(items(form->N1), (QStringList{U("&Aide\tF1"), U("-"), U("À &propos\t")}));
     for (QMenu* menu : {form->Fichier1, form->dition1, form->ViewMenu, form->Options1, form->ProtectionMenu, form->N1})
       for (QAction* a : menu->actions())
         QVERIFY2(a->isSeparator() || !a->isIconVisibleInMenu(), qPrintable(a->text()));

@@ -640,8 +640,8 @@ class TextBoxTest : public QObject {
     QCoreApplication::sendEvent(box.viewport(), &event);
     QTRY_VERIFY(!items.isEmpty());
     QCOMPARE(items, (QStringList{U("&Annuler (off)"), U("&Rétablir (off)"), U("-"), U("Co&uper"),
-                                 U("&Copier"), U("Co&ller"), U("Supprimer"), U("-"),
-                                 U("Tout sélectionner")}));
+                                 U("&Copier"), U("Co&ller"), U("&Supprimer"), U("-"),
+                                 U("&Tout sélectionner")}));
   }
 
   // A line of a million characters is held, and the box scrolls along it.

@@ -205,7 +205,7 @@ class WindowEditingTest : public QObject, public MainWindowFixture {
       if (QWidget* popup = QApplication::activePopupWidget()) {
         poll->stop();
         for (QAction* a : popup->actions())
-          if (a->text().startsWith(QLineEdit::tr("&Paste"))) {
+          if (a->text().startsWith(U("Co&ller"))) {
             ++pasteItems;
             pasteOffered = a->isEnabled();
           }

@@ -1,7 +1,10 @@
 #pragma once
 // Helpers shared by the window tests.
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QSet>
 #include <QDebug>
 #include <QProcess>
 #include <QKeyEvent>
@@ -29,6 +32,32 @@ inline void SetText(quillarde::QtTextBox* box, const char* utf8) {
   box->SetLogicText(std::string(utf8));
 }
 inline std::string TextOf(quillarde::QtTextBox* box) { return box->LogicText(); }
+
+// What keeps a keyboard user from an item of `menu` or of its submenus: an item with no access
+// letter or with two, or a letter another item of the same menu has. Empty when none.
+inline QString MenuLetterFaults(const QMenu* menu) {
+  QString faults;
+  QSet<QChar> letters;
+  for (QAction* item : menu->actions()) {
+    if (item->isSeparator()) continue;
+    const QString text = item->text().section(u'\t', 0, 0);
+    QString found;
+    for (qsizetype at = 0; at + 1 < text.size(); ++at)
+      if (text.at(at) == u'&') {
+        if (text.at(at + 1) != u'&') found += text.at(at + 1).toLower();
+        ++at;
+      }
+    if (found.size() != 1)
+      faults += u'[' + text + QStringLiteral("] has ") + QString::number(found.size()) +
+                QStringLiteral(" letters; ");
+    else if (letters.contains(found.at(0)))
+      faults += u'[' + text + QStringLiteral("] repeats its letter; ");
+    else
+      letters.insert(found.at(0));
+    if (item->menu()) faults += MenuLetterFaults(item->menu());
+  }
+  return faults;
+}
 inline QString ShownText(quillarde::QtTextBox* box) { return quillarde::ToQt(box->LogicText()); }
 
 // The style of each byte of `box`'s document.
