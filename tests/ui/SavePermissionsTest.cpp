@@ -4,9 +4,14 @@
 #include <QAction>
 #include <QTabWidget>
 #include <QTest>
+#include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "WindowTestSupport.h"
@@ -75,6 +80,55 @@ class SavePermissionsTest : public QObject, public MainWindowFixture {
     QCOMPARE(status.st_mode & 07777, static_cast<mode_t>(fileMode));
     QCOMPARE(status.st_uid, testing::TestUser());
     QCOMPARE(testing::Entries(folder), before);
+  }
+
+  // A full disk: a file the user may write but whose owner is another (written in place) keeps
+  // its old bytes, and the error box gives the reason.
+  void fullDiskKeepsAFileWrittenInPlace_data() {
+    QTest::addColumn<bool>("valueList");
+    QTest::addColumn<int>("entry");
+    QTest::newRow("final script, batch") << false << 1;
+    QTest::newRow("final script, plain text") << false << 2;
+    QTest::newRow("final script, UTF-8") << false << 3;
+    QTest::newRow("final script, workspace") << false << 5;
+    QTest::newRow("value list") << true << 1;
+  }
+
+  void fullDiskKeepsAFileWrittenInPlace() {
+    QFETCH(bool, valueList);
+    QFETCH(int, entry);
+    testing::TempTree tree;
+    chmod(tree.Root().c_str(), 0755);
+    tree.Folder("disque");
+    const auto disk = tree.Root() / "disque";
+    const auto file = disk / "script.txt";
+    form->PageControl1->setCurrentWidget(valueList ? form->TabSheet3 : form->TabSheet1);
+    std::string text;
+    for (int i = 0; i < 4000; ++i) text += "copy é à ² " + std::to_string(i) + "\r\n";
+    (valueList ? form->RichEdit3 : form->RichEdit2)->SetLogicText(text);
+    prompts->saveAnswers.push_back(FileDialogAnswer{file.string(), entry, true});
+    const std::string seen = testing::InChildProcess(
+        [&]() -> std::string {
+          // A small disk of this child's own, nearly full, and root's file in it.
+          if (unshare(CLONE_NEWNS) != 0 ||
+              mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+              mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k,mode=0777") != 0)
+            return std::string("skip: ") + std::strerror(errno);
+          testing::PutBytes(file, "ancien\r\n");
+          chmod(file.c_str(), 0666);
+          testing::PutBytes(disk / "plein", std::string(40000, 'p'));
+          if (setgroups(0, nullptr) != 0 || setgid(testing::TestGroup()) != 0 ||
+              setuid(testing::TestUser()) != 0)
+            return "could not drop privileges";
+          form->FileSaveAs1->trigger();
+          const auto& last = prompts->asked.back();
+          return (last.kind == ScriptedPrompts::Kind::ApplicationError ? last.text : "no error box") +
+                 "|" + testing::Bytes(file);
+        },
+        false);
+    if (seen.starts_with("skip: ")) QSKIP("no small disk to fill here");
+    QCOMPARE(ToQt(seen), U("Impossible de créer le fichier \"") + ToQt(file.string()) +
+                             U("\". Aucun espace disponible sur le périphérique.|ancien\r\n"));
   }
 };
 
