@@ -86,7 +86,7 @@ TEST(GenOptions, UniquePrefixesOfLongOptions) {
       {"fol is folder", {"--base", "b", "--fol", "-"}, ""},
       {"fo is folder or format", {"--base", "b", "--fo", "x"}, "option ambiguë : --fo (--folder, --format)"},
       {"f names three", {"--base", "b", "--f", "x"}, "option ambiguë : --f (--folder, --filter, --format)"},
-      {"folders only in list", {"--base", "b", "--folders"}, "option inconnue : --folders"},
+      {"folders only in list", {"--base", "b", "--folders"}, "--folders ne s'emploie qu'avec list"},
       {"folder in list begins two", {"list", "d", "--folder"},
        "option ambiguë : --folder (--folders, --folder-filter)"},
       {"files exact beats file-filter", {"list", "d", "--files"}, ""},

@@ -76,7 +76,7 @@ class ReplaceDialogTest : public QObject, public MainWindowFixture {
   void cleanup() { CloseWindow(); }
 
   void commandsAndTheirTexts() {
-    QCOMPARE(form->Remplacer1->text(), U("Remplacer"));
+    QCOMPARE(form->Remplacer1->text(), U("R&emplacer"));
     QVERIFY(form->Remplacer1->shortcut().isEmpty());
     QCOMPARE(form->ToolButton13->toolTip(), U("Remplacer"));
     QVERIFY(!dialog->isVisible());
