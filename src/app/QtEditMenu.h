@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <functional>
 
+class QMenu;
 class QWidget;
 
 namespace quillarde {
@@ -27,5 +28,13 @@ struct EditMenuCommands {
 // Shows the menu at `globalPos` and runs the chosen item before it returns.
 void ExecEditMenu(QWidget* owner, const QPoint& globalPos, const EditMenuState& state,
                   const EditMenuCommands& commands);
+
+// Gives each item of `menu` that has no access letter the first letter of its text that no
+// other item of the menu uses (Qt's own menus, in French too, leave some items without one).
+void GiveAccessLetters(QMenu& menu);
+
+// The boxes of the dialogs and the read-only views (QLineEdit, QPlainTextEdit, QTextEdit and
+// their kinds) show their standard menu, every item with its letter.
+void UseLetteredMenu(QWidget* box);
 
 }  // namespace quillarde

@@ -12,6 +12,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/QtEditMenu.h"
+
 namespace quillarde {
 
 namespace {
@@ -44,6 +46,7 @@ QtHelpWindow::QtHelpWindow(QStringList folders, QWidget* parent)
   browser_->setObjectName(QStringLiteral("HelpBrowser"));
   browser_->setOpenLinks(true);
   browser_->setOpenExternalLinks(true);
+  UseLetteredMenu(browser_);
 
   auto* buttons = new QHBoxLayout;
   buttons->setContentsMargins(4, 2, 4, 2);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "app/QtEditMenu.h"
 #include "common/QtText.h"
 
 namespace quillarde {
@@ -193,6 +194,7 @@ QtValuePreview::QtValuePreview(QWidget* parent) : QWidget(parent) {
   CopyView->setObjectName(QStringLiteral("PreviewCopy"));
   CopyView->setAccessibleName(QString::fromUtf8("Copie de la valeur choisie"));
   CopyView->setReadOnly(true);
+  UseLetteredMenu(CopyView);
   CopyView->setLineWrapMode(QPlainTextEdit::NoWrap);
   QFont copyFont(QStringLiteral("Courier New"));
   copyFont.setStyleHint(QFont::Monospace);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <QVBoxLayout>
 
+#include "app/QtEditMenu.h"
 #include "common/QtText.h"
 
 namespace quillarde {
@@ -166,6 +167,7 @@ std::optional<std::string> QtPrompts::InputBox(const std::string& caption,
   layout->addWidget(label);
   auto* entry = new QLineEdit(ToQt(initial), &dialog);
   entry->setMaxLength(255);
+  UseLetteredMenu(entry);
   entry->selectAll();
   layout->addWidget(entry);
   auto* buttons = new QDialogButtonBox(&dialog);

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/QtEditMenu.h"
+
 namespace quillarde {
 
 QtReplaceDialog::QtReplaceDialog(QWidget* parent) : QDialog(parent) {
@@ -17,10 +19,12 @@ QtReplaceDialog::QtReplaceDialog(QWidget* parent) : QDialog(parent) {
 
   FindLabel = new QLabel(QStringLiteral("&Rechercher :"), this);
   FindEdit = new QLineEdit(this);
+  UseLetteredMenu(FindEdit);
   FindEdit->setObjectName(QStringLiteral("FindEdit"));
   FindLabel->setBuddy(FindEdit);
   ReplaceLabel = new QLabel(QStringLiteral("Rem&placer par :"), this);
   ReplaceEdit = new QLineEdit(this);
+  UseLetteredMenu(ReplaceEdit);
   ReplaceEdit->setObjectName(QStringLiteral("ReplaceEdit"));
   ReplaceLabel->setBuddy(ReplaceEdit);
   for (QLineEdit* edit : {FindEdit, ReplaceEdit}) edit->setMinimumWidth(180);

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 
+#include "app/QtEditMenu.h"
 #include "common/Failure.h"
 #include "common/QtBusyPointer.h"
 #include "common/QtDrop.h"
@@ -35,6 +36,7 @@ TForm4::TForm4(ValueListHost& host, Prompts& prompts, QWidget* parent)
       extraction_(host, prompts, *this, *pointer_) {
   setupUi(this);
   SetUpFixedDialog(*this, {431, 369});
+  for (QLineEdit* box : {Edit1, Edit2, Edit3}) UseLetteredMenu(box);
 
   // The substitute font runs a little wider than the form's: a caption that would be clipped
   // widens its box rather than lose letters.

@@ -1,10 +1,12 @@
 // The main window used from the keyboard alone: the menu bar reached with Alt and the arrows,
 // with the focus in each of the six boxes.
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -86,6 +88,53 @@ class KeyboardUseTest : public QObject, public MainWindowFixture {
     QCOMPARE(items, (QStringList{U("&Annuler"), U("&Rétablir"), U("Co&uper"), U("&Copier"),
                                  U("Co&ller"), U("&Supprimer"), U("&Tout sélectionner")}));
     QVERIFY2(faults.isEmpty(), qPrintable(faults));
+  }
+
+  void otherBoxesMenus_data() {
+    QTest::addColumn<QString>("box");
+    for (const char* name : {"FindEdit", "ReplaceEdit", "HelpBrowser", "PreviewCopy", "Edit1 (liste)",
+                             "Edit2 (liste)", "Edit3 (liste)"})
+      QTest::newRow(name) << U(name);
+  }
+  // The boxes of the dialogs and the read-only views keep their standard menus, each item with
+  // a letter of its own (Qt's own leave "Supprimer" and "Tout sélectionner" without).
+  void otherBoxesMenus() {
+    QFETCH(QString, box);
+    FakeValueListHost host;
+    ScriptedPrompts dialogPrompts;
+    TForm4 dialog(host, dialogPrompts);
+    QWidget* target = nullptr;
+    if (box.endsWith(U("(liste)"))) {
+      dialog.show();
+      target = dialog.findChild<QLineEdit*>(box.section(u' ', 0, 0));
+    } else if (box == U("HelpBrowser")) {
+      form->Aide1->trigger();
+      QTRY_VERIFY(form->HelpWindow());
+      target = form->HelpWindow()->findChild<QWidget*>(box);
+    } else if (box == U("PreviewCopy")) {
+      form->ValuePreviewOption->setChecked(true);
+      target = form->findChild<QWidget*>(box);
+    } else {
+      form->Remplacer1->trigger();
+      target = box == U("FindEdit") ? form->ReplaceDialog1->FindEdit : form->ReplaceDialog1->ReplaceEdit;
+    }
+    QVERIFY(target);
+    if (auto* line = qobject_cast<QLineEdit*>(target)) line->setText(U("Œuvre\u00A0n°²"));
+    QStringList items;
+    QString faults;
+    WhenPopup([&](QWidget* popup) {
+      for (QAction* a : popup->actions())
+        if (!a->isSeparator()) items << a->text();
+      faults = MenuLetterFaults(qobject_cast<QMenu*>(popup));
+      popup->close();
+    });
+    auto* area = qobject_cast<QAbstractScrollArea*>(target);
+    QWidget* receiver = area ? area->viewport() : target;
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), receiver->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(receiver, &event);
+    QTRY_VERIFY(!items.isEmpty());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults + items.join(u'|')));
+    if (auto* help = form->HelpWindow()) help->close();
   }
 
   void itemsByTheirLetters_data() {
