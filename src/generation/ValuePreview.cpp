@@ -669,16 +669,19 @@ std::string PlaceholderInWordText(const PreviewSummary& summary, const std::stri
 
 namespace {
 
-// A field of the table: its tabs and line breaks written as escapes, so that a row stays one line.
+// A field of the table: its tabs and line breaks written as escapes, so that a row stays one
+// line, and its backslashes doubled, so that "\\n" read back is a backslash and an n.
 void AppendField(std::string& out, std::string_view text) {
-  // Most fields hold no byte below 0x0E, so none of the three: they go whole.
+  // Most fields hold no byte below 0x0E, so none of the three, and no backslash: they go whole.
   bool plain = true;
   std::size_t i = 0;
   for (; plain && i + 8 <= text.size(); i += 8) {
     const std::uint64_t x = Word(text.data() + i);
-    plain = ((x - kOnes * 0x0E) & ~x & kHighs) == 0;
+    const std::uint64_t backslashes = x ^ (kOnes * '\\');
+    plain = ((((x - kOnes * 0x0E) & ~x) | ((backslashes - kOnes) & ~backslashes)) & kHighs) == 0;
   }
-  for (; plain && i < text.size(); ++i) plain = static_cast<unsigned char>(text[i]) >= 0x0E;
+  for (; plain && i < text.size(); ++i)
+    plain = static_cast<unsigned char>(text[i]) >= 0x0E && text[i] != '\\';
   if (plain) {
     out.append(text);
     return;
@@ -686,9 +689,9 @@ void AppendField(std::string& out, std::string_view text) {
   std::size_t start = 0;
   for (std::size_t at = 0; at < text.size(); ++at) {
     const char c = text[at];
-    if (c != '\t' && c != '\n' && c != '\r') continue;
+    if (c != '\t' && c != '\n' && c != '\r' && c != '\\') continue;
     out.append(text, start, at - start);
-    out += c == '\t' ? "\\t" : c == '\n' ? "\\n" : "\\r";
+    out += c == '\t' ? "\\t" : c == '\n' ? "\\n" : c == '\r' ? "\\r" : "\\\\";
     start = at + 1;
   }
   out.append(text, start);

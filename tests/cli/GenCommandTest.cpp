@@ -827,6 +827,34 @@ TEST(GenCommand, DryRunOfAListFileIsThatOfTheListAsTheWindowReadsIt) {
     }
 }
 
+// A backslash is doubled in the table, so that a value holding a backslash and a t, and one
+// holding a tab, print as two different rows.
+TEST(GenCommand, DryRunTellsABackslashFromATab) {
+  TempTree tree;
+  tree.Folder("P/a\tb");
+  tree.Folder("P/a\\tb");
+  WriteAll(tree.Root() / "base.txt", "echo NOMREP\r\n");
+  WriteAll(tree.Root() / "values.txt",
+           "a\\nb\r\nC:\\Donn\u00E9es\\\u0153\u00B2\u00A0\u65E5\u672C\\\r\nt\tx\\t\r\n\\\\\r\n"
+           "Photos de l'\u00E9t\u00E9 2020\\nx\r\n");
+  const char* header = "numéro\tvaleur\técrite\tindicateurs\n";
+  const Result list = Gen(tree, {"--base", "base.txt", "--placeholder", "nomrep", "--list", "values.txt",
+                                 "--dry-run", "--format", "utf8", "--quiet"});
+  ASSERT_EQ(list.status, 0) << list.err;
+  EXPECT_EQ(list.out, std::string(header) +
+                          "1\ta\\\\nb\ta\\\\nb\t\n"
+                          "2\tC:\\\\Donn\u00E9es\\\\\u0153\u00B2\u00A0\u65E5\u672C\\\\\t"
+                          "C:\\\\Donn\u00E9es\\\\\u0153\u00B2\u00A0\u65E5\u672C\\\\\t\n"
+                          "3\tt\\tx\\\\t\tt\\tx\\\\t\t\n"
+                          "4\t\\\\\\\\\t\\\\\\\\\t\n"
+                          "5\tPhotos de l'\u00E9t\u00E9 2020\\\\nx\tPhotos de l'\u00E9t\u00E9 2020\\\\nx\t\n");
+  const Result folder = Gen(tree, {"--base", "base.txt", "--placeholder", "nomrep", "--folder", "P",
+                                   "--dry-run", "--format", "utf8", "--quiet"});
+  ASSERT_EQ(folder.status, 0) << folder.err;
+  EXPECT_NE(folder.out.find("\ta\\tb\ta\\tb\t"), std::string::npos) << folder.out;
+  EXPECT_NE(folder.out.find("\ta\\\\tb\ta\\\\tb\t"), std::string::npos) << folder.out;
+}
+
 // Awkward characters reach the dry run's flags as the batch file would lose them: a name that
 // is not valid UTF-8, letters the DOS code page lacks, a no-break space it has.
 TEST(GenCommand, DryRunFlagsWhatTheBatchFileWouldLose) {

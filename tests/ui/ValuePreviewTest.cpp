@@ -68,6 +68,20 @@ class ValuePreviewTest : public QObject, public MainWindowFixture {
     return rows;
   }
 
+  // A line of the dry run's table as its reader takes it: the escapes of its fields undone.
+  static QString Unescaped(const QString& line) {
+    QString out;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+      if (line[i] != u'\\' || i + 1 == line.size()) {
+        out += line[i];
+        continue;
+      }
+      const QChar next = line[++i];
+      out += next == u't' ? QChar(u'\t') : next == u'n' ? QChar(u'\n') : next == u'r' ? QChar(u'\r') : next;
+    }
+    return out;
+  }
+
   void SetProtection(const QString& protection) {
     QAction* item = protection == U("batch") ? form->ProtectionBatchOption
                     : protection == U("sh")  ? form->ProtectionShellOption
@@ -156,6 +170,7 @@ class ValuePreviewTest : public QObject, public MainWindowFixture {
     QStringList expected = QString::fromUtf8(Gen(arguments)).split(u'\n', Qt::SkipEmptyParts);
     QVERIFY(!expected.isEmpty());
     expected.removeFirst();  // the header line
+    for (QString& line : expected) line = Unescaped(line);
     QCOMPARE(ShownRows(), expected);
     QCOMPARE(expected.size(), values.size());
     // The summary line names the protection.
