@@ -66,7 +66,7 @@ CopyTemplate::CopyTemplate(std::string_view baseScript, std::string_view placeho
     o.hereDocument = places.hereDocumentOf[i];
     // A comment's words run nothing: its CR does not matter.
     if (options.protection == ValueProtection::Shell && o.context != QuoteContext::Comment)
-      o.reachesLineEnd = o.hereDocument != kNoHereDocument || WordReachesLineEnd(baseScript.substr(o.end), o.context);
+      o.reachesLineEnd = o.hereDocument != kNoHereDocument || WordReachesLineEnd(baseScript.substr(o.end), WithinBackquotes(o.context));
     reachesLineEnd_ = reachesLineEnd_ || o.reachesLineEnd;
     // A code is read only in the text up to the next occurrence: occurrences come first.
     if (options.derivedForms) {

@@ -80,6 +80,8 @@ class ShellLineReader {
     delimiter_ = Delimiter::None;
     substitutions_.clear();
     parens_ = 0;
+    backquotes_ = 0;
+    unread_ = false;
     for (std::size_t i = 0; i < line.size(); ++i) {
       for (; next < offsets.size() && offsets[next] <= lineStart + i; ++next) at(next, Context());
       Step(line, i);
@@ -92,7 +94,19 @@ class ShellLineReader {
  private:
   enum class Delimiter { None, Blanks, Word };
 
-  [[nodiscard]] QuoteContext Context() const { return comment_ ? QuoteContext::Comment : context_; }
+  [[nodiscard]] QuoteContext Context() const {
+    if (unread_) return QuoteContext::Unread;
+    if (comment_) return QuoteContext::Comment;
+    if (backquotes_ == 0) return context_;
+    const auto innermost = std::find_if(substitutions_.rbegin(), substitutions_.rend(),
+                                        [](const Substitution& s) { return s.backquote; });
+    const bool quoted = innermost->context == QuoteContext::Double;
+    switch (context_) {
+      case QuoteContext::Double: return quoted ? QuoteContext::QuotedBackquoteDouble : QuoteContext::BackquoteDouble;
+      case QuoteContext::Single: return quoted ? QuoteContext::QuotedBackquoteSingle : QuoteContext::BackquoteSingle;
+      default: return quoted ? QuoteContext::QuotedBackquoteOutside : QuoteContext::BackquoteOutside;
+    }
+  }
 
   void Close() {
     if (!word_.empty() || wordQuoted_) opened.push_back({{word_, stripTabs_}, wordQuoted_});
@@ -100,10 +114,26 @@ class ShellLineReader {
   }
 
   void Step(std::string_view line, std::size_t& i) {
+    if (comment_) return;
+    if (backquotes_ > 0) {
+      // The backquotes' text is read first: a backslash before \ ` $ goes, an unescaped
+      // backquote ends it whatever the quotes inside.
+      const char next = i + 1 < line.size() ? line[i + 1] : '\0';
+      if (line[i] == '\\' && next == '`') {
+        unread_ = true;  // nested backquotes
+        ++i;
+        return;
+      }
+      if (line[i] == '\\' && (next == '\\' || next == '$')) {
+        ++i;
+      } else if (line[i] == '`') {
+        CloseBackquotes();
+        return;
+      }
+    }
     const char c = line[i];
     const char after = i + 1 < line.size() ? line[i + 1] : '\0';
     const bool inWord = delimiter_ == Delimiter::Word;
-    if (comment_) return;
     if (escaped_) {
       escaped_ = false;
       if (inWord) word_ += c;
@@ -117,6 +147,10 @@ class ShellLineReader {
     }
     if (context_ == QuoteContext::Double) {
       if (OpensSubstitution(line, i)) return;
+      if (c == '`') {
+        OpenBackquotes();
+        return;
+      }
       if (c == '\\') {
         escaped_ = true;
         if (inWord && std::string_view("$`\"\\").find(after) == std::string_view::npos) word_ += c;
@@ -146,10 +180,16 @@ class ShellLineReader {
       return;
     }
     if (c == '#' && wordStart_ && arithmetic_ == 0) {
-      comment_ = true;
+      // A comment inside backquotes would end at their end: not followed.
+      if (backquotes_ > 0) unread_ = true;
+      else comment_ = true;
       return;
     }
     if (arithmetic_ == 0 && OpensSubstitution(line, i)) return;
+    if (arithmetic_ == 0 && c == '`') {
+      OpenBackquotes();
+      return;
+    }
     // Arithmetic first: the parentheses of $((1+1)) inside a substitution are its own.
     if (arithmetic_ > 0) {
       if (c == '(') ++arithmetic_;
@@ -161,7 +201,7 @@ class ShellLineReader {
         ++parens_;
       } else if (parens_ > 0) {
         --parens_;
-      } else {
+      } else if (!substitutions_.back().backquote) {
         // The end of the command substitution: back to the quotes it stands in.
         context_ = substitutions_.back().context;
         parens_ = substitutions_.back().parens;
@@ -194,12 +234,38 @@ class ShellLineReader {
     return true;
   }
 
+  // A backquote starts a command of its own too, ended by the next unescaped backquote.
+  void OpenBackquotes() {
+    substitutions_.push_back({context_, parens_, true});
+    ++backquotes_;
+    context_ = QuoteContext::Outside;
+    parens_ = 0;
+    wordStart_ = true;
+  }
+
+  void CloseBackquotes() {
+    if (!substitutions_.back().backquote) {
+      unread_ = true;  // a backquote inside $( ) inside backquotes: shells differ
+      return;
+    }
+    context_ = substitutions_.back().context;
+    parens_ = substitutions_.back().parens;
+    substitutions_.pop_back();
+    --backquotes_;
+    escaped_ = false;
+    arithmetic_ = 0;
+    wordStart_ = false;
+  }
+
   struct Substitution {
-    QuoteContext context;  // the quotes the substitution stands in
-    int parens;            // the parentheses open in them
+    QuoteContext context;     // the quotes the substitution stands in
+    int parens;               // the parentheses open in them
+    bool backquote = false;   // `...` rather than $(...)
   };
   std::vector<Substitution> substitutions_;
   int parens_ = 0;  // parentheses open in the innermost substitution
+  int backquotes_ = 0;   // backquotes among the substitutions
+  bool unread_ = false;  // from here on the line's quotes are not followed
   QuoteContext context_ = QuoteContext::Outside;
   bool escaped_ = false;
   bool comment_ = false;
@@ -307,7 +373,44 @@ void AddOnce(std::string& out, char c) {
   if (out.find(c) == std::string::npos) out += c;
 }
 
+// Inside "`...`" POSIX leaves a double quote's reading open (dash and bash differ on \").
+bool InQuotedBackquotes(QuoteContext context) {
+  return context >= QuoteContext::QuotedBackquoteOutside && context <= QuoteContext::QuotedBackquoteSingle;
+}
+
+bool ShellSpecialIn(char c, QuoteContext context) {
+  switch (context) {
+    case QuoteContext::Outside:
+    case QuoteContext::Comment:
+    case QuoteContext::Unread: return static_cast<unsigned char>(c) < 0x80 && !ShellPlain(c);
+    case QuoteContext::Double: return ShellSpecialInDouble(c);
+    case QuoteContext::Single: return c == '\'';
+    case QuoteContext::HereBody: return kShellHereBody(c) || IsLineBreak(c);
+    case QuoteContext::LiteralHereBody: return IsLineBreak(c);
+    default:
+      // Inside backquotes: what the inner quotes need, and what sh takes a backslash off first.
+      return kShellHereBody(c) || ShellSpecialIn(c, WithinBackquotes(context));
+  }
+}
+
+bool HoldsShellSpecial(std::string_view value) {
+  return std::any_of(value.begin(), value.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80 && !ShellPlain(c); });
+}
+
 }  // namespace
+
+QuoteContext WithinBackquotes(QuoteContext context) {
+  switch (context) {
+    case QuoteContext::BackquoteOutside:
+    case QuoteContext::QuotedBackquoteOutside: return QuoteContext::Outside;
+    case QuoteContext::BackquoteDouble:
+    case QuoteContext::QuotedBackquoteDouble: return QuoteContext::Double;
+    case QuoteContext::BackquoteSingle:
+    case QuoteContext::QuotedBackquoteSingle: return QuoteContext::Single;
+    default: return context;
+  }
+}
 
 QuotePlaces QuotePlacesAt(std::string_view text, const std::vector<std::size_t>& offsets,
                           ValueProtection protection) {
@@ -342,6 +445,8 @@ bool CannotProtect(std::string_view value, ValueProtection protection, QuoteCont
     case ValueProtection::None: return false;
     case ValueProtection::Batch: return BatchCannotProtect(value);
     case ValueProtection::Shell:
+      if (context == QuoteContext::Unread) return HoldsShellSpecial(value);
+      if (InQuotedBackquotes(context)) return value.find('"') != std::string_view::npos;
       return (context == QuoteContext::HereBody || context == QuoteContext::LiteralHereBody ||
               context == QuoteContext::Comment) &&
              std::any_of(value.begin(), value.end(), IsLineBreak);
@@ -392,16 +497,34 @@ void AppendProtected(std::string& out, std::string_view value, ValueProtection p
           else AppendEscaped(out, value, kShellHereBody, [](char) { return '\\'; });
           return;
         case QuoteContext::LiteralHereBody:
+        case QuoteContext::Unread:
           out += value;
           return;
+        case QuoteContext::BackquoteOutside:
+        case QuoteContext::BackquoteDouble:
+        case QuoteContext::BackquoteSingle:
+        case QuoteContext::QuotedBackquoteOutside:
+        case QuoteContext::QuotedBackquoteDouble:
+        case QuoteContext::QuotedBackquoteSingle: {
+          if (CannotProtect(value, protection, context)) {
+            out += value;
+            return;
+          }
+          // The form for the command inside, then a backslash for each \ ` $ sh takes off first.
+          std::string inner;
+          AppendProtected(inner, value, protection, WithinBackquotes(context));
+          AppendEscaped(out, inner, kShellHereBody, [](char) { return '\\'; });
+          return;
+        }
       }
   }
 }
 
 void AppendSpecialCharacters(std::string& out, std::string_view value, ValueProtection protection,
                              QuoteContext context) {
+  const bool unprotectedQuote = protection == ValueProtection::Shell && InQuotedBackquotes(context) &&
+                                CannotProtect(value, protection, context);
   for (const char c : value) {
-    const auto byte = static_cast<unsigned char>(c);
     bool special = false;
     switch (protection) {
       case ValueProtection::None:
@@ -411,14 +534,9 @@ void AppendSpecialCharacters(std::string& out, std::string_view value, ValueProt
                   (context == QuoteContext::Outside && BatchEscapedOutside(c));
         break;
       case ValueProtection::Shell:
-        switch (context) {
-          case QuoteContext::Outside:
-          case QuoteContext::Comment: special = byte < 0x80 && !ShellPlain(c); break;
-          case QuoteContext::Double: special = ShellSpecialInDouble(c); break;
-          case QuoteContext::Single: special = c == '\''; break;
-          case QuoteContext::HereBody: special = kShellHereBody(c) || IsLineBreak(c); break;
-          case QuoteContext::LiteralHereBody: special = IsLineBreak(c); break;
-        }
+        // Inside "`...`" only the double quote is the fault.
+        if (unprotectedQuote) special = c == '"';
+        else special = ShellSpecialIn(c, context);
         break;
     }
     if (special) AddOnce(out, c);

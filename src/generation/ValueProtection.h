@@ -19,8 +19,21 @@ enum class QuoteContext : std::uint8_t {
   HereBody,         // sh: the body of a here-document whose delimiter is not quoted
   LiteralHereBody,  // sh: the body of one whose delimiter is quoted, taken as it is
   Comment,          // sh: after a # that starts a word; written as outside quotes
+  // sh: inside old-style backquotes, a command of its own read after sh has taken a backslash
+  // off each \\ \` \$; the backquotes stand outside quotes, or inside double quotes.
+  BackquoteOutside,
+  BackquoteDouble,
+  BackquoteSingle,
+  QuotedBackquoteOutside,
+  QuotedBackquoteDouble,
+  QuotedBackquoteSingle,
+  Unread,  // sh: backquotes nested, or a comment inside them: quotes this reader does not follow
 };
-inline constexpr std::size_t kQuoteContextCount = 6;
+inline constexpr std::size_t kQuoteContextCount = 13;
+
+// The quotes a context inside backquotes stands in within the backquotes' own command; any other
+// context as it is.
+[[nodiscard]] QuoteContext WithinBackquotes(QuoteContext context);
 
 // A here-document of a shell script: its body ends at a line equal to `delimiter`, after that
 // line's leading tabs are dropped when `stripTabs` (<<-), as they are from each body line.
@@ -55,7 +68,9 @@ struct QuotePlaces {
 
 // Whether no escaping makes `value` safe in `context`: batch values above; for sh a line break
 // in a here-document's body (the delimiter could follow it) or in a comment (the next line is a
-// command whatever the quotes). Such a value is written as it is.
+// command whatever the quotes), a double quote inside backquotes inside double quotes (shells
+// read it differently), anything but letters, digits and _./:,+@=- where the quotes are Unread.
+// Such a value is written as it is.
 [[nodiscard]] bool CannotProtect(std::string_view value, ValueProtection protection, QuoteContext context);
 
 // Appends `value` as the protection writes it in `context`.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -365,6 +367,94 @@ TEST(ValueProtection, CrLfLineEndsFlagTheValueEndingALine) {
   }();
   EXPECT_EQ(RowFlagTexts(flagged),
             std::vector<std::string>{"non protégeable : sh lit avec elle le CR de la fin de ligne CR LF"});
+}
+
+// Old-style backquotes: sh first takes a backslash off each \\ \` \$ of their text, then runs it
+// as a command of its own. Each base sets x; every value the preview does not flag must come
+// back from dash and from bash exactly, and the preview flags exactly what the rule says.
+TEST(ValueProtection, BackquotesReadBackByDashAndBash) {
+  enum class Flagged { Never, LineBreak, DoubleQuote, NotPlain };
+  const struct {
+    const char* name;
+    std::string base;
+    std::string printed;  // x, NOMREP standing for the value
+    Flagged flagged;
+  } rows[] = {
+      {"backquotes", "x=`printf '%s' NOMREP`", "NOMREP", Flagged::Never},
+      {"double quotes inside", "x=`printf '%s' \"NOMREP\"`", "NOMREP", Flagged::Never},
+      {"single quotes inside", "x=`printf '%s' 'NOMREP'`", "NOMREP", Flagged::Never},
+      {"backquotes in double quotes", "x=\"`printf '%s' NOMREP`\"", "NOMREP", Flagged::DoubleQuote},
+      {"double quotes inside backquotes in double quotes", "x=\"`printf '%s' \"NOMREP\"`\"", "NOMREP",
+       Flagged::DoubleQuote},
+      {"in a command substitution", "x=$(y=`printf '%s' NOMREP`; printf '%s' \"$y\")", "NOMREP", Flagged::Never},
+      {"a command substitution inside", "x=`printf '%s' \"$(printf '%s' NOMREP)\"`", "NOMREP", Flagged::Never},
+      {"an escaped quote inside", "x=`printf '%s' \"\\\\\"NOMREP\"`", "\"NOMREP", Flagged::Never},
+      {"after the backquotes", "x=`printf a`NOMREP", "aNOMREP", Flagged::Never},
+      {"a backquote inside single quotes opens nothing", "x='`'NOMREP", "`NOMREP", Flagged::Never},
+      {"a backquote in a comment opens nothing", "x=NOMREP # `NOMREP", "NOMREP", Flagged::LineBreak},
+      {"nested backquotes", "x=`printf '%s' \\`printf '%s' NOMREP\\``", "NOMREP", Flagged::NotPlain},
+  };
+  std::vector<std::string> values = AwkwardValues();
+  for (const char* more : {"x`id`y", "a\\\\b", "\\`", "\\$x", "\\\"", "\\'", "\u0153", "\u65E5\u672C", "plain-1.2"})
+    values.emplace_back(more);
+  const auto flagged = [](Flagged rule, const std::string& value) {
+    switch (rule) {
+      case Flagged::Never: return false;
+      case Flagged::LineBreak: return value.find('\n') != std::string::npos;
+      case Flagged::DoubleQuote: return value.find('"') != std::string::npos;
+      case Flagged::NotPlain:
+        return std::any_of(value.begin(), value.end(), [](char c) {
+          return static_cast<unsigned char>(c) < 0x80 && !std::isalnum(static_cast<unsigned char>(c)) &&
+                 std::string_view("_./:,+@=-").find(c) == std::string_view::npos;
+        });
+    }
+    return true;
+  };
+  testing::TempTree tree;
+  for (const auto& r : rows) {
+    ValuePreviewRequest request;
+    request.generation.listMode = true;
+    request.generation.placeholder = "NOMREP";
+    request.generation.baseScript = r.base;
+    request.generation.protection = ValueProtection::Shell;
+    request.crLfLineEnds = false;
+    const ValuePreview preview = PreviewValues(request, values);
+    std::string script;
+    std::string printed;
+    for (const PreviewRow& row : preview.rows) {
+      const std::string copy = PreviewCopy(request, row);
+      EXPECT_EQ(copy, Copy(r.base, row.value, ValueProtection::Shell)) << r.name;
+      EXPECT_EQ(row.Has(ValueFlag::Unsafe), flagged(r.flagged, row.value)) << r.name << " [" << row.value << "] -> " << copy;
+      if (row.Has(ValueFlag::Unsafe)) continue;
+      script += copy + "\nprintf '<%s>\\n' \"$x\"\n";
+      printed += "<" + MakeCopy(r.printed, "NOMREP", row.value) + ">\n";
+    }
+    for (const char* shell : {"dash", "bash"}) EXPECT_EQ(RunShell(tree, script, shell), printed) << r.name << ", " << shell;
+  }
+}
+
+// What the preview shows for a double quote inside "`...`", and the nested case.
+TEST(ValueProtection, BackquoteFaultsSayWhichCharacters) {
+  const struct {
+    std::string base;
+    std::string value;
+    std::vector<std::string> texts;
+  } rows[] = {
+      {"x=\"`printf '%s' NOMREP`\"", "a\"b$", {"non protégeable, écrite telle quelle : « \" »"}},
+      {"x=\"`printf '%s' NOMREP`\"", "a b$", {"caractères spéciaux protégés : «  $ »", "modifiée par la protection"}},
+      {"x=`printf \\`printf NOMREP\\``", "a b", {"non protégeable, écrite telle quelle : «   »"}},
+  };
+  for (const auto& r : rows) {
+    ValuePreviewRequest request;
+    request.generation.listMode = true;
+    request.generation.placeholder = "NOMREP";
+    request.generation.baseScript = r.base;
+    request.generation.protection = ValueProtection::Shell;
+    request.crLfLineEnds = false;
+    const ValuePreview preview = PreviewValues(request, {r.value});
+    ASSERT_EQ(preview.rows.size(), 1u);
+    EXPECT_EQ(RowFlagTexts(preview.rows[0]), r.texts) << r.base << " [" << r.value << "]";
+  }
 }
 
 TEST(ValueProtection, NoneIsTheCopyOfBefore) {
