@@ -5,6 +5,7 @@
 // would expand or split). The quotes the occurrence stands in are read by a model of its own,
 // too. Derived forms: name and extension make the last element, the number is zero-padded.
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -36,37 +37,94 @@ QuoteContext ContextAfter(std::string_view prefix, ValueProtection protection) {
   std::size_t start = prefix.size();
   while (start > 0 && !IsBreak(prefix[start - 1])) --start;
   QuoteContext c = QuoteContext::Outside;
-  // sh: the command substitutions $( ) open, each with the quotes it stands in and the
+  if (protection == ValueProtection::Batch) {
+    for (std::size_t i = start; i < prefix.size(); ++i) {
+      if (prefix[i] == '"') c = c == QuoteContext::Outside ? QuoteContext::Double : QuoteContext::Outside;
+      else if (prefix[i] == '^' && c == QuoteContext::Outside) ++i;
+    }
+    return c;
+  }
+  if (protection != ValueProtection::Shell) return c;
+  // sh: the command substitutions $( ) and ` ` open, each with the quotes it stands in and the
   // parentheses open in it; arithmetic (( )) and $(( )) whose parentheses are its own.
-  std::vector<std::pair<QuoteContext, int>> substitutions;
+  struct Open {
+    QuoteContext context;
+    int parens;
+    bool backquote;
+  };
+  std::vector<Open> substitutions;
+  int backquotes = 0;
   int parens = 0;
   int arithmetic = 0;
   bool wordStart = true;
+  bool unread = false;
   const auto at = [&](std::size_t k) { return k < prefix.size() ? prefix[k] : '\0'; };
-  for (std::size_t i = start; i < prefix.size(); ++i) {
-    const char x = prefix[i];
-    if (protection == ValueProtection::Batch) {
-      if (x == '"') c = c == QuoteContext::Outside ? QuoteContext::Double : QuoteContext::Outside;
-      else if (x == '^' && c == QuoteContext::Outside) ++i;
+  // The next character as the command read sees it: inside backquotes sh first takes the
+  // backslash off \\ \$ \`, and an unescaped ` ends them.
+  enum : int { kEnd = -1, kClose = -2, kNested = -3 };
+  std::size_t i = start;
+  std::size_t here = start;  // where the character taken last stands
+  const auto take = [&]() -> int {
+    if (i >= prefix.size()) return kEnd;
+    here = i;
+    const char x = prefix[i++];
+    if (backquotes > 0 && x == '\\' && (at(i) == '\\' || at(i) == '$')) {
+      here = i;
+      return prefix[i++];
+    }
+    if (backquotes > 0 && x == '\\' && at(i) == '`') {
+      ++i;
+      return kNested;
+    }
+    if (backquotes > 0 && x == '`') return kClose;
+    return static_cast<unsigned char>(x);
+  };
+  const auto close = [&] {
+    if (!substitutions.back().backquote) {
+      unread = true;
+      return;
+    }
+    c = substitutions.back().context;
+    parens = substitutions.back().parens;
+    substitutions.pop_back();
+    --backquotes;
+    arithmetic = 0;
+    wordStart = false;
+  };
+  const auto open = [&](bool backquote) {
+    substitutions.push_back({c, parens, backquote});
+    backquotes += backquote ? 1 : 0;
+    c = QuoteContext::Outside;
+    parens = 0;
+    wordStart = true;
+  };
+  while (!unread) {
+    int t = take();
+    if (t == kEnd) break;
+    if (t == kNested) {
+      unread = true;
+      break;
+    }
+    if (t == kClose) {
+      close();
       continue;
     }
-    if (protection != ValueProtection::Shell) continue;
-    const bool opens = x == '$' && at(i + 1) == '(' && at(i + 2) != '(';
+    const char x = static_cast<char>(t);
+    const bool opens = x == '$' && at(here + 1) == '(' && at(here + 2) != '(';
     if (c == QuoteContext::Single) {
       if (x == '\'') c = QuoteContext::Outside;
       continue;
     }
     if (x == '\\') {
-      ++i;
-      wordStart = false;
+      t = take();
+      if (t == kNested) unread = true;
+      else if (t == kClose) close();
+      else wordStart = false;
       continue;
     }
-    if (opens && (c == QuoteContext::Double || arithmetic == 0)) {
-      substitutions.emplace_back(c, parens);
-      c = QuoteContext::Outside;
-      parens = 0;
-      wordStart = true;
-      ++i;
+    if ((opens || x == '`') && (c == QuoteContext::Double || arithmetic == 0)) {
+      open(x == '`');
+      if (opens) ++i;
       continue;
     }
     if (c == QuoteContext::Double) {
@@ -78,17 +136,22 @@ QuoteContext ContextAfter(std::string_view prefix, ValueProtection protection) {
       wordStart = false;
       continue;
     }
+    if (x == '#' && wordStart && arithmetic == 0 && backquotes > 0) {
+      unread = true;
+      break;
+    }
     if (arithmetic > 0) {
       arithmetic += x == '(' ? 1 : x == ')' ? -1 : 0;
-    } else if (x == '(' && at(i + 1) == '(' && (wordStart || (i > start && prefix[i - 1] == '$'))) {
+    } else if (x == '(' && at(here + 1) == '(' && (wordStart || (here > start && prefix[here - 1] == '$'))) {
       arithmetic = 1;
     } else if (!substitutions.empty() && x == '(') {
       ++parens;
     } else if (!substitutions.empty() && x == ')') {
       if (parens > 0) {
         --parens;
-      } else {
-        std::tie(c, parens) = substitutions.back();
+      } else if (!substitutions.back().backquote) {
+        c = substitutions.back().context;
+        parens = substitutions.back().parens;
         substitutions.pop_back();
         wordStart = false;
         continue;
@@ -96,7 +159,14 @@ QuoteContext ContextAfter(std::string_view prefix, ValueProtection protection) {
     }
     wordStart = x == ' ' || x == '\t' || std::string_view(";&|<>()").find(x) != std::string_view::npos;
   }
-  return c;
+  if (unread) return QuoteContext::Unread;
+  if (backquotes == 0) return c;
+  const bool quoted = std::find_if(substitutions.rbegin(), substitutions.rend(), [](const Open& o) {
+                        return o.backquote;
+                      })->context == QuoteContext::Double;
+  if (c == QuoteContext::Double) return quoted ? QuoteContext::QuotedBackquoteDouble : QuoteContext::BackquoteDouble;
+  if (c == QuoteContext::Single) return quoted ? QuoteContext::QuotedBackquoteSingle : QuoteContext::BackquoteSingle;
+  return quoted ? QuoteContext::QuotedBackquoteOutside : QuoteContext::BackquoteOutside;
 }
 
 bool BatchUnsafe(std::string_view value) {
@@ -154,18 +224,48 @@ std::optional<std::string> ShellReads(std::string_view fragment, QuoteContext co
           out += x;
         }
         break;
-      case QuoteContext::HereBody:
-      case QuoteContext::LiteralHereBody:
-      case QuoteContext::Comment:
-        return std::nullopt;  // the prefix opens no here-document and no comment
+      default:
+        return std::nullopt;  // the prefix opens no here-document and no comment; backquotes below
     }
   }
   if (c != context) return std::nullopt;
   return out;
 }
 
+// Inside backquotes sh first takes the backslash off \\ \$ \`, then reads the rest in the quotes
+// inside; an unescaped backquote would end them.
+std::optional<std::string> ShellReadsInBackquotes(std::string_view fragment, QuoteContext inner, bool wordStart) {
+  std::string command;
+  for (std::size_t i = 0; i < fragment.size(); ++i) {
+    if (fragment[i] == '`') return std::nullopt;
+    if (fragment[i] == '\\' && i + 1 < fragment.size() && std::string_view("\\$`").find(fragment[i + 1]) != std::string_view::npos)
+      ++i;
+    command += fragment[i];
+  }
+  return ShellReads(command, inner, wordStart);
+}
+
+bool ShellPlainWord(std::string_view value) {
+  return !value.empty() && std::all_of(value.begin(), value.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view("_./:,+@=-").find(c) != std::string_view::npos;
+  });
+}
+
 const char* Name(QuoteContext c) {
-  return c == QuoteContext::Outside ? "outside quotes" : c == QuoteContext::Double ? "in double quotes" : "in single quotes";
+  switch (c) {
+    case QuoteContext::Outside: return "outside quotes";
+    case QuoteContext::Double: return "in double quotes";
+    case QuoteContext::Single: return "in single quotes";
+    case QuoteContext::BackquoteOutside: return "in backquotes";
+    case QuoteContext::BackquoteDouble: return "in double quotes in backquotes";
+    case QuoteContext::BackquoteSingle: return "in single quotes in backquotes";
+    case QuoteContext::QuotedBackquoteOutside: return "in double-quoted backquotes";
+    case QuoteContext::QuotedBackquoteDouble: return "in double quotes in double-quoted backquotes";
+    case QuoteContext::QuotedBackquoteSingle: return "in single quotes in double-quoted backquotes";
+    case QuoteContext::Unread: return "in nested backquotes";
+    default: return "elsewhere";
+  }
 }
 
 }  // namespace
@@ -177,7 +277,8 @@ std::vector<std::string> Seeds() {
   };
   const std::string_view values[] = {"50% & plus", "a|b<c>d^e", "l'\xE9t\xE9 \"x\"", "$HOME `id` \\ *",
                                      "-n", "#1 ~x", "Projets 2020", ""};
-  const std::string_view prefixes[] = {"echo ", "echo \"", "echo '", "copy \"a\" ", "x=^\"", "a\\'b \"c'"};
+  const std::string_view prefixes[] = {"echo ", "echo \"", "echo '", "copy \"a\" ", "x=^\"", "a\\'b \"c'",
+                                       "x=`echo ", "x=\"`echo \"", "x=`echo '\\\\", "x=`a \\`b "};
   for (int mode = 0; mode < 2; ++mode)
     for (const auto& prefix : prefixes)
       for (const auto& value : values) seed(mode, prefix, value, " fin\r\nsuite \"'");
@@ -251,8 +352,31 @@ void TestOneInput(FuzzInput& input) {
                                          ", not " + Quoted(expected));
     return;
   }
+  // Where the shells differ or the quotes are not followed, only a value needing no care is
+  // written with care; the rest is written as it is.
+  const bool asItIs =
+      (context == QuoteContext::Unread && !ShellPlainWord(value) &&
+       std::any_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) ||
+      ((context == QuoteContext::QuotedBackquoteOutside || context == QuoteContext::QuotedBackquoteDouble ||
+        context == QuoteContext::QuotedBackquoteSingle) &&
+       value.find('"') != std::string::npos);
+  FUZZ_CHECK(CannotProtect(value, protection, context) == asItIs, where + ": " + Name(context));
+  if (asItIs || context == QuoteContext::Unread) {
+    FUZZ_CHECK(fragment == value, where + ": written " + Quoted(fragment));
+    return;
+  }
   const bool wordStart = prefix.empty() || IsBreak(prefix.back()) || prefix.back() == ' ' || prefix.back() == '\t';
-  const auto reads = ShellReads(fragment, context, wordStart && context == QuoteContext::Outside);
+  const QuoteContext inner = context == QuoteContext::BackquoteOutside || context == QuoteContext::QuotedBackquoteOutside
+                                 ? QuoteContext::Outside
+                             : context == QuoteContext::BackquoteDouble || context == QuoteContext::QuotedBackquoteDouble
+                                 ? QuoteContext::Double
+                             : context == QuoteContext::BackquoteSingle || context == QuoteContext::QuotedBackquoteSingle
+                                 ? QuoteContext::Single
+                                 : context;
+  // The word starts anew right after an opening backquote, too.
+  const bool startsWord = inner == QuoteContext::Outside && (wordStart || prefix.ends_with('`'));
+  const auto reads = inner == context ? ShellReads(fragment, context, startsWord)
+                                      : ShellReadsInBackquotes(fragment, inner, startsWord);
   FUZZ_CHECK(reads && *reads == value, where + ": " + Name(context) + " sh reads " + Quoted(fragment) +
                                            (reads ? " as " + Quoted(*reads) : " as more than a plain value"));
 }
