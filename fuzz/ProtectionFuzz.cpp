@@ -355,8 +355,9 @@ void TestOneInput(FuzzInput& input) {
   // Where the shells differ or the quotes are not followed, only a value needing no care is
   // written with care; the rest is written as it is.
   const bool asItIs =
-      (context == QuoteContext::Unread && !ShellPlainWord(value) &&
-       std::any_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) ||
+      (context == QuoteContext::Unread && std::any_of(value.begin(), value.end(), [](char c) {
+         return static_cast<unsigned char>(c) < 0x80 && !ShellPlainWord(std::string_view(&c, 1));
+       })) ||
       ((context == QuoteContext::QuotedBackquoteOutside || context == QuoteContext::QuotedBackquoteDouble ||
         context == QuoteContext::QuotedBackquoteSingle) &&
        value.find('"') != std::string::npos);

@@ -941,16 +941,18 @@ TEST(GenCommand, ProtectedForShTheShellReadsTheValuesBack) {
 TEST(GenCommand, LfLineEndsGiveAScriptShRunsAsItIs) {
   TempTree tree;
   const std::vector<std::string> values = {"--help", "-v", "it's", "$HOME", "a\tb", "`id`", "\\", "R&D",
-                                           "\u00A0x", "\u0153uvre", "\u65E5\u672C", "\"q\"", ""};
+                                           "\u00A0x", "\u0153uvre", "\u65E5\u672C", "\"q\"", "",
+                                           "x`id`y", "a\\\\b"};
   std::string list;
   std::string printed;
   for (const auto& v : values) {
     list += v + "\r\n";
-    printed += "[" + v + "]\n" + v + "\n" + v + "\n";
+    printed += "[" + v + "]\n" + v + "\n" + v + "\n" + v + "\n";
   }
   WriteAll(tree.Root() / "values.txt", list);
   WriteAll(tree.Root() / "base.txt",
-           "printf '[%s]\\n' \"NOMREP\"\r\ncat <<EOF\r\nNOMREP\r\nEOF\r\ncat <<-'FIN'\r\n\tNOMREP\r\n\tFIN");
+           "printf '[%s]\\n' \"NOMREP\"\r\ncat <<EOF\r\nNOMREP\r\nEOF\r\ncat <<-'FIN'\r\n\tNOMREP\r\n\tFIN\r\n"
+           "x=`printf '%s' NOMREP`; printf '%s\\n' \"$x\"");
   const std::vector<std::string> run = {"--base", "base.txt", "--placeholder", "NOMREP", "--list", "values.txt",
                                         "--protect", "sh", "--format", "utf8", "--lf", "--quiet"};
   std::vector<std::string> toFile = run;
@@ -974,7 +976,7 @@ TEST(GenCommand, LfLineEndsGiveAScriptShRunsAsItIs) {
   EXPECT_EQ(plain.out.find('\r'), std::string::npos);
   WriteAll(tree.Root() / "plain.sh", plain.out);
   EXPECT_EQ(RunShell(tree, "dash", "LC_ALL=C dash plain.sh", "").out,
-            "[it's]\nit's\nit's\n[$HOME]\n$HOME\n$HOME\n[\xE9t\xE9]\n\xE9t\xE9\n\xE9t\xE9\n");
+            "[it's]\nit's\nit's\nit's\n[$HOME]\n$HOME\n$HOME\n$HOME\n[\xE9t\xE9]\n\xE9t\xE9\n\xE9t\xE9\n\xE9t\xE9\n");
   // The dry run knows the line ends: no value takes a CR; without --lf each one does.
   std::vector<std::string> dry = run;
   dry.push_back("--dry-run");
