@@ -137,6 +137,9 @@ class ValuePreviewTest : public QObject, public MainWindowFixture {
         << U("sh") << false << false
         << QByteArray("cat <<'EOF'\r\nNOMREP\r\nEOF\r\ncat <<-FIN\r\n\tNOMREP $x\r\n\tFIN\r\nprintf '%s\\n' \"NOMREP\" x\r\n")
         << awkward + QStringList{U("EOF"), U("FIN")};
+    QTest::newRow("list, sh, backquotes")
+        << U("sh") << false << false << QByteArray("x=`printf '%s' NOMREP`; y=\"`printf '%s' NOMREP`\"\r\n")
+        << awkward + QStringList{U("x`id`y"), U("a\\\\b")};
     QTest::newRow("list, derived forms")
         << U("batch") << true << false << QByteArray("copy NOMREP~nx NOMREP~n.bak & echo NOMREP~i3\r\n")
         << QStringList{U("a.tar.gz"), U("D:\\photos\\été.jpg"), U("/srv/projets/"), U(".bashrc")};
