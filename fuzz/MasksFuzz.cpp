@@ -2,7 +2,6 @@
 // subject, and an invalid mask must fail with the same position and message. The input bytes are
 // Windows-1252 characters, given to the program as its UTF-8 texts.
 
-#include <cstring>
 #include <string>
 #include <variant>
 #include <vector>
@@ -36,9 +35,16 @@ void TestOneInput(FuzzInput& input) {
 
   const auto compiled = reference::Compile(mask);
   if (const auto* position = std::get_if<std::size_t>(&compiled)) {
-    std::string expected = "'" + Utf8OfWindows1252(mask) + std::string("' est un masque incorrect à (") +
-                           std::to_string(*position) + ")";
-    expected.resize(std::strlen(expected.c_str()));  // what() ends at a NUL of the mask
+    // The message shows the whole mask: a NUL, which would end it, shows as U+FFFD.
+    std::string shown;
+    for (const char c : Utf8OfWindows1252(mask)) {
+      if (c == '\0')
+        shown += "\xEF\xBF\xBD";
+      else
+        shown += c;
+    }
+    const std::string expected = "'" + shown + std::string("' est un masque incorrect à (") +
+                                 std::to_string(*position) + ")";
     try {
       const TMask accepted(Utf8OfWindows1252(mask));
       Fail(__FILE__, __LINE__, "invalid mask compiled", Quoted(mask) + " should fail at " +
