@@ -58,6 +58,14 @@ for page in quillarde-gen Quillarde; do
   out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$prefix/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
   [ -z "$out" ] || fail "manual page $page: $out"
 done
+# No line of a manual page, at any width, ends on an opening guillemet or starts with a closing one.
+for page in quillarde-gen Quillarde; do
+  for width in 40 50 60 70 80 100; do
+    broken=$(LC_ALL=C.UTF-8 MANWIDTH=$width man -E UTF-8 -l "$prefix/share/man/man1/$page.1.gz" 2>/dev/null |
+      grep -E '«[[:space:]]*$|^[[:space:]]*»' || true)
+    [ -z "$broken" ] || fail "manual page $page, width $width, guillemet alone: $broken"
+  done
+done
 # Every option of the help is in the manual page.
 # The page is read once: grep -q leaving a pipe early would fail the pipeline (pipefail).
 manual=$(zcat "$prefix/share/man/man1/quillarde-gen.1.gz" | sed 's/\\-/-/g')

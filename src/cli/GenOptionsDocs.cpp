@@ -25,7 +25,7 @@ struct Section {
 };
 constexpr Section kSections[] = {
     {GenCommandName::Generate, "Génération"},
-    {GenCommandName::List, "Liste (comme « Faire une liste... »)"},
+    {GenCommandName::List, "Liste (comme «\u00A0Faire une liste...\u00A0»)"},
     {GenCommandName::Both, "Pour les deux"},
 };
 
@@ -73,22 +73,28 @@ std::size_t Width(std::string_view utf8) {
   return n;
 }
 
+constexpr std::string_view kNoBreakSpace = "\u00A0";
+
 // The words of a text; French punctuation stays with its word, as behind a no-break space
-// ("« Fermer »", "rien ;").
+// ("« Fermer »", "rien ;"). Inside guillemets the space becomes a no-break space, as French
+// typography writes it ("(« - »)", "« > ».").
 std::vector<std::string> Words(std::string_view text) {
   std::vector<std::string> words;
-  bool glueNext = false;
+  bool afterGuillemet = false;
   while (!text.empty()) {
     const std::size_t blank = text.find(' ');
     const std::string word(text.substr(0, blank));
     text = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
     if (word.empty()) continue;
-    const bool gluesBack = word == "»" || word == ";" || word == ":" || word == "!" || word == "?";
-    if (!words.empty() && (glueNext || gluesBack))
+    const bool beforeGuillemet = word.starts_with("»");
+    const bool gluesBack = word == ";" || word == ":" || word == "!" || word == "?";
+    if (!words.empty() && (afterGuillemet || beforeGuillemet))
+      words.back() += std::string(kNoBreakSpace) + word;
+    else if (!words.empty() && gluesBack)
       words.back() += " " + word;
     else
       words.push_back(word);
-    glueNext = word == "«";
+    afterGuillemet = word.ends_with("«");
   }
   return words;
 }
@@ -129,15 +135,18 @@ std::string Roff(std::string_view text) {
   std::string out;
   for (const std::string& word : Words(text)) {
     if (!out.empty()) out += ' ';
-    for (const char c : word) {
-      if (c == '\\')
+    for (std::size_t i = 0; i < word.size(); ++i) {
+      const char c = word[i];
+      if (c == '\\') {
         out += "\\e";
-      else if (c == '-')
+      } else if (c == '-') {
         out += "\\-";
-      else if (c == ' ')
+      } else if (c == ' ' || std::string_view(word).substr(i).starts_with(kNoBreakSpace)) {
         out += "\\ ";  // fixed: justification does not stretch it
-      else
+        if (c != ' ') i += kNoBreakSpace.size() - 1;
+      } else {
         out += c;
+      }
     }
   }
   if (!out.empty() && (out.front() == '.' || out.front() == '\'')) out.insert(0, "\\&");
@@ -232,7 +241,7 @@ std::string GenManualPage(std::string_view version, std::string_view date) {
       ".fi\n"
       ".RE\n"
       ".SH \"VOIR AUSSI\"\n"
-      "Le guide de Quillarde, commande « Aide » du menu « ? » de la fenêtre (touche F1).\n";
+      "Le guide de Quillarde, commande «\\ Aide\\ » du menu «\\ ?\\ » de la fenêtre (touche F1).\n";
   return page;
 }
 

@@ -397,6 +397,24 @@ TEST(GenCommand, BadUsageHasStatusTwoAndPointsToTheHelp) {
     EXPECT_NE(version.out.find(part), std::string::npos) << part;
 }
 
+// French typography in the help: a no-break space after each « and before each », so that no
+// line of it ends on an opening guillemet or starts with a closing one.
+TEST(GenCommand, HelpKeepsGuillemetsWithTheirWords) {
+  TempTree tree;
+  const Result help = Gen(tree, {"--help"});
+  ASSERT_EQ(help.status, 0);
+  const std::string nbsp = "\u00A0";
+  std::size_t opening = 0;
+  std::size_t closing = 0;
+  for (std::size_t at = help.out.find("«"); at != std::string::npos; at = help.out.find("«", at + 1), ++opening)
+    EXPECT_EQ(help.out.compare(at + std::strlen("«"), nbsp.size(), nbsp), 0) << help.out.substr(at, 40);
+  for (std::size_t at = help.out.find("»"); at != std::string::npos; at = help.out.find("»", at + 1), ++closing)
+    EXPECT_TRUE(at >= nbsp.size() && help.out.compare(at - nbsp.size(), nbsp.size(), nbsp) == 0)
+        << help.out.substr(at < 40 ? 0 : at - 40, 42);
+  EXPECT_EQ(opening, closing);
+  EXPECT_GT(opening, 0u);
+}
+
 // An option of the other command is named with the command it goes with, not as unknown; a
 // value that looks like such an option stays a value.
 TEST(GenCommand, AnOptionOfTheOtherCommandSaysWhichCommandTakesIt) {
