@@ -33,6 +33,17 @@ std::string Copy(const std::string& base, const std::string& value, ValueProtect
   return MakeCopy(base, "NOMREP", value, Protect(protection), 1);
 }
 
+// The preview of a list under sh protection, the placeholder NOMREP, saved with CR LF or LF.
+ValuePreviewRequest ShellPreview(const std::string& base, bool crLfLineEnds) {
+  ValuePreviewRequest request;
+  request.generation.listMode = true;
+  request.generation.placeholder = "NOMREP";
+  request.generation.baseScript = base;
+  request.generation.protection = ValueProtection::Shell;
+  request.crLfLineEnds = crLfLineEnds;
+  return request;
+}
+
 // The awkward values; every one of them is safe for sh.
 const std::vector<std::string>& AwkwardValues() {
   static const std::vector<std::string> values = {
@@ -266,12 +277,7 @@ TEST(ValueProtection, HereDocumentsAndQuotesReadBackByDashAndBash) {
     values.emplace_back(more);
   testing::TempTree tree;
   for (const HereContext& c : HereContexts()) {
-    ValuePreviewRequest request;
-    request.generation.listMode = true;
-    request.generation.placeholder = "NOMREP";
-    request.generation.baseScript = c.base;
-    request.generation.protection = ValueProtection::Shell;
-    request.crLfLineEnds = false;
+    ValuePreviewRequest request = ShellPreview(c.base, false);
     const ValuePreview preview = PreviewValues(request, values);
     std::string script;
     std::string printed;
@@ -310,12 +316,7 @@ TEST(ValueProtection, HereDocumentFaultsAsTheShellShowsThem) {
   };
   testing::TempTree tree;
   for (const auto& r : rows) {
-    ValuePreviewRequest request;
-    request.generation.listMode = true;
-    request.generation.placeholder = "NOMREP";
-    request.generation.baseScript = r.base;
-    request.generation.protection = ValueProtection::Shell;
-    request.crLfLineEnds = false;
+    ValuePreviewRequest request = ShellPreview(r.base, false);
     const ValuePreview preview = PreviewValues(request, {r.value});
     ASSERT_EQ(preview.rows.size(), 1u);
     EXPECT_EQ(RowFlagTexts(preview.rows[0]), r.texts) << r.name;
@@ -343,11 +344,7 @@ TEST(ValueProtection, CrLfLineEndsFlagTheValueEndingALine) {
   };
   testing::TempTree tree;
   for (const auto& r : rows) {
-    ValuePreviewRequest request;
-    request.generation.listMode = true;
-    request.generation.placeholder = "NOMREP";
-    request.generation.baseScript = r.base;
-    request.generation.protection = ValueProtection::Shell;
+    ValuePreviewRequest request = ShellPreview(r.base, true);
     const ValuePreview preview = PreviewValues(request, {"R&D"});
     ASSERT_EQ(preview.rows.size(), 1u);
     const PreviewRow& row = preview.rows[0];
@@ -412,12 +409,7 @@ TEST(ValueProtection, BackquotesReadBackByDashAndBash) {
   };
   testing::TempTree tree;
   for (const auto& r : rows) {
-    ValuePreviewRequest request;
-    request.generation.listMode = true;
-    request.generation.placeholder = "NOMREP";
-    request.generation.baseScript = r.base;
-    request.generation.protection = ValueProtection::Shell;
-    request.crLfLineEnds = false;
+    ValuePreviewRequest request = ShellPreview(r.base, false);
     const ValuePreview preview = PreviewValues(request, values);
     std::string script;
     std::string printed;
@@ -445,12 +437,7 @@ TEST(ValueProtection, BackquoteFaultsSayWhichCharacters) {
       {"x=`printf \\`printf NOMREP\\``", "a b", {"non protégeable, écrite telle quelle : «   »"}},
   };
   for (const auto& r : rows) {
-    ValuePreviewRequest request;
-    request.generation.listMode = true;
-    request.generation.placeholder = "NOMREP";
-    request.generation.baseScript = r.base;
-    request.generation.protection = ValueProtection::Shell;
-    request.crLfLineEnds = false;
+    ValuePreviewRequest request = ShellPreview(r.base, false);
     const ValuePreview preview = PreviewValues(request, {r.value});
     ASSERT_EQ(preview.rows.size(), 1u);
     EXPECT_EQ(RowFlagTexts(preview.rows[0]), r.texts) << r.base << " [" << r.value << "]";

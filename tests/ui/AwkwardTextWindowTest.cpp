@@ -20,8 +20,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "../core/AwkwardText.h"
 #include "app/QtTextBox.h"
@@ -470,16 +468,8 @@ class AwkwardTextWindowTest : public QObject, public MainWindowFixture {
     QFETCH(QByteArray, finalScript);
     QFETCH(QByteArrayList, toldPaths);
     QTemporaryDir tree;
-    const QByteArray root = QFile::encodeName(tree.path());
-    // QTemporaryDir cannot remove a name that is no UTF-8: the folders go first.
-    struct RemoveFolders {
-      const QByteArray& root;
-      const QByteArrayList& names;
-      ~RemoveFolders() {
-        for (const QByteArray& name : names) ::rmdir((root + '/' + name).constData());
-      }
-    } removeFolders{root, folders};
-    for (const QByteArray& name : folders) QCOMPARE(::mkdir((root + '/' + name).constData(), 0700), 0);
+    const FoldersByBytes made(QFile::encodeName(tree.path()), folders);
+    QVERIFY(made.Made());
     form->Edit1->setText(tree.path() + u'/');
     form->Edit2->setText(QStringLiteral("NOMREP"));
     form->RichEdit1->SetLogicText("<NOMREP>");

@@ -14,8 +14,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "app/QtValuePreview.h"
 #include "common/TextLines.h"
@@ -286,16 +284,8 @@ class ValuePreviewTest : public QObject, public MainWindowFixture {
     QFETCH(QByteArrayList, folders);
     QFETCH(bool, told);
     QTemporaryDir tree;
-    const QByteArray root = QFile::encodeName(tree.path());
-    // QTemporaryDir cannot remove a name that is no UTF-8: the folders go first.
-    struct RemoveFolders {
-      const QByteArray& root;
-      const QByteArrayList& names;
-      ~RemoveFolders() {
-        for (const QByteArray& name : names) ::rmdir((root + '/' + name).constData());
-      }
-    } removeFolders{root, folders};
-    for (const QByteArray& name : folders) QCOMPARE(::mkdir((root + '/' + name).constData(), 0700), 0);
+    const FoldersByBytes made(QFile::encodeName(tree.path()), folders);
+    QVERIFY(made.Made());
     form->RichEdit1->SetLogicText("echo NOMREP\r\n");
     form->Edit2->setText(U("NOMREP"));
     form->Edit1->setText(tree.path() + u'/');

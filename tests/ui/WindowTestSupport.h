@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QByteArrayList>
 #include <QMenu>
 #include <QSet>
 #include <QDebug>
@@ -14,8 +15,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/QtTextBox.h"
 #include "app/Unit1.h"
@@ -114,6 +119,26 @@ template <class Inspect>
 void WhenPopup(Inspect inspect) {
   WhenUp([] { return QApplication::activePopupWidget(); }, inspect);
 }
+
+// Folders named by their bytes under `root`, names that are not UTF-8 included, removed when
+// the test ends: QTemporaryDir cannot remove a name that is no UTF-8, so these go first.
+class FoldersByBytes {
+ public:
+  FoldersByBytes(QByteArray root, QByteArrayList names) : root_(std::move(root)), names_(std::move(names)) {
+    for (const QByteArray& name : names_) made_ = ::mkdir((root_ + '/' + name).constData(), 0700) == 0 && made_;
+  }
+  ~FoldersByBytes() {
+    for (const QByteArray& name : names_) ::rmdir((root_ + '/' + name).constData());
+  }
+  FoldersByBytes(const FoldersByBytes&) = delete;
+  FoldersByBytes& operator=(const FoldersByBytes&) = delete;
+  bool Made() const { return made_; }
+
+ private:
+  QByteArray root_;
+  QByteArrayList names_;
+  bool made_ = true;
+};
 
 // The main window of one test function, with scripted prompts. A test class derives from it
 // beside QObject, calls OpenWindow() in init() and CloseWindow() in cleanup(). The view options
